@@ -1,0 +1,82 @@
+// Two-level arrays: one zero-filled element block plus one array of row
+// pointers into it, so that m[0] is the whole matrix as a single block.
+// One template serves the double, char and int forms.
+#include "nuvmath.h"
+#include "common/fail.h"
+
+#include <errno.h>
+#include <stddef.h>
+#include <stdlib.h>
+
+namespace {
+
+template <class T>
+T **alloc_two_level(int rows, int cols, const char *block_msg, const char *rows_msg)
+{
+    // The element count is an int product. Where it would overflow, a wrapped
+    // count would give a block smaller than the row pointers address, so the
+    // request is refused outright and reported as exhausted memory.
+    int count;
+    if (__builtin_mul_overflow(rows, cols, &count)) {
+        errno = ENOMEM;
+        nuvmath::alloc_fail(block_msg, rows, cols);
+    }
+    // Widened with its sign: a negative count becomes a size no allocator grants.
+    T *block = static_cast<T *>(calloc(static_cast<size_t>(static_cast<ptrdiff_t>(count)), sizeof(T)));
+    if (block == NULL)
+        nuvmath::alloc_fail(block_msg, rows, cols);
+
+    // With no rows there would be no entry 0 to carry the block to release;
+    // keep one so that an empty matrix is released like any other.
+    ptrdiff_t entries = rows == 0 ? 1 : rows;
+    T **m = static_cast<T **>(malloc(static_cast<size_t>(entries) * sizeof(T *)));
+    if (m == NULL)
+        nuvmath::alloc_fail(rows_msg, rows);
+    if (rows == 0)
+        m[0] = block;
+    for (int i = 0; i < rows; i++)
+        m[i] = block + i * cols;  // i*cols <= count: no overflow
+    return m;
+}
+
+template <class T>
+void release_two_level(T ***pm)
+{
+    if (pm == NULL || *pm == NULL)
+        return;
+    if ((*pm)[0] != NULL)
+        free((*pm)[0]);
+    free(*pm);
+    *pm = NULL;
+}
+
+}  // namespace
+
+extern "C" {
+
+double **MatAlloc(int rows, int cols)
+{
+    return alloc_two_level<double>(rows, cols,
+        "\n ERROR: Failure to allocate matrix in MatAlloc(): (%d x %d)\n",
+        "\n ERROR: Failure to allocate row pointers in MatAlloc(): (%d)\n");
+}
+
+char **MatCharAlloc(int rows, int cols)
+{
+    return alloc_two_level<char>(rows, cols,
+        "\n ERROR: Failure to allocate matrix in MatCharAlloc(): (%d x %d)\n",
+        "\n ERROR: Failure to allocate row pointers in MatCharAlloc(): (%d)\n");
+}
+
+int **MatIntInit(int rows, int cols)
+{
+    return alloc_two_level<int>(rows, cols,
+        "\n ERROR: Failure to allocate matrix (%d x %d)\n",
+        "\n ERROR: Failure to allocate pointers (%d)\n");
+}
+
+void MatDestroy(double ***m) { release_two_level(m); }
+void MatCharDestroy(char ***m) { release_two_level(m); }
+void MatIntDestroy(int ***m) { release_two_level(m); }
+
+}  // extern "C"

@@ -1,0 +1,63 @@
+// Three-dimensional arrays: a record, a plane-pointer array, a row-pointer
+// array and one zero-filled element block (four allocations whatever the size).
+#include "nuvmath.h"
+
+#include <errno.h>
+#include <stddef.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+namespace {
+
+[[noreturn]] void mat3d_fail()
+{
+    perror("\n ERROR");
+    puts("\n ERROR: Failure to allocate pointers \n\n");
+    exit(1);
+}
+
+}  // namespace
+
+extern "C" {
+
+Mat3D *Mat3DInit(int nplanes, int nrows, int ncols)
+{
+    Mat3D *a = static_cast<Mat3D *>(malloc(sizeof(Mat3D)));
+    if (a == NULL)
+        mat3d_fail();
+    a->nplanes = nplanes;
+    a->nrows = nrows;
+    a->ncols = ncols;
+
+    // int products, as for the two-level arrays; one that overflows is refused
+    // as exhausted memory rather than wrapped into a block too small.
+    int nr, ne;
+    if (__builtin_mul_overflow(nplanes, nrows, &nr) || __builtin_mul_overflow(nr, ncols, &ne)) {
+        free(a);
+        errno = ENOMEM;
+        mat3d_fail();
+    }
+    a->planes = static_cast<double ***>(malloc(static_cast<size_t>(static_cast<ptrdiff_t>(nplanes)) * sizeof(double **)));
+    a->rows = static_cast<double **>(malloc(static_cast<size_t>(static_cast<ptrdiff_t>(nr)) * sizeof(double *)));
+    a->block = static_cast<double *>(calloc(static_cast<size_t>(static_cast<ptrdiff_t>(ne)), sizeof(double)));
+    if (a->planes == NULL || a->rows == NULL || a->block == NULL)
+        mat3d_fail();
+    for (int r = 0; r < nr; r++)
+        a->rows[r] = a->block + r * ncols;
+    for (int i = 0; i < nplanes; i++)
+        a->planes[i] = a->rows + i * nrows;
+    return a;
+}
+
+void Mat3DDestroy(Mat3D **a)
+{
+    if (a == NULL || *a == NULL)
+        return;
+    free((*a)->planes);
+    free((*a)->rows);
+    free((*a)->block);
+    free(*a);
+    *a = NULL;
+}
+
+}  // extern "C"

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Checks the shared object a host loads: its NEEDED entries, SONAME and run
+# path, that every undefined symbol is supplied by libc, libm or GSL, and that
+# the exported functions are exactly those of the export list and the header.
+set -u
+so=$1 header=$2 list=$3
+fail=0
+err() { echo "FAIL: $*"; fail=1; }
+
+dyn=$(readelf -d "$so")
+needed=$(echo "$dyn" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
+[ "$needed" = "libc.so.6 " ] || err "NEEDED entries are '$needed', expected only libc.so.6"
+echo "$dyn" | grep -q '(RUNPATH).*\[\$ORIGIN/../lib\]' || err "no RUNPATH \$ORIGIN/../lib"
+echo "$dyn" | grep -q '(RPATH)' && err "DT_RPATH present; expected DT_RUNPATH only"
+echo "$dyn" | grep -q '(SONAME).*\[libnuvmath.so\]' || err "SONAME is not libnuvmath.so"
+
+# Undefined (non-weak) dynamic symbols must all be defined by the libraries
+# the host links: libc, libm, libgsl, libgslcblas.
+providers=()
+for lib in libc.so.6 libm.so.6 libgsl.so libgslcblas.so; do
+  p=$(ldconfig -p | awk -v l="$lib" '$1 ~ "^"l {print $NF; exit}')
+  [ -z "$p" ] && p=$(ls /usr/lib/x86_64-linux-gnu/$lib* /lib/x86_64-linux-gnu/$lib* 2>/dev/null | head -n 1)
+  [ -n "$p" ] && providers+=("$p")
+done
+defined=$(for p in "${providers[@]}"; do nm -D --defined-only "$p" | awk '{print $NF}' | sed 's/@.*//'; done | sort -u)
+undef=$(nm -D --undefined-only "$so" | awk '$1 == "U" {print $2}' | sed 's/@.*//' | sort -u)
+missing=$(comm -23 <(echo "$undef") <(echo "$defined"))
+[ -z "$missing" ] || err "undefined symbols no host library supplies: $(echo $missing)"
+
+# Exports: the defined dynamic functions of the shared object.
+exported=$(nm -D --defined-only "$so" | awk '$2 ~ /^[TtWiV]$/ {print $3}' | sed 's/@.*//' | sort -u)
+listed=$(grep -v -E '^\s*(#|\[|$)' "$list" | sed 's/\s//g' | sort)
+dups=$(echo "$listed" | uniq -d)
+[ -z "$dups" ] || err "names listed twice: $(echo $dups)"
+listed=$(echo "$listed" | sort -u)
+declared=$(grep -E "^\s*NUVMATH_API\b" "$header" | sed -E "s/^\s*NUVMATH_API\s+//" | sed -E "s/^([^(]*[^A-Za-z0-9_(])([A-Za-z_][A-Za-z0-9_]*)\s*\(.*/\2/" | sort -u)
+d1=$(comm -3 <(echo "$exported") <(echo "$listed"))
+[ -z "$d1" ] || err "shared object exports and export list differ (left: exported only, right: listed only):
+$d1"
+d2=$(comm -3 <(echo "$declared") <(echo "$listed"))
+[ -z "$d2" ] || err "header declarations and export list differ (left: declared only, right: listed only):
+$d2"
+
+n=$(echo "$listed" | grep -c .)
+if [ $fail -eq 0 ]; then echo "shared object OK: $n exported functions, NEEDED libc.so.6 only"; fi
+exit $fail
