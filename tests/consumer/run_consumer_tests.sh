@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, then builds and runs a C host
+# twice: once with pkg-config's flags, once through find_package(nuvmath).
+set -euo pipefail
+build=$1 src=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+
+# pkg-config: nothing beyond what the package gives.
+export PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig"
+cc -std=c11 -Wall -Werror "$src/host.c" -o "$work/host_pc" $(pkg-config --cflags --libs nuvmath)
+LD_LIBRARY_PATH="$work/prefix/lib" "$work/host_pc"
+
+# CMake package: the host gets its run path from the imported target.
+cmake -S "$src" -B "$work/cmake_host" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+cmake --build "$work/cmake_host" >/dev/null
+env -u LD_LIBRARY_PATH "$work/cmake_host/consumer_host"
