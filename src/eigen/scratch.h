@@ -1,0 +1,22 @@
+// Scratch arrays of doubles for the decompositions and the routines built on
+// them. A request that cannot be met ends the process as the matrix
+// allocators do, naming the routine that made it.
+#ifndef NUVMATH_EIGEN_SCRATCH_H
+#define NUVMATH_EIGEN_SCRATCH_H
+
+namespace nuvmath {
+
+// count doubles from malloc (contents undefined). On failure: perror("\n ERROR")
+// on standard error, "\n ERROR: Failure to allocate array in ROUTINE(): (count)\n"
+// on standard output, exit(1). A negative count is widened with its sign and
+// so is refused like exhausted memory.
+double *alloc_doubles(int count, const char *routine);
+
+// A private copy of the n*n doubles of the contiguous block starting at a[0].
+// The count n*n is an int product; one that overflows is refused as exhausted
+// memory (errno ENOMEM) and reported with the product as int arithmetic wraps it.
+double *copy_square(double **a, int n, const char *routine);
+
+}  // namespace nuvmath
+
+#endif

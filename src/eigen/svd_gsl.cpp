@@ -1,0 +1,41 @@
+// Singular value decompositions A = U*diag(S)*V^T by GSL, in the caller's
+// storage: U over A, S non-negative and non-increasing, V untransposed.
+// Golub-Reinsch (bidiagonalisation and implicit QR) is the faster; one-sided
+// Jacobi is slower but resolves small singular values to high relative
+// accuracy.
+#include "nuvmath.h"
+#include "eigen/gsl_view.h"
+
+#include <gsl/gsl_linalg.h>
+
+#include <string.h>
+
+extern "C" {
+
+void svdGSLDest(double **a, int n, double *s, double **v)
+{
+    gsl_matrix_view am = nuvmath::square_view(a[0], n);
+    gsl_matrix_view vm = nuvmath::square_view(v[0], n);
+    gsl_vector_view sv = nuvmath::vector_view(s, n);
+    gsl_vector *work = gsl_vector_alloc(nuvmath::gsl_size(n));
+    gsl_linalg_SV_decomp(&am.matrix, &vm.matrix, &sv.vector, work);
+    gsl_vector_free(work);
+}
+
+int svdGSLJacobiDest(double **a, int n, double *s, double **v)
+{
+    gsl_matrix_view am = nuvmath::square_view(a[0], n);
+    gsl_matrix_view vm = nuvmath::square_view(v[0], n);
+    gsl_vector_view sv = nuvmath::vector_view(s, n);
+    return gsl_linalg_SV_decomp_jacobi(&am.matrix, &vm.matrix, &sv.vector);
+}
+
+// The 3x3 form returns V^T, ready for Mat3MultUSVOp(O, u, s, vt).
+void CalcGSLSVD3(double **a, double **u, double *s, double **vt)
+{
+    memcpy(u[0], a[0], 9 * sizeof(double));
+    svdGSLJacobiDest(u, 3, s, vt);
+    Mat3TransposeIp(vt);
+}
+
+}  // extern "C"

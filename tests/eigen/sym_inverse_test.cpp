@@ -1,0 +1,297 @@
+// The truncated inverses and the reconstruction: worked examples, the
+// Moore-Penrose conditions and inverse identities as independent checks, and
+// the documented summation order element by element.
+#include "nuvmath.h"
+#include "eigen_support.h"
+
+#include <gsl/gsl_linalg.h>
+
+#include <gtest/gtest.h>
+
+#include <math.h>
+
+#include <limits>
+#include <random>
+#include <vector>
+
+using eigentest::Bits;
+using eigentest::Mat;
+using eigentest::SameBits;
+
+namespace {
+
+const double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// C = A*B in long double, rounded.
+Mat Mul(double **A, double **B, int n)
+{
+    Mat c(n);
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++) {
+            long double s = 0;
+            for (int k = 0; k < n; k++)
+                s += (long double)A[i][k] * B[k][j];
+            c[i][j] = (double)s;
+        }
+    return c;
+}
+
+double MaxDiff(double **A, double **B, int n)
+{
+    double w = 0;
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++)
+            w = fmax(w, fabs(A[i][j] - B[i][j]));
+    return w;
+}
+
+// Rank r: B*C^T with B, C random n x r.
+Mat RankDeficient(int n, int r, bool symmetric, std::mt19937 &g)
+{
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::vector<double> b(n * r), c(n * r);
+    for (double &x : b)
+        x = u(g);
+    for (double &x : c)
+        x = u(g);
+    Mat a(n);
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++) {
+            long double s = 0;
+            for (int k = 0; k < r; k++)
+                s += (long double)b[i * r + k] * (symmetric ? b[j * r + k] : c[j * r + k]);
+            a[i][j] = (double)s;
+        }
+    return a;
+}
+
+// L*diag(d)*R^T formed as documented, k ascending, each term added to the sum
+// so far; also the same with the k order reversed, to show the data tell the
+// orders apart.
+Mat Documented(double **L, const double *d, double **R, int n, bool reversed)
+{
+    Mat o(n);
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++) {
+            double s = 0.0;
+            for (int q = 0; q < n; q++) {
+                int k = reversed ? n - 1 - q : q;
+                s = (d[k] * L[i][k]) * R[j][k] + s;
+            }
+            o[i][j] = s;
+        }
+    return o;
+}
+
+bool AnyBitsDiffer(double **a, double **b, int n)
+{
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++)
+            if (Bits(a[i][j]) != Bits(b[i][j]))
+                return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(SymmetricInverses, DiagonalExample)
+{
+    Mat a{{4, 0, 0}, {0, 1, 0}, {0, 0, 0}};
+    Mat want{{0.25, 0, 0}, {0, 1, 0}, {0, 0, 0}};
+    Mat p(3);
+    PseudoinvSymGSL(a, p, 3, 1e-12);
+    EXPECT_LT(MaxDiff(p, want, 3), 1e-16);
+
+    Mat inv(3), evec(3);
+    double eval[3];
+    double ratio = InvSymEigenOp(inv, a, 3, eval, evec, 1e-12);
+    EXPECT_EQ(ratio, kInf);
+    EXPECT_EQ(eval[0], 0.0);
+    EXPECT_EQ(eval[1], 1.0);
+    EXPECT_EQ(eval[2], 0.25);
+    EXPECT_LT(MaxDiff(inv, want, 3), 1e-16);
+    EXPECT_TRUE(SameBits(a, Mat{{4, 0, 0}, {0, 1, 0}, {0, 0, 0}}, 3));
+}
+
+// The four Moore-Penrose conditions, with the dropped singular values exactly
+// those of a rank-deficient matrix.
+TEST(SymmetricInverses, PseudoinverseSatisfiesMoorePenrose)
+{
+    std::mt19937 g(41);
+    for (bool symmetric : {true, false})
+        for (int n : {3, 6, 11}) {
+            SCOPED_TRACE(testing::Message() << "n " << n << (symmetric ? " symmetric" : " general"));
+            Mat a = RankDeficient(n, n - 2, symmetric, g);
+            Mat orig = a, p(n);
+            PseudoinvSymGSL(a, p, n, 1e-9);
+            EXPECT_TRUE(SameBits(a, orig, n));
+            Mat ap = Mul(a, p, n), pa = Mul(p, a, n);
+            EXPECT_LT(MaxDiff(Mul(ap, a, n), a, n), 1e-12);
+            EXPECT_LT(MaxDiff(Mul(pa, p, n), p, n), 1e-10);
+            for (int i = 0; i < n; i++)
+                for (int j = 0; j < n; j++) {
+                    EXPECT_NEAR(ap[i][j], ap[j][i], 1e-12);
+                    EXPECT_NEAR(pa[i][j], pa[j][i], 1e-12);
+                }
+        }
+}
+
+TEST(SymmetricInverses, PseudoinverseThresholdAndAliasing)
+{
+    std::mt19937 g(42);
+    const int n = 5;
+    Mat a(n);
+    eigentest::FillSymmetric(a, n, g);
+    std::vector<double> s(n);
+    Mat u = a, v(n);
+    svdGSLDest(u, n, s.data(), v);
+
+    // Strictly greater than tol is kept: tol = s[0] drops everything, and so
+    // does a NaN tol.
+    for (double tol : {s[0], 2 * s[0], kNaN}) {
+        Mat p(n);
+        p[0][0] = 7;  // cleared, not left
+        PseudoinvSymGSL(a, p, n, tol);
+        for (int i = 0; i < n; i++)
+            for (int j = 0; j < n; j++)
+                EXPECT_EQ(p[i][j], 0.0);
+    }
+    // Invertible and tol below the smallest singular value: the inverse.
+    Mat p(n);
+    PseudoinvSymGSL(a, p, n, 0.0);
+    Mat id(n);
+    for (int i = 0; i < n; i++)
+        id[i][i] = 1;
+    EXPECT_LT(MaxDiff(Mul(p, a, n), id, n), 1e-12 * s[0] / s[n - 1]);
+
+    Mat same = a;
+    PseudoinvSymGSL(same, same, n, 0.0);
+    EXPECT_TRUE(SameBits(same, p, n));
+}
+
+// Each element is (s[k]*v[i][k])*u[j][k] summed over ascending k.
+TEST(SymmetricInverses, PseudoinverseSummationOrder)
+{
+    std::mt19937 g(43);
+    const int n = 9;
+    Mat a(n);
+    eigentest::FillRandom(a, n, g);
+    Mat u = a, v(n);
+    std::vector<double> s(n);
+    svdGSLDest(u, n, s.data(), v);
+    for (double &x : s)
+        x = x > 0.05 ? 1.0 / x : 0.0;
+    Mat want = Documented(v, s.data(), u, n, false);
+    ASSERT_TRUE(AnyBitsDiffer(want, Documented(v, s.data(), u, n, true), n));
+
+    Mat p(n);
+    PseudoinvSymGSL(a, p, n, 0.05);
+    EXPECT_TRUE(SameBits(p, want, n));
+}
+
+TEST(SymmetricInverses, EigenInverseOfPositiveDefinite)
+{
+    std::mt19937 g(44);
+    for (int n : {1, 2, 4, 7, 12}) {
+        SCOPED_TRACE(n);
+        Mat a(n);
+        eigentest::FillSpd(a, n, g);
+        Mat orig = a, inv(n), evec(n);
+        std::vector<double> eval(n);
+        double ratio = InvSymEigenOp(inv, a, n, eval.data(), evec, 0.0);
+        EXPECT_TRUE(SameBits(a, orig, n));
+
+        // The condition number, against the singular values by Jacobi.
+        Mat w = a, wv(n);
+        std::vector<double> ws(n);
+        svdGSLJacobiDest(w, n, ws.data(), wv);
+        EXPECT_NEAR(ratio, ws[0] / ws[n - 1], 1e-13 * ratio);
+
+        Mat id(n);
+        for (int i = 0; i < n; i++)
+            id[i][i] = 1;
+        EXPECT_LT(MaxDiff(Mul(inv, a, n), id, n), 1e-14 * n * ratio);
+        for (int i = 0; i < n; i++)
+            for (int j = 0; j < n; j++)
+                EXPECT_EQ(Bits(inv[i][j]), Bits(inv[j][i])) << "exactly symmetric";
+
+        // eval holds the reciprocals, in the positions of the ascending
+        // eigenvalues; evec the unit eigenvectors.
+        std::vector<double> lam(n);
+        Mat e2(n);
+        EigenGSL(orig, n, lam.data(), e2, 0);
+        for (int k = 0; k < n; k++)
+            EXPECT_EQ(eval[k], 1.0 / lam[k]);
+        EXPECT_TRUE(SameBits(evec, e2, n));
+        EXPECT_EQ(ratio, lam[n - 1] / lam[0]);
+
+        Mat same = a;
+        InvSymEigenOp(same, same, n, eval.data(), evec, 0.0);
+        EXPECT_TRUE(SameBits(same, inv, n));
+    }
+}
+
+// Lower triangle (j <= i) by the documented order, then mirrored.
+TEST(SymmetricInverses, EigenInverseSummationOrderAndTruncation)
+{
+    std::mt19937 g(45);
+    const int n = 10;
+    Mat a(n);
+    eigentest::FillSymmetric(a, n, g);  // indefinite
+    std::vector<double> lam(n);
+    Mat e(n);
+    EigenGSL(a, n, lam.data(), e, 0);
+    const double tol = 0.1;
+    std::vector<double> rec(n);
+    for (int k = 0; k < n; k++)
+        rec[k] = lam[k] > tol ? 1.0 / lam[k] : 0.0;
+    Mat want = Documented(e, rec.data(), e, n, false);
+    for (int i = 0; i < n; i++)
+        for (int j = i + 1; j < n; j++)
+            want[i][j] = want[j][i];
+    ASSERT_TRUE(AnyBitsDiffer(want, Documented(e, rec.data(), e, n, true), n));
+
+    Mat inv(n), evec(n);
+    std::vector<double> eval(n);
+    double ratio = InvSymEigenOp(inv, a, n, eval.data(), evec, tol);
+    EXPECT_EQ(ratio, lam[n - 1] / lam[0]);
+    EXPECT_LT(ratio, 0.0);  // indefinite: the ratio keeps its sign
+    EXPECT_TRUE(SameBits(eval.data(), rec.data(), n));
+    EXPECT_TRUE(SameBits(inv, want, n));
+}
+
+TEST(SymmetricInverses, EigenInverseOrderOne)
+{
+    struct Case {
+        double a, tol, inv;
+    };
+    const Case cases[] = {{4, 0, 0.25}, {4, 4, 0}, {-2, 0, 0}, {-2, -3, -0.5}, {0.5, 0.25, 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " tol " << c.tol);
+        Mat a{{c.a}}, inv(1), evec(1);
+        double eval;
+        EXPECT_EQ(InvSymEigenOp(inv, a, 1, &eval, evec, c.tol), 1.0);
+        EXPECT_EQ(inv[0][0], c.inv);
+        EXPECT_EQ(eval, c.inv);
+    }
+}
+
+TEST(EigenReconstruction, RebuildsTheMatrixInTheDocumentedOrder)
+{
+    std::mt19937 g(46);
+    for (int n : {1, 3, 6, 13}) {
+        SCOPED_TRACE(n);
+        Mat a(n);
+        eigentest::FillSymmetric(a, n, g);
+        std::vector<double> eval(n);
+        Mat evec(n);
+        EigenGSL(a, n, eval.data(), evec, 0);
+        Mat r(n);
+        EigenReconSym(r, evec, eval.data(), n);
+        EXPECT_LT(MaxDiff(r, a, n), 1e-14 * n);
+        EXPECT_TRUE(SameBits(r, Documented(evec, eval.data(), evec, n, false), n));
+        if (n == 13)
+            EXPECT_TRUE(AnyBitsDiffer(r, Documented(evec, eval.data(), evec, n, true), n));
+    }
+}

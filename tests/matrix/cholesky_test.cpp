@@ -1,0 +1,239 @@
+// cholesky and MatSymLnDet: worked examples, L*L^T against the input and
+// against GSL's factor, the downward order of the inner sums bit for bit, the
+// fatal path in a child process, and the log-determinant against GSL's LU.
+#include "nuvmath.h"
+#include "capture.h"
+
+#include <gsl/gsl_linalg.h>
+#include <gsl/gsl_permutation.h>
+
+#include <gtest/gtest.h>
+
+#include <math.h>
+#include <string.h>
+
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+// n x n from MatAlloc, released on scope exit.
+struct Sq {
+    int n;
+    double **m;
+    explicit Sq(int n_) : n(n_), m(MatAlloc(n_, n_)) {}
+    Sq(int n_, std::initializer_list<double> v) : Sq(n_)
+    {
+        int e = 0;
+        for (double x : v)
+            m[0][e++] = x;
+    }
+    Sq(const Sq &o) : Sq(o.n) { memcpy(m[0], o.m[0], sizeof(double) * n * n); }
+    ~Sq() { MatDestroy(&m); }
+    double *operator[](int i) const { return m[i]; }
+};
+
+uint64_t Bits(double x)
+{
+    uint64_t u;
+    memcpy(&u, &x, sizeof u);
+    return u;
+}
+
+// B*B^T + I, entries of B uniform in [-1, 1): positive definite, with enough
+// spread that the order of a sum shows in its last bits.
+Sq RandomSpd(int n, std::mt19937 &g)
+{
+    std::uniform_real_distribution<double> u(-1, 1);
+    Sq b(n), a(n);
+    for (int e = 0; e < n * n; e++)
+        b.m[0][e] = u(g);
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++) {
+            long double s = i == j ? 1 : 0;
+            for (int k = 0; k < n; k++)
+                s += (long double)b[i][k] * b[j][k];
+            a[i][j] = (double)s;
+        }
+    return a;
+}
+
+const char kSingular[] = "\nERROR: matrix in cholesky() singular ...";
+
+}  // namespace
+
+TEST(Cholesky, WorkedExamples)
+{
+    Sq a(2, {4, 2, 2, 3});
+    double p[2];
+    cholesky(a.m, 2, p);
+    EXPECT_EQ(p[0], 2.0);
+    EXPECT_EQ(p[1], sqrt(2.0));
+    EXPECT_EQ(a[0][0], 4.0);
+    EXPECT_EQ(a[0][1], 0.0);
+    EXPECT_EQ(a[1][0], 1.0);
+    EXPECT_EQ(a[1][1], 3.0);
+
+    // The strict lower triangle is not read.
+    Sq b(2, {4, 2, 99, 3});
+    double q[2];
+    cholesky(b.m, 2, q);
+    EXPECT_EQ(memcmp(a.m[0], b.m[0], sizeof(double) * 4), 0);
+    EXPECT_EQ(memcmp(p, q, sizeof p), 0);
+
+    const int n = 6;
+    Sq id(n);
+    for (int i = 0; i < n; i++) {
+        id[i][i] = 1;
+        for (int j = 0; j < i; j++)
+            id[i][j] = -5;  // junk below the diagonal, overwritten
+    }
+    std::vector<double> d(n);
+    cholesky(id.m, n, d.data());
+    for (int i = 0; i < n; i++) {
+        EXPECT_EQ(d[i], 1.0);
+        for (int j = 0; j < n; j++)
+            EXPECT_EQ(id[i][j], i == j ? 1.0 : 0.0);
+    }
+}
+
+// Sizes around the grouping of rows by four, and a larger one.
+TEST(Cholesky, FactorsAgainstGslAndInOrder)
+{
+    std::mt19937 g(51);
+    for (int n : {1, 3, 4, 5, 8, 9, 23, 64}) {
+        SCOPED_TRACE(n);
+        Sq a = RandomSpd(n, g);
+        Sq orig = a;
+        for (int i = 0; i < n; i++)
+            for (int j = 0; j < i; j++)
+                a[i][j] = std::numeric_limits<double>::quiet_NaN();  // never read
+        std::vector<double> p(n);
+        cholesky(a.m, n, p.data());
+
+        // L: strict lower triangle of a, diagonal p.
+        Sq l(n);
+        for (int i = 0; i < n; i++) {
+            EXPECT_EQ(Bits(a[i][i]), Bits(orig[i][i])) << "input diagonal kept";
+            for (int j = 0; j < n; j++) {
+                if (j > i)
+                    EXPECT_EQ(Bits(a[i][j]), Bits(0.0));
+                l[i][j] = j < i ? a[i][j] : j == i ? p[i] : 0.0;
+            }
+        }
+
+        Sq want = orig;
+        gsl_matrix_view wm = gsl_matrix_view_array(want.m[0], n, n);
+        ASSERT_EQ(gsl_linalg_cholesky_decomp(&wm.matrix), GSL_SUCCESS);
+        double worst_res = 0, worst_gsl = 0;
+        for (int i = 0; i < n; i++)
+            for (int j = 0; j < n; j++) {
+                long double s = 0;
+                for (int k = 0; k < n; k++)
+                    s += (long double)l[i][k] * l[j][k];
+                worst_res = fmax(worst_res, (double)fabsl(s - orig[i][j]));
+                if (j <= i)
+                    worst_gsl = fmax(worst_gsl, fabs(l[i][j] - want[i][j]));
+            }
+        EXPECT_LT(worst_res, 4e-16 * n * n);
+        EXPECT_LT(worst_gsl, 1e-14 * n);
+
+        // Every element of L is the downward sum of the elements already
+        // returned: sum = A[i][j] - L[i][i-1]*L[j][i-1] - ... - L[i][0]*L[j][0].
+        int upward_differs = 0;
+        for (int i = 0; i < n; i++)
+            for (int j = i; j < n; j++) {
+                double down = orig[i][j], up = orig[i][j];
+                for (int k = i - 1; k >= 0; k--)
+                    down = down - l[i][k] * l[j][k];
+                for (int k = 0; k < i; k++)
+                    up = up - l[i][k] * l[j][k];
+                double want_ij = j == i ? sqrt(down) : down / p[i];
+                double got = j == i ? p[i] : a[j][i];
+                EXPECT_EQ(Bits(got), Bits(want_ij)) << "(" << j << ", " << i << ")";
+                upward_differs += (j == i ? sqrt(up) : up / p[i]) != want_ij;
+            }
+        if (n == 64)
+            EXPECT_GT(upward_differs, 0) << "the data must tell the two orders apart";
+    }
+}
+
+// Not positive definite, zero and NaN pivots: the message on standard error
+// with no newline after it, nothing on standard output, status 1.
+TEST(Cholesky, FailsOnNonPositivePivot)
+{
+    struct Case {
+        const char *name;
+        int n;
+        std::vector<double> a;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"indefinite at row 1", 2, {1, 2, 2, 1}},
+        {"zero pivot at row 0", 2, {0, 0, 0, 1}},
+        {"negative first element", 1, {-1}},
+        {"NaN pivot", 3, {4, 0, 0, 0, nan, 0, 0, 0, 1}},
+        {"semidefinite at row 2", 3, {1, 1, 1, 1, 2, 1, 1, 1, 1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        nmtest::ChildResult r = nmtest::RunChild([&] {
+            double **a = MatAlloc(c.n, c.n);
+            memcpy(a[0], c.a.data(), sizeof(double) * c.n * c.n);
+            std::vector<double> p(c.n);
+            cholesky(a, c.n, p.data());
+        });
+        EXPECT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, kSingular);
+    }
+}
+
+TEST(MatSymLnDet, WorkedExamples)
+{
+    Sq id(4);
+    for (int i = 0; i < 4; i++)
+        id[i][i] = 1;
+    EXPECT_EQ(MatSymLnDet(id.m, 4), 0.0);
+
+    Sq d(2, {2, 0, 0, 3}), dn(2, {-2, 0, 0, 3});
+    EXPECT_NEAR(MatSymLnDet(d.m, 2), log(6.0), 1e-15);
+    EXPECT_EQ(MatSymLnDet(dn.m, 2), MatSymLnDet(d.m, 2)) << "the sign is not kept";
+
+    Sq singular(3, {1, 2, 3, 2, 4, 6, 3, 6, 10});  // rows 0 and 1 dependent
+    Sq exact(3, {1, 0, 0, 0, 0, 0, 0, 0, 2});
+    EXPECT_EQ(MatSymLnDet(exact.m, 3), -std::numeric_limits<double>::infinity());
+    EXPECT_LT(MatSymLnDet(singular.m, 3), -25.0);  // an eigenvalue at rounding level
+
+    // A NaN eigenvalue (here from a NaN on the diagonal) makes the sum NaN.
+    Sq with_nan(2, {std::numeric_limits<double>::quiet_NaN(), 0, 0, 1});
+    EXPECT_TRUE(isnan(MatSymLnDet(with_nan.m, 2)));
+}
+
+// Against ln|det| from GSL's LU decomposition, an independent route, for
+// definite and indefinite matrices; the input is left as it was.
+TEST(MatSymLnDet, AgreesWithLuDeterminant)
+{
+    std::mt19937 g(52);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int n : {1, 2, 5, 10, 30}) {
+        SCOPED_TRACE(n);
+        Sq a(n);
+        for (int i = 0; i < n; i++)
+            for (int j = 0; j <= i; j++)
+                a[i][j] = a[j][i] = u(g);
+        Sq orig = a, lu = a;
+        gsl_matrix_view m = gsl_matrix_view_array(lu.m[0], n, n);
+        gsl_permutation *perm = gsl_permutation_alloc(n);
+        int sign;
+        gsl_linalg_LU_decomp(&m.matrix, perm, &sign);
+        double want = gsl_linalg_LU_lndet(&m.matrix);
+        gsl_permutation_free(perm);
+
+        double got = MatSymLnDet(a.m, n);
+        EXPECT_NEAR(got, want, 1e-11 * n);
+        EXPECT_EQ(memcmp(a.m[0], orig.m[0], sizeof(double) * n * n), 0);
+    }
+}
