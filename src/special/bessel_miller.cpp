@@ -6,8 +6,10 @@
 // |x| up to about n + sqrt(40 n), where the result is good to a few units in
 // the last place; for larger |x| accuracy falls off (about 1e-3 relative at
 // n = 2, x = 100). For very small |x| a step of the recurrence grows by
-// 2j/|x|, more than the 1e10 rescaling removes, so bi overflows and the
-// result is NaN (below about 5e-26 at n = 2, 2e-9 at n = 100).
+// 2j/|x|, more than the 1e10 rescaling removes, so bi overflows (below about
+// 5e-26 at n = 2, 2e-9 at n = 100); the normalisation would then give NaN.
+// There the series' leading term (|x|/2)^n / n! is returned instead: its
+// relative error, about x^2 / (4(n + 1)), is far below one ulp at such x.
 #include "nuvmath.h"
 
 #include <math.h>
@@ -52,6 +54,12 @@ double bessi(int n, double x)
         }
         if (j == n)
             ans = bip;
+    }
+    if (!isfinite(bi)) {
+        double half = 0.5 * fabs(x), term = 1.0;
+        for (long long k = 1; k <= n && term != 0.0; k++)
+            term = term * half / static_cast<double>(k);
+        return (x < 0.0 && (n & 1)) ? -term : term;
     }
     double i0 = Izero(x);
     // I_0 has overflowed (|x| beyond about 714): the result is taken as

@@ -233,9 +233,13 @@ TEST(Miller, ParityAndDocumentedEdges)
     EXPECT_EQ(bessi(3, -800.0), -kInf);
     EXPECT_EQ(bessi(2, -1e300), kInf);
     EXPECT_TRUE(isnan(bessi(2, kNaN)));
-    // For tiny |x| the recurrence overflows before it is normalised.
-    EXPECT_TRUE(isnan(bessi(2, 1e-30)));
-    EXPECT_TRUE(isnan(bessi(100, 1e-10)));
+    // For tiny |x| the recurrence overflows before it is normalised; the
+    // result is then the series' leading term (|x|/2)^n / n!, as GSL agrees.
+    EXPECT_DOUBLE_EQ(bessi(2, 1e-30), 1.25e-61);
+    EXPECT_DOUBLE_EQ(bessi(2, 1e-30), gsl_sf_bessel_In(2, 1e-30));
+    EXPECT_DOUBLE_EQ(bessi(3, -1e-26), -gsl_sf_bessel_In(3, 1e-26));
+    EXPECT_EQ(bessi(100, 1e-10), 0.0);  // (5e-11)^100 / 100! underflows
+    EXPECT_EQ(bessi(2, 5e-324), 0.0);
 }
 
 TEST(Miller, HugeOrderEndsWithoutOverflow)
