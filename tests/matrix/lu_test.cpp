@@ -1,0 +1,451 @@
+// LU decomposition, substitution and inversion. ludcmp is compared bit for
+// bit with Crout's method written out plainly (column by column, each sum in
+// one loop), including singular inputs where the carried pivot row matters;
+// solutions and inverses are checked against GSL's LU with tolerances scaled
+// by the condition number.
+#include "nuvmath.h"
+#include "capture.h"
+#include "linalg_support.h"
+
+#include <gsl/gsl_linalg.h>
+#include <gsl/gsl_matrix.h>
+#include <gsl/gsl_permutation.h>
+#include <gsl/gsl_vector.h>
+#include <gtest/gtest.h>
+
+#include <float.h>
+#include <math.h>
+
+#include <vector>
+
+using lintest::first_difference;
+using lintest::from_list;
+using lintest::same;
+using nmtest::Capture;
+using nmtest::RunChild;
+
+namespace {
+
+// Crout with implicit pivoting, exactly as the method reads; prints nothing.
+void ref_ludcmp(double **a, int n, int *index, double *d)
+{
+    std::vector<double> scale(n);
+    *d = 1.0;
+    for (int i = 0; i < n; i++) {
+        double big = 0.0;
+        for (int j = 0; j < n; j++)
+            if (fabs(a[i][j]) > big)
+                big = fabs(a[i][j]);
+        scale[i] = 1.0 / big;
+    }
+    int imax = 0;
+    for (int j = 0; j < n; j++) {
+        for (int i = 0; i < j; i++) {
+            double sum = a[i][j];
+            for (int k = 0; k < i; k++)
+                sum = sum - a[i][k] * a[k][j];
+            a[i][j] = sum;
+        }
+        double big = 0.0;
+        for (int i = j; i < n; i++) {
+            double sum = a[i][j];
+            for (int k = 0; k < j; k++)
+                sum = sum - a[i][k] * a[k][j];
+            a[i][j] = sum;
+            double t = scale[i] * fabs(sum);
+            if (t >= big) {
+                big = t;
+                imax = i;
+            }
+        }
+        if (imax != j) {
+            for (int k = 0; k < n; k++) {
+                double t = a[imax][k];
+                a[imax][k] = a[j][k];
+                a[j][k] = t;
+            }
+            *d = -*d;
+            scale[imax] = scale[j];
+        }
+        index[j] = imax;
+        if (a[j][j] == 0.0)
+            a[j][j] = 1e-15;
+        if (j < n - 1) {
+            double f = 1.0 / a[j][j];
+            for (int i = j + 1; i < n; i++)
+                a[i][j] = a[i][j] * f;
+        }
+    }
+}
+
+struct Factored {
+    double **a;
+    std::vector<int> index;
+    double d;
+};
+
+// Random matrix of order n; rows listed in zero_rows are cleared, and with
+// awkward set awkward values are sprinkled in.
+double **test_matrix(lintest::Filler &f, int n, bool awkward, std::initializer_list<int> zero_rows = {})
+{
+    double **a = lintest::random_matrix(f, n, n, awkward);
+    for (int r : zero_rows)
+        for (int j = 0; j < n; j++)
+            a[r][j] = 0.0;
+    return a;
+}
+
+// GSL's LU solve of A x = b, as an independent oracle.
+std::vector<double> gsl_solve(double **A, int n, const std::vector<double> &b)
+{
+    gsl_matrix *m = gsl_matrix_alloc(n, n);
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++)
+            gsl_matrix_set(m, i, j, A[i][j]);
+    gsl_permutation *p = gsl_permutation_alloc(n);
+    int sign;
+    gsl_linalg_LU_decomp(m, p, &sign);
+    gsl_vector_const_view bv = gsl_vector_const_view_array(b.data(), n);
+    gsl_vector *x = gsl_vector_alloc(n);
+    gsl_linalg_LU_solve(m, p, &bv.vector, x);
+    std::vector<double> out(x->data, x->data + n);
+    gsl_vector_free(x);
+    gsl_permutation_free(p);
+    gsl_matrix_free(m);
+    return out;
+}
+
+// GSL's inverse of A (a new MatAlloc matrix).
+double **gsl_inverse(double **A, int n)
+{
+    gsl_matrix *m = gsl_matrix_alloc(n, n), *inv = gsl_matrix_alloc(n, n);
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++)
+            gsl_matrix_set(m, i, j, A[i][j]);
+    gsl_permutation *p = gsl_permutation_alloc(n);
+    int sign;
+    gsl_linalg_LU_decomp(m, p, &sign);
+    gsl_linalg_LU_invert(m, p, inv);
+    double **out = MatAlloc(n, n);
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++)
+            out[i][j] = gsl_matrix_get(inv, i, j);
+    gsl_permutation_free(p);
+    gsl_matrix_free(m);
+    gsl_matrix_free(inv);
+    return out;
+}
+
+double inf_norm(double **A, int n)
+{
+    double best = 0;
+    for (int i = 0; i < n; i++) {
+        double s = 0;
+        for (int j = 0; j < n; j++)
+            s += fabs(A[i][j]);
+        best = fmax(best, s);
+    }
+    return best;
+}
+
+}  // namespace
+
+TEST(LuDecomposition, WorkedExamples)
+{
+    // A tie at column 0 goes to the later row.
+    double **a = from_list(2, 2, {1, 2, 2, 4});
+    int index[2];
+    double d = 0;
+    nmtest::Output o = Capture([&] { ludcmp(a, 2, index, &d); });
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "");
+    double **want = from_list(2, 2, {2, 4, 0.5, 1e-15});
+    EXPECT_EQ(first_difference(a, want, 2, 2), "");
+    EXPECT_EQ(index[0], 1);
+    EXPECT_EQ(index[1], 1);
+    EXPECT_EQ(d, -1.0);
+    MatDestroy(&a);
+    MatDestroy(&want);
+
+    // A zero row: reported on both streams, and the factorisation goes on.
+    a = from_list(2, 2, {0, 0, 1, 2});
+    o = Capture([&] { ludcmp(a, 2, index, &d); });
+    EXPECT_EQ(o.err, "\nERROR: Singular Matrix in Routine ludcmp()\n");
+    EXPECT_EQ(o.out, " 0.000000  0.000000 \n");
+    want = from_list(2, 2, {1, 2, 0, 1e-15});
+    EXPECT_EQ(first_difference(a, want, 2, 2), "");
+    EXPECT_EQ(index[0], 1);
+    EXPECT_EQ(index[1], 1);
+    EXPECT_EQ(d, -1.0);
+    MatDestroy(&a);
+    MatDestroy(&want);
+
+    // Order one: no exchange, the element left as it is.
+    a = from_list(1, 1, {-3.25});
+    index[0] = 7;
+    ludcmp(a, 1, index, &d);
+    EXPECT_EQ(a[0][0], -3.25);
+    EXPECT_EQ(index[0], 0);
+    EXPECT_EQ(d, 1.0);
+    MatDestroy(&a);
+}
+
+TEST(LuDecomposition, EveryZeroRowIsReportedWithItsElements)
+{
+    double **a = from_list(3, 3, {0, -0.0, 0, 1, 2, 3, 0, 0, 0});
+    int index[3];
+    double d;
+    nmtest::Output o = Capture([&] { ludcmp(a, 3, index, &d); });
+    const char *msg = "\nERROR: Singular Matrix in Routine ludcmp()\n";
+    EXPECT_EQ(o.err, std::string(msg) + msg);
+    EXPECT_EQ(o.out, " 0.000000  -0.000000  0.000000 \n 0.000000  0.000000  0.000000 \n");
+    MatDestroy(&a);
+
+    // NaN never becomes the largest magnitude: a row of NaN and zeros is reported.
+    a = from_list(2, 2, {NAN, 0, 1, 1});
+    o = Capture([&] { ludcmp(a, 2, index, &d); });
+    EXPECT_EQ(o.err, msg);
+    EXPECT_EQ(o.out.back(), '\n');
+    MatDestroy(&a);
+}
+
+TEST(LuDecomposition, MatchesPlainCroutBitForBit)
+{
+    lintest::Filler f(424242);
+    struct Case {
+        int n;
+        bool awkward;
+        std::initializer_list<int> zero_rows;
+    };
+    // Sizes on both sides of the 256-element pieces and the four-row groups;
+    // zero rows at the bottom leave columns where no candidate qualifies, so
+    // the pivot row carried from an earlier column is exchanged.
+    const Case cases[] = {
+        {1, false, {}},   {2, false, {}},  {3, false, {}},  {5, false, {}},   {17, false, {}},
+        {63, false, {}},  {64, false, {}}, {65, false, {}}, {257, false, {}}, {300, false, {}},
+        {5, true, {}},    {17, true, {}},  {65, true, {}},  {4, false, {2, 3}}, {6, false, {5, 4}},
+        {9, false, {0, 8}}, {300, false, {298, 299}}, {270, true, {3, 269}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "n=" << c.n << (c.awkward ? " awkward values" : "") << " zero rows "
+                                          << c.zero_rows.size());
+        double **a = test_matrix(f, c.n, c.awkward, c.zero_rows);
+        double **r = MatAlloc(c.n, c.n);
+        MatCpySqr(r, a, c.n);
+        // A repeated row makes the matrix singular: pivots at rounding level,
+        // or exactly zero and replaced by 1e-15.
+        if (c.n >= 5 && !c.awkward && c.zero_rows.size() == 0)
+            for (int j = 0; j < c.n; j++)
+                a[c.n - 1][j] = r[c.n - 1][j] = a[1][j];
+        std::vector<int> idx(c.n, -1), ridx(c.n, -2);
+        double d = 0, rd = 0;
+        nmtest::Output o = Capture([&] { ludcmp(a, c.n, idx.data(), &d); });
+        ref_ludcmp(r, c.n, ridx.data(), &rd);
+        EXPECT_EQ(first_difference(a, r, c.n, c.n), "");
+        EXPECT_EQ(idx, ridx);
+        EXPECT_EQ(d, rd);
+        EXPECT_EQ(o.err.empty(), c.zero_rows.size() == 0);
+        MatDestroy(&a);
+        MatDestroy(&r);
+    }
+}
+
+TEST(LuDecomposition, CarriedPivotRowIsExchanged)
+{
+    // Rows 2 and 3 are zero, so from column 2 on every candidate is Inf·0
+    // (NaN) and never qualifies: the pivot row 1 chosen at column 1 is carried
+    // over and exchanged with row j at columns 2 and 3. Traced by hand.
+    double **a = from_list(4, 4, {1, 2, 3, 4, 4, 5, 6, 7, 0, 0, 0, 0, 0, 0, 0, 0});
+    int index[4];
+    double d;
+    nmtest::Output o = Capture([&] { ludcmp(a, 4, index, &d); });
+    const std::string msg = "\nERROR: Singular Matrix in Routine ludcmp()\n";
+    EXPECT_EQ(o.err, msg + msg);
+    double **want = from_list(4, 4, {4, 5, 6, 7, 0, 0, 0, 0, 0.25, 0.75, 1.5, 2.25, 0, 0, 0, 1e-15});
+    EXPECT_EQ(first_difference(a, want, 4, 4), "");
+    for (int j = 0; j < 4; j++)
+        EXPECT_EQ(index[j], 1) << j;
+    EXPECT_EQ(d, -1.0);  // exchanges at columns 0, 2 and 3
+    MatDestroy(&a);
+    MatDestroy(&want);
+}
+
+TEST(LuSubstitution, SolvesAgainstGsl)
+{
+    lintest::Filler f(77);
+    for (int n : {1, 2, 3, 5, 17, 64, 65, 150, 300}) {
+        SCOPED_TRACE(n);
+        double **A = test_matrix(f, n, false);
+        for (int i = 0; i < n; i++)
+            A[i][i] += 2.0;  // keep the condition number moderate
+        double **LU = MatAlloc(n, n);
+        MatCpySqr(LU, A, n);
+        std::vector<int> idx(n);
+        double d;
+        ludcmp(LU, n, idx.data(), &d);
+
+        std::vector<double> b(n);
+        for (double &x : b)
+            x = f.next(false);
+        std::vector<double> want = gsl_solve(A, n, b);
+
+        double **Ainv = gsl_inverse(A, n);
+        const double cond = inf_norm(A, n) * inf_norm(Ainv, n);
+        std::vector<double> x = b;
+        lubksb(LU, n, idx.data(), x.data());
+        double xmax = 0;
+        for (double v : want)
+            xmax = fmax(xmax, fabs(v));
+        for (int i = 0; i < n; i++)
+            EXPECT_NEAR(x[i], want[i], 8 * n * cond * DBL_EPSILON * xmax) << i;
+
+        // The factorisation is left intact: a second solve is identical.
+        std::vector<double> x2 = b;
+        lubksb(LU, n, idx.data(), x2.data());
+        EXPECT_EQ(x, x2);
+        for (double **m : {A, LU, Ainv})
+            MatDestroy(&m);
+    }
+}
+
+TEST(LuSubstitution, LeadingZerosOfTheRightHandSideAreSkipped)
+{
+    // NaN in the stored multipliers: any subtraction would spread it, so a
+    // zero right-hand side can only come back zero if none is performed.
+    double **a = from_list(3, 3, {2, 1, 1, NAN, 3, 1, NAN, NAN, 4});
+    int index[3] = {0, 1, 2};
+    double b[3] = {0, -0.0, 0};
+    lubksb(a, 3, index, b);
+    for (double x : b)
+        EXPECT_EQ(x, 0.0);
+    // A nonzero first entry after the permutation starts the subtractions.
+    double c[3] = {0, 1, 0};
+    lubksb(a, 3, index, c);
+    EXPECT_TRUE(isnan(c[2]));
+    MatDestroy(&a);
+}
+
+TEST(LuInversion, WorkedExamples)
+{
+    double **a = from_list(2, 2, {4, 7, 2, 6});
+    double **y = MatAlloc(2, 2);
+    int index[2];
+    matinv(a, y, 2, index);
+    const double want[4] = {0.6, -0.7, -0.2, 0.4};
+    for (int e = 0; e < 4; e++)
+        EXPECT_NEAR(y[0][e], want[e], 4 * DBL_EPSILON) << e;
+    double **lu = from_list(2, 2, {4, 7, 0.5, 2.5});
+    EXPECT_EQ(first_difference(a, lu, 2, 2), "");
+    EXPECT_EQ(index[0], 0);
+    EXPECT_EQ(index[1], 1);
+    MatDestroy(&a);
+    MatDestroy(&y);
+    MatDestroy(&lu);
+}
+
+TEST(LuInversion, TruncatesToMultiplesOf1e8First)
+{
+    // Of order one, ludcmp leaves the element as it is, so a[0][0] after
+    // matinv is x as truncated, and y[0][0] its reciprocal.
+    struct Case {
+        double x, truncated;
+    };
+    const Case cases[] = {
+        {0.29, 0.28999999},           // quotient 28999999.999999996
+        {0.3, 0.3},                   //
+        {0.123456789, 0.12345678},    //
+        {-0.123456789, -0.12345678},  // toward zero
+        {21.47483647, 21.47483647},   // largest int quotient
+        {INFINITY, INFINITY},         // beyond int: passes through
+        {-INFINITY, -INFINITY},
+    };
+    for (const Case &c : cases) {
+        double **a = from_list(1, 1, {c.x});
+        double **y = MatAlloc(1, 1);
+        int index[1];
+        matinv(a, y, 1, index);
+        EXPECT_EQ(a[0][0], c.truncated) << c.x;
+        EXPECT_EQ(y[0][0], 1.0 / c.truncated) << c.x;
+        MatDestroy(&a);
+        MatDestroy(&y);
+    }
+
+    // Quotients beyond the int range are truncated as doubles: whole
+    // multiples of 1e-8, within one step of the input, not above it.
+    for (double x : {30.0, -30.0, 1e6 + 0.123456789, -5e9}) {
+        double **a = from_list(1, 1, {x});
+        double **y = MatAlloc(1, 1);
+        int index[1];
+        matinv(a, y, 1, index);
+        const double q = a[0][0] / 1e-8;
+        EXPECT_LE(fabs(a[0][0]), fabs(x)) << x;
+        EXPECT_NEAR(a[0][0], x, 1e-8 + fabs(x) * 4 * DBL_EPSILON) << x;
+        EXPECT_NEAR(q, nearbyint(q), fabs(q) * 4 * DBL_EPSILON) << x;
+        MatDestroy(&a);
+        MatDestroy(&y);
+    }
+
+    // Small negatives become +0.0, as through an int; NaN passes through
+    // (and, as no magnitude, leaves its row to be reported as zero).
+    double **a = from_list(2, 2, {1, -1e-9, 0, 1});
+    double **y = MatAlloc(2, 2);
+    int index[2];
+    matinv(a, y, 2, index);
+    EXPECT_TRUE(a[0][1] == 0.0 && !signbit(a[0][1]));
+    MatDestroy(&a);
+    a = from_list(1, 1, {NAN});
+    nmtest::Output o = Capture([&] { matinv(a, y, 1, index); });
+    EXPECT_TRUE(isnan(a[0][0]));
+    EXPECT_TRUE(isnan(y[0][0]));
+    EXPECT_EQ(o.err, "\nERROR: Singular Matrix in Routine ludcmp()\n");
+    MatDestroy(&a);
+    MatDestroy(&y);
+}
+
+TEST(LuInversion, InverseAgreesWithGsl)
+{
+    lintest::Filler f(31337);
+    for (int n : {3, 17, 65, 130}) {
+        SCOPED_TRACE(n);
+        double **A = test_matrix(f, n, false);
+        for (int i = 0; i < n; i++)
+            A[i][i] += 3.0;
+        // GSL inverts the matrix matinv works on: each element truncated to
+        // a multiple of 1e-8 through a 32-bit quotient.
+        double **T = MatAlloc(n, n);
+        for (int i = 0; i < n; i++)
+            for (int j = 0; j < n; j++)
+                T[i][j] = static_cast<int>(A[i][j] / 1e-8) * 1e-8;
+        double **want = gsl_inverse(T, n);
+        double **Y = MatAlloc(n, n);
+        std::vector<int> idx(n);
+        matinv(A, Y, n, idx.data());
+        double ymax = 0;
+        for (int e = 0; e < n * n; e++)
+            ymax = fmax(ymax, fabs(want[0][e]));
+        const double cond = inf_norm(T, n) * inf_norm(want, n);
+        for (int i = 0; i < n; i++)
+            for (int j = 0; j < n; j++)
+                EXPECT_NEAR(Y[i][j], want[i][j], 8 * n * cond * DBL_EPSILON * ymax) << i << "," << j;
+        for (double **x : {A, T, want, Y})
+            MatDestroy(&x);
+    }
+}
+
+TEST(LuDecomposition, UnobtainableScratchEndsTheProcess)
+{
+    // A negative order asks for a size no allocator grants.
+    for (int which = 0; which < 2; which++) {
+        nmtest::ChildResult r = RunChild([which] {
+            double d;
+            if (which == 0)
+                ludcmp(nullptr, -1, nullptr, &d);
+            else
+                matinv(nullptr, nullptr, -3, nullptr);
+        });
+        EXPECT_TRUE(r.exited) << which;
+        EXPECT_EQ(r.status, 1) << which;
+        EXPECT_EQ(r.err, "Error Allocating Vector Memory\n") << which;
+        EXPECT_EQ(r.out, "") << which;
+    }
+}

@@ -1,0 +1,394 @@
+// General products, copies and transposes. The blocked products are checked
+// bit for bit against plain loops written straight from their definitions
+// (each element summed from 0.0 in increasing index), on sizes around the
+// kernel's tile and panel boundaries and on data holding signed zeros,
+// infinities and NaNs; GSL's dgemm and the worked examples check that those
+// loops are the right products.
+#include "nuvmath.h"
+#include "capture.h"
+#include "linalg_support.h"
+
+#include <gsl/gsl_blas.h>
+#include <gsl/gsl_matrix.h>
+#include <gtest/gtest.h>
+
+#include <math.h>
+#include <string.h>
+
+#include <vector>
+
+using lintest::first_difference;
+using lintest::from_list;
+using lintest::same;
+
+namespace {
+
+// ---- plain references, one loop nest per definition
+
+void ref_mult(double **C, double **A, int m, int k, double **B, int n)
+{
+    for (int i = 0; i < m; i++)
+        for (int j = 0; j < n; j++) {
+            C[i][j] = 0;
+            for (int l = 0; l < k; l++)
+                C[i][j] = C[i][j] + A[i][l] * B[l][j];
+        }
+}
+
+void ref_trans_mult(double **C, double **A, int m, int n, double **B, int p)
+{
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < p; j++) {
+            C[i][j] = 0;
+            for (int l = 0; l < m; l++)
+                C[i][j] = C[i][j] + A[l][i] * B[l][j];
+        }
+}
+
+void ref_usv(double **C, double **U, double *S, double **V, int m, int k, int n)
+{
+    memset(C[0], 0, sizeof(double) * m * n);
+    for (int i = 0; i < k; i++) {
+        double s = S[i];
+        for (int j = 0; j < n; j++) {
+            double v = V[i][j];
+            for (int r = 0; r < m; r++)
+                C[r][j] = C[r][j] + (U[r][i] * s) * v;
+        }
+    }
+}
+
+struct Shape {
+    int m, k, n;
+};
+
+// Around the 4 x 6 register tile, the 32-row block and the 128-long k panel.
+const Shape kShapes[] = {
+    {1, 1, 1},   {2, 3, 2},    {3, 5, 17},   {5, 2, 3},    {17, 63, 5},   {64, 64, 64},
+    {65, 65, 65}, {63, 257, 2}, {257, 17, 64}, {33, 129, 13}, {2, 300, 257}, {7, 1, 100},
+};
+
+}  // namespace
+
+TEST(MatrixProducts, WorkedExamples)
+{
+    double **A = from_list(2, 3, {1, 2, 3, 4, 5, 6});
+    double **B = from_list(3, 2, {7, 8, 9, 10, 11, 12});
+    double **At = from_list(3, 2, {1, 4, 2, 5, 3, 6});
+    double **C = MatAlloc(2, 2);
+    double **D = from_list(2, 2, {58, 64, 139, 154});
+
+    MatMultGen(C, A, 2, 3, B, 2);
+    EXPECT_EQ(first_difference(C, D, 2, 2), "");
+    MatTransMultGen(C, At, 3, 2, B, 2);
+    EXPECT_EQ(first_difference(C, D, 2, 2), "");
+
+    double **P = from_list(2, 2, {1, 1, 0, 1});
+    MatMultGenIp(P, 2, 2, P, 2);
+    double **P2 = from_list(2, 2, {1, 2, 0, 1});
+    EXPECT_EQ(first_difference(P, P2, 2, 2), "");
+
+    double **U = from_list(2, 2, {1, 0, 0, 1});
+    double S[2] = {2, 3};
+    double **V = from_list(2, 2, {1, 1, 1, 1});
+    double **E = from_list(2, 2, {2, 2, 3, 3});
+    C[0][0] = NAN;  // earlier contents are cleared
+    C[1][1] = 99;
+    MatMultGenUSVOp(C, U, S, V, 2, 2, 2);
+    EXPECT_EQ(first_difference(C, E, 2, 2), "");
+
+    double **M = from_list(2, 2, {1, 2, 3, 4});
+    double **Dg = from_list(2, 2, {10, 0, 0, 20});
+    double **F = from_list(2, 2, {10, 30, 30, 80});
+    MatMultSymDiag(C, M, Dg, 2);
+    EXPECT_EQ(first_difference(C, F, 2, 2), "");
+
+    double **T = from_list(2, 2, {1, 3, 2, 4});
+    MatTransIp(M, 2);
+    EXPECT_EQ(first_difference(M, T, 2, 2), "");
+
+    for (double **m : {A, B, At, C, D, P, P2, U, V, E, M, Dg, F, T})
+        MatDestroy(&m);
+}
+
+TEST(MatrixProducts, ProductsMatchPlainLoopsBitForBit)
+{
+    lintest::Filler f(20240601);
+    for (const Shape &s : kShapes)
+        for (bool awkward : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << s.m << "x" << s.k << "x" << s.n << (awkward ? " awkward values" : ""));
+            double **A = lintest::random_matrix(f, s.m, s.k, awkward);
+            double **B = lintest::random_matrix(f, s.k, s.n, awkward);
+            double **At = lintest::random_matrix(f, s.k, s.m, awkward);
+            double **C = lintest::random_matrix(f, s.m, s.n, true);  // stale contents
+            double **R = MatAlloc(s.m, s.n);
+
+            ref_mult(R, A, s.m, s.k, B, s.n);
+            MatMultGen(C, A, s.m, s.k, B, s.n);
+            EXPECT_EQ(first_difference(C, R, s.m, s.n), "") << "MatMultGen";
+
+            f.fill(C, s.m, s.n, true);
+            ref_trans_mult(R, At, s.k, s.m, B, s.n);
+            MatTransMultGen(C, At, s.k, s.m, B, s.n);
+            EXPECT_EQ(first_difference(C, R, s.m, s.n), "") << "MatTransMultGen";
+
+            std::vector<double> S(s.k);
+            for (double &x : S)
+                x = f.next(awkward);
+            f.fill(C, s.m, s.n, true);
+            ref_usv(R, A, S.data(), B, s.m, s.k, s.n);
+            MatMultGenUSVOp(C, A, S.data(), B, s.m, s.k, s.n);
+            EXPECT_EQ(first_difference(C, R, s.m, s.n), "") << "MatMultGenUSVOp";
+
+            for (double **m : {A, B, At, C, R})
+                MatDestroy(&m);
+        }
+}
+
+TEST(MatrixProducts, SignedZerosStartFromPositiveZero)
+{
+    // Every sum starts at +0.0, so a sum of -0.0 terms is +0.0, not -0.0.
+    double **A = from_list(1, 2, {-0.0, 1.0});
+    double **B = from_list(2, 1, {1.0, -0.0});
+    double **C = from_list(1, 1, {-1.0});
+    MatMultGen(C, A, 1, 2, B, 1);
+    EXPECT_TRUE(C[0][0] == 0.0 && !signbit(C[0][0]));
+    MatTransMultGen(C, B, 2, 1, B, 1);  // 1·1 + (-0)·(-0)
+    EXPECT_EQ(C[0][0], 1.0);
+    double S[2] = {1.0, 1.0};
+    MatMultGenUSVOp(C, A, S, B, 1, 2, 1);
+    EXPECT_TRUE(C[0][0] == 0.0 && !signbit(C[0][0]));
+    // An empty sum (k = 0) clears the result.
+    C[0][0] = 5.0;
+    MatMultGen(C, A, 1, 0, B, 1);
+    EXPECT_TRUE(C[0][0] == 0.0 && !signbit(C[0][0]));
+    for (double **m : {A, B, C})
+        MatDestroy(&m);
+}
+
+TEST(MatrixProducts, PlainLoopsAgreeWithGslDgemm)
+{
+    // Independent check of the reference itself on finite data.
+    lintest::Filler f(7);
+    const int m = 37, k = 70, n = 29;
+    double **A = lintest::random_matrix(f, m, k, false);
+    double **B = lintest::random_matrix(f, k, n, false);
+    double **C = MatAlloc(m, n);
+    MatMultGen(C, A, m, k, B, n);
+    gsl_matrix_view a = gsl_matrix_view_array(A[0], m, k), b = gsl_matrix_view_array(B[0], k, n);
+    gsl_matrix *g = gsl_matrix_alloc(m, n);
+    gsl_blas_dgemm(CblasNoTrans, CblasNoTrans, 1.0, &a.matrix, &b.matrix, 0.0, g);
+    for (int i = 0; i < m; i++)
+        for (int j = 0; j < n; j++)
+            EXPECT_NEAR(C[i][j], gsl_matrix_get(g, i, j), 1e-13 * k) << i << "," << j;
+    gsl_matrix_free(g);
+    for (double **x : {A, B, C})
+        MatDestroy(&x);
+}
+
+TEST(MatrixProducts, RowPointersAreFollowedNotAssumedContiguous)
+{
+    // MatMultGen and MatTransMultGen index m[i][j] only: rows stored in
+    // reverse order inside their block still give the right product.
+    lintest::Filler f(99);
+    const int m = 9, k = 140, n = 11;
+    double **A = lintest::random_matrix(f, m, k, true);
+    double **B = lintest::random_matrix(f, k, n, true);
+    double **R = MatAlloc(m, n);
+    ref_mult(R, A, m, k, B, n);
+
+    std::vector<double> blockA(m * k), blockB(k * n), blockC(m * n, 7.0);
+    std::vector<double *> ra(m), rb(k), rc(m);
+    for (int i = 0; i < m; i++) {
+        ra[i] = &blockA[(m - 1 - i) * k];
+        memcpy(ra[i], A[i], sizeof(double) * k);
+        rc[i] = &blockC[(m - 1 - i) * n];
+    }
+    for (int l = 0; l < k; l++) {
+        rb[l] = &blockB[(k - 1 - l) * n];
+        memcpy(rb[l], B[l], sizeof(double) * n);
+    }
+    MatMultGen(rc.data(), ra.data(), m, k, rb.data(), n);
+    EXPECT_EQ(first_difference(rc.data(), R, m, n), "");
+
+    double **At = MatAlloc(k, m);
+    for (int i = 0; i < m; i++)
+        for (int l = 0; l < k; l++)
+            At[l][i] = A[i][l];
+    MatTransMultGen(rc.data(), At, k, m, rb.data(), n);
+    EXPECT_EQ(first_difference(rc.data(), R, m, n), "");
+    for (double **x : {A, B, R, At})
+        MatDestroy(&x);
+}
+
+TEST(MatrixProducts, InPlaceProductsAllowTheSameMatrixTwice)
+{
+    lintest::Filler f(5);
+    for (int n : {1, 2, 5, 17, 65, 130}) {
+        SCOPED_TRACE(n);
+        double **A = lintest::random_matrix(f, n, n, true);
+        double **B = lintest::random_matrix(f, n, n, true);
+        double **R = MatAlloc(n, n);
+        double **W = MatAlloc(n, n);
+
+        MatCpySqr(W, A, n);
+        ref_mult(R, A, n, n, B, n);
+        MatMultGenIp(W, n, n, B, n);
+        EXPECT_EQ(first_difference(W, R, n, n), "") << "A·B";
+
+        MatCpySqr(W, A, n);
+        ref_mult(R, A, n, n, A, n);
+        MatMultGenIp(W, n, n, W, n);
+        EXPECT_EQ(first_difference(W, R, n, n), "") << "A·A";
+
+        MatCpySqr(W, A, n);
+        ref_trans_mult(R, A, n, n, A, n);
+        MatTransMultGenIp(W, n, n, W, n);
+        EXPECT_EQ(first_difference(W, R, n, n), "") << "Aᵀ·A";
+
+        ref_mult(R, A, n, n, B, n);
+        MatMultSym(W, A, B, n);
+        EXPECT_EQ(first_difference(W, R, n, n), "") << "MatMultSym";
+        for (double **x : {A, B, R, W})
+            MatDestroy(&x);
+    }
+}
+
+TEST(MatrixProducts, InPlaceProductsWriteOneFlatBlock)
+{
+    // A is m x k with k = 7 columns; the m x n result (n = 3) goes over the
+    // first m·n doubles of A's block, row after row with rows of n.
+    lintest::Filler f(11);
+    const int m = 6, k = 7, n = 3, p = 4;
+    double **A = lintest::random_matrix(f, m, k, false);
+    double **B = lintest::random_matrix(f, k, n, false);
+    double **R = MatAlloc(m, n);
+    ref_mult(R, A, m, k, B, n);
+    std::vector<double> tail(A[0] + m * n, A[0] + m * k);
+    MatMultGenIp(A, k, m, B, n);
+    for (int e = 0; e < m * n; e++)
+        EXPECT_TRUE(same(A[0][e], R[0][e])) << e;
+    for (int e = m * n; e < m * k; e++)
+        EXPECT_TRUE(same(A[0][e], tail[e - m * n])) << "untouched " << e;
+
+    // Aᵀ·B with A m x k (here 6 x 7) and B m x p: a 7 x 4 result in a 42-double block.
+    double **A2 = lintest::random_matrix(f, m, k, false);
+    double **B2 = lintest::random_matrix(f, m, p, false);
+    double **R2 = MatAlloc(k, p);
+    ref_trans_mult(R2, A2, m, k, B2, p);
+    MatTransMultGenIp(A2, m, k, B2, p);
+    for (int e = 0; e < k * p; e++)
+        EXPECT_TRUE(same(A2[0][e], R2[0][e])) << e;
+    for (double **x : {A, B, R, A2, B2, R2})
+        MatDestroy(&x);
+}
+
+TEST(MatrixProducts, UsvClearsOnlyTheFirstBlockElements)
+{
+    // C allocated with rows longer than n: the fill clears the first m·n
+    // doubles of the block and the terms are added to C[r][j] as they stand.
+    lintest::Filler f(3);
+    const int m = 5, k = 9, n = 4, wide = 7;
+    double **U = lintest::random_matrix(f, m, k, true);
+    double **V = lintest::random_matrix(f, k, n, true);
+    std::vector<double> S(k);
+    for (double &x : S)
+        x = f.next(false);
+    double **C = lintest::random_matrix(f, m, wide, false);
+    double **R = MatAlloc(m, wide);
+    MatCpyGen(R, C, m, wide);
+    ref_usv(R, U, S.data(), V, m, k, n);
+    MatMultGenUSVOp(C, U, S.data(), V, m, k, n);
+    EXPECT_EQ(first_difference(C, R, m, wide), "");
+    for (double **x : {U, V, C, R})
+        MatDestroy(&x);
+}
+
+TEST(MatrixProducts, ZeroDimensionsTouchNothing)
+{
+    double **C = from_list(2, 2, {1, 2, 3, 4});
+    double **K = from_list(2, 2, {1, 2, 3, 4});
+    double S[1] = {1};
+    MatMultGen(C, C, 0, 2, C, 2);
+    MatMultGen(C, C, 2, 2, C, 0);
+    MatTransMultGen(C, C, 2, 0, C, 2);
+    MatMultGenUSVOp(C, C, S, C, 0, 2, 2);
+    MatMultGenUSVOp(C, C, S, C, 2, 2, 0);
+    MatCpyGen(C, nullptr, 0, 2);
+    MatCpyGen(C, nullptr, 2, 0);
+    MatCpySqr(C, nullptr, 0);
+    MatTransIp(C, 0);
+    MatMultSymDiag(C, C, C, 0);
+    EXPECT_EQ(first_difference(C, K, 2, 2), "");
+    MatMultGenUSVOp(C, C, S, C, 2, 0, 2);  // an empty sum still clears
+    EXPECT_EQ(C[0][0], 0.0);
+    EXPECT_EQ(C[1][1], 0.0);
+    MatDestroy(&C);
+    MatDestroy(&K);
+}
+
+TEST(MatrixCopies, BlockCopiesMoveRowsTimesCols)
+{
+    double **src = from_list(3, 4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    double **dst = MatAlloc(3, 4);
+    MatCpyGen(dst, src, 2, 3);  // the first six doubles of the block
+    const double want[12] = {1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(memcmp(dst[0], want, sizeof want), 0);
+    MatCpyGen(dst, src, 3, 4);
+    EXPECT_EQ(memcmp(dst[0], src[0], 12 * sizeof(double)), 0);
+
+    double **s2 = from_list(2, 2, {-0.0, NAN, INFINITY, 5});
+    double **d2 = MatAlloc(2, 2);
+    MatCpySqr(d2, s2, 2);
+    EXPECT_EQ(memcmp(d2[0], s2[0], 4 * sizeof(double)), 0);
+    for (double **x : {src, dst, s2, d2})
+        MatDestroy(&x);
+}
+
+TEST(MatrixTransposes, AgreeWithElementwiseDefinition)
+{
+    lintest::Filler f(17);
+    for (int n : {1, 2, 3, 31, 32, 33, 65, 100}) {
+        SCOPED_TRACE(n);
+        double **A = lintest::random_matrix(f, n, n, true);
+        double **B = MatAlloc(n, n);
+        double **W = MatAlloc(n, n);
+        MatTransOp(B, A, n);
+        for (int i = 0; i < n; i++)
+            for (int j = 0; j < n; j++)
+                ASSERT_TRUE(same(B[i][j], A[j][i])) << i << "," << j;
+        MatCpySqr(W, A, n);
+        MatTransIp(W, n);
+        EXPECT_EQ(first_difference(W, B, n, n), "");
+        MatTransIp(W, n);
+        EXPECT_EQ(first_difference(W, A, n, n), "");
+        for (double **x : {A, B, W})
+            MatDestroy(&x);
+    }
+}
+
+TEST(MatrixProducts, SymDiagMirrorsTheLowerTriangle)
+{
+    lintest::Filler f(23);
+    for (int n : {1, 2, 5, 33, 70}) {
+        SCOPED_TRACE(n);
+        double **A = lintest::random_matrix(f, n, n, true);
+        double **D = lintest::random_matrix(f, n, n, true);
+        for (int i = 0; i < n; i++)
+            for (int j = i + 1; j < n; j++) {
+                A[i][j] = NAN;  // the upper triangle of A is never read
+                D[i][j] = D[j][i] = NAN;  // nor D off its diagonal
+            }
+        double **R = MatAlloc(n, n);
+        for (int i = 0; i < n; i++)
+            for (int j = 0; j <= i; j++)
+                R[i][j] = R[j][i] = A[i][j] * D[j][j];
+        double **C = lintest::random_matrix(f, n, n, false);
+        MatMultSymDiag(C, A, D, n);
+        EXPECT_EQ(first_difference(C, R, n, n), "");
+        MatMultSymDiag(A, A, D, n);  // C may be A
+        EXPECT_EQ(first_difference(A, R, n, n), "");
+        for (double **x : {A, D, R, C})
+            MatDestroy(&x);
+    }
+}
