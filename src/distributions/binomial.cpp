@@ -1,0 +1,36 @@
+// The binomial distribution: successes in n trials of probability p. The cdf
+// is 1 - I_p(x + 1, n - x) by the incomplete beta function, the inverse a
+// stepping search from trunc(n p).
+#include "nuvmath.h"
+#include "distributions/integer.h"
+#include "distributions/lngamma.h"
+#include "distributions/step_search.h"
+
+#include <math.h>
+
+using namespace nuvmath::dist;
+
+extern "C" {
+
+double pdfBinomial(long n, double p, long x)
+{
+    return exp(log_choose(n, x) + static_cast<double>(x) * log(p) +
+               to_double(static_cast<wide>(n) - x) * log(1 - p));
+}
+
+double cdfBinomial(long n, double p, long x)
+{
+    if (x >= n)
+        return 1.0;
+    // x < n, so x + 1 stays within long.
+    return 1 - InBeta(static_cast<double>(x + 1), to_double(static_cast<wide>(n) - x), p);
+}
+
+long idfBinomial(long n, double p, double u)
+{
+    long top = n > 0 ? n : 0;
+    return step_search(trunc_to_long(static_cast<double>(n) * p), top, u,
+                       [=](long x) { return cdfBinomial(n, p, x); });
+}
+
+}

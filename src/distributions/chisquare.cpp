@@ -1,0 +1,30 @@
+// The chi-square distribution with n degrees of freedom: the cdf is
+// P(n/2, x/2) by the incomplete gamma function, the inverse Newton's method
+// from the mean n, an iterate at or below 0 replaced by half the last one.
+#include "nuvmath.h"
+#include "distributions/lngamma.h"
+#include "distributions/newton_inverse.h"
+
+#include <math.h>
+
+using namespace nuvmath::dist;
+
+extern "C" {
+
+double pdfChisquare(long n, double x)
+{
+    double half_n = static_cast<double>(n) / 2;
+    // 0.6931471805599453 is ln 2, correctly rounded.
+    return exp((half_n - 1) * log(x / 2) - x / 2 - 0.6931471805599453 - LnGamma(half_n));
+}
+
+double cdfChisquare(long n, double x) { return InGamma(static_cast<double>(n) / 2, x / 2); }
+
+double idfChisquare(long n, double u)
+{
+    return newton_inverse(static_cast<double>(n), true, u,
+                          [=](double x) { return cdfChisquare(n, x); },
+                          [=](double x) { return pdfChisquare(n, x); });
+}
+
+}

@@ -1,0 +1,30 @@
+// The Erlang distribution: the sum of n exponentials of mean b. The cdf is
+// P(n, x/b) by the incomplete gamma function, the inverse Newton's method
+// from the mean n b, an iterate at or below 0 replaced by half the last one.
+#include "nuvmath.h"
+#include "distributions/integer.h"
+#include "distributions/lngamma.h"
+#include "distributions/newton_inverse.h"
+
+#include <math.h>
+
+using namespace nuvmath::dist;
+
+extern "C" {
+
+double pdfErlang(long n, double b, double x)
+{
+    return exp(to_double(static_cast<wide>(n) - 1) * log(x / b) - x / b - log(b) -
+               LnGamma(static_cast<double>(n)));
+}
+
+double cdfErlang(long n, double b, double x) { return InGamma(static_cast<double>(n), x / b); }
+
+double idfErlang(long n, double b, double u)
+{
+    return newton_inverse(static_cast<double>(n) * b, true, u,
+                          [=](double x) { return cdfErlang(n, b, x); },
+                          [=](double x) { return pdfErlang(n, b, x); });
+}
+
+}

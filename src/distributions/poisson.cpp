@@ -1,0 +1,26 @@
+// The Poisson distribution with mean m; the cdf is 1 - P(x + 1, m) by the
+// incomplete gamma function, the inverse a stepping search from trunc(m).
+#include "nuvmath.h"
+#include "distributions/integer.h"
+#include "distributions/step_search.h"
+
+#include <limits.h>
+#include <math.h>
+
+using namespace nuvmath::dist;
+
+extern "C" {
+
+double pdfPoisson(double m, long x)
+{
+    return exp(static_cast<double>(x) * log(m) - m - LogFactorial(x));
+}
+
+double cdfPoisson(double m, long x) { return 1 - InGamma(to_double(static_cast<wide>(x) + 1), m); }
+
+long idfPoisson(double m, double u)
+{
+    return step_search(trunc_to_long(m), LONG_MAX, u, [=](long x) { return cdfPoisson(m, x); });
+}
+
+}

@@ -1,0 +1,34 @@
+// Student's t distribution with n degrees of freedom: the cdf comes from the
+// incomplete beta function of x^2/(x^2 + n), the inverse from Newton's method
+// started at the median 0.
+#include "nuvmath.h"
+#include "distributions/integer.h"
+#include "distributions/lngamma.h"
+#include "distributions/newton_inverse.h"
+
+#include <math.h>
+
+using namespace nuvmath::dist;
+
+extern "C" {
+
+double pdfStudent(long n, double x)
+{
+    double dn = static_cast<double>(n);
+    return exp(-0.5 * to_double(static_cast<wide>(n) + 1) * log(x * x / dn + 1) - LnBeta(0.5, dn / 2)) /
+           sqrt(dn);
+}
+
+double cdfStudent(long n, double x)
+{
+    double s = InBeta(0.5, static_cast<double>(n) / 2, x * x / (x * x + static_cast<double>(n)));
+    return x >= 0 ? 0.5 * (1 + s) : 0.5 * (1 - s);
+}
+
+double idfStudent(long n, double u)
+{
+    return newton_inverse(0.0, false, u, [=](double x) { return cdfStudent(n, x); },
+                          [=](double x) { return pdfStudent(n, x); });
+}
+
+}
