@@ -24,7 +24,7 @@ int main(void)
     fails += fabs(gammp(1.0, 1.0) - (1.0 - exp(-1.0))) > 1e-7;
 
     double v[4] = {3.0, 1.0, 2.0, 0.0};
-    quicksort(v, 0, 3);
+    quicksort(v, 4);
     fails += !(v[0] == 0.0 && v[1] == 1.0 && v[2] == 2.0 && v[3] == 3.0);
 
     if (fails)

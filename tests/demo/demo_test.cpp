@@ -1,0 +1,89 @@
+// Runs the demo host program as a user would and checks its report: the
+// recovered rotation is as close as the noise allows, the residual matches the
+// noise model, and bad arguments are refused.
+#include <gtest/gtest.h>
+
+#include <math.h>
+#include <stdio.h>
+#include <sys/wait.h>
+
+#include <string>
+
+namespace {
+
+struct DemoRun {
+    int status;
+    std::string out;
+};
+
+DemoRun run_demo(const std::string &args)
+{
+    std::string cmd = std::string(NUVMATH_DEMO_PATH) + " " + args + " 2>&1";
+    FILE *p = popen(cmd.c_str(), "r");
+    DemoRun r{-1, ""};
+    if (!p)
+        return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        r.out.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+// The number after a label on its line of the report.
+double value_after(const std::string &out, const std::string &label)
+{
+    size_t pos = out.find(label);
+    if (pos == std::string::npos)
+        return NAN;
+    return strtod(out.c_str() + pos + label.size(), nullptr);
+}
+
+}  // namespace
+
+TEST(Demo, RecoversTheRotationAsCloselyAsTheNoiseAllows)
+{
+    struct Case {
+        int points;
+        double sigma;
+        unsigned seed;
+    } cases[] = {{300, 0.05, 1}, {1000, 0.2, 7}, {50, 0.01, 12345}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.points);
+        DemoRun r = run_demo("--seed " + std::to_string(c.seed) + " --points " + std::to_string(c.points) +
+                         " --sigma " + std::to_string(c.sigma));
+        ASSERT_EQ(r.status, 0) << r.out;
+        // Points uniform in a cube of half-width 10 have E|x|^2 = 100, so the
+        // rotation vector's error has standard deviation about
+        // sigma / sqrt(2/3 * 100 N) per component; allow six times its norm.
+        double bound_deg = 6.0 * c.sigma * sqrt(3.0) / sqrt(200.0 / 3.0 * c.points) * 180.0 / M_PI;
+        double err = value_after(r.out, "Angular error:");
+        EXPECT_LT(err, bound_deg) << r.out;
+        double after = value_after(r.out, "RMSD after superposition:");
+        EXPECT_NEAR(after, c.sigma * sqrt(3.0), 0.15 * c.sigma * sqrt(3.0)) << r.out;
+        EXPECT_GT(value_after(r.out, "RMSD before superposition:"), 10 * after);
+        EXPECT_NE(r.out.find("VerifyRotMat (tol 1e-9):  orthonormal"), std::string::npos);
+        double p = value_after(r.out, "p =");
+        EXPECT_GE(p, 0.0);
+        EXPECT_LE(p, 1.0);
+        double dof = value_after(r.out, "with ");
+        EXPECT_EQ(dof, 3.0 * c.points - 6);
+    }
+}
+
+TEST(Demo, HelpAndBadArguments)
+{
+    DemoRun help = run_demo("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: nuvmath-demo", 0), 0u);
+    for (const char *bad : {"--points 2", "--points x", "--sigma 0", "--sigma -1", "--sigma nan",
+                            "--seed -5", "--frobnicate", "--points", "--points 10abc"}) {
+        SCOPED_TRACE(bad);
+        DemoRun r = run_demo(bad);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.out.find("nuvmath-demo:"), std::string::npos);
+        EXPECT_NE(r.out.find("usage:"), std::string::npos);
+    }
+}
