@@ -1,0 +1,142 @@
+// The kernels themselves, on each code path, against OpenBLAS (one thread):
+// the product against cblas_dgemm at n = 512 and 1024, and at n = 1000 in
+// the forms the symmetric reconstructions use (V*diag(s)*U^T in full,
+// E*diag(l)*E^T lower part only) -- their O(n^3) work without the
+// decomposition before it; the factorisation against dpotrf at n = 1000.
+#include "kernels/cholesky.h"
+#include "kernels/cpu.h"
+#include "kernels/gemm.h"
+
+#include <benchmark/benchmark.h>
+#include <cblas.h>
+
+#include <random>
+#include <vector>
+
+#include <cstring>
+
+extern "C" void openblas_set_num_threads(int);
+extern "C" void dpotrf_(const char *uplo, const int *n, double *a, const int *lda, int *info, size_t uplo_len);
+
+namespace {
+
+using namespace nuvmath::kernels;
+using GemmFn = void(double *const *, int, int, int, Operand, Operand, Region);
+
+struct Sq {
+    int n;
+    std::vector<double> block;
+    std::vector<double *> ptr;
+    explicit Sq(int size, unsigned seed) : n(size), block((size_t)size * size), ptr(size)
+    {
+        std::mt19937_64 g(seed);
+        std::uniform_real_distribution<double> u(-1.0, 1.0);
+        for (double &x : block)
+            x = u(g);
+        for (int i = 0; i < n; i++)
+            ptr[i] = block.data() + (size_t)i * n;
+    }
+};
+
+void set_flops(benchmark::State &state, int n)
+{
+    state.counters["GFLOP/s"] = benchmark::Counter(2.0 * n * n * (double)n, benchmark::Counter::kIsIterationInvariantRate,
+                                                   benchmark::Counter::kIs1000);
+}
+
+void run(benchmark::State &state, GemmFn *fn, bool avx2, bool bt, bool scaled, Region part)
+{
+    if (avx2 && !cpu_has_avx2()) {
+        state.SkipWithError("no AVX2 on this processor");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    const int n = (int)state.range(0);
+    Sq a(n, 1), b(n, 2), c(n, 3);
+    std::vector<double> s(n, 1.5);
+    Operand oa{a.ptr.data(), false, scaled ? s.data() : nullptr}, ob{b.ptr.data(), bt, nullptr};
+    for (auto _ : state) {
+        fn(c.ptr.data(), n, n, n, oa, ob, part);
+        benchmark::ClobberMemory();
+    }
+    set_flops(state, n);
+}
+
+void peer(benchmark::State &state, bool bt)
+{
+    openblas_set_num_threads(1);
+    const int n = (int)state.range(0);
+    Sq a(n, 1), b(n, 2), c(n, 3);
+    for (auto _ : state) {
+        cblas_dgemm(CblasRowMajor, CblasNoTrans, bt ? CblasTrans : CblasNoTrans, n, n, n, 1.0, a.block.data(), n,
+                    b.block.data(), n, 0.0, c.block.data(), n);
+        benchmark::ClobberMemory();
+    }
+    set_flops(state, n);
+}
+
+// Diagonally dominant, so positive definite; restored outside the timing.
+void factor(benchmark::State &state, int path)
+{
+    if (path == 2 && !cpu_has_avx2()) {
+        state.SkipWithError("no AVX2 on this processor");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    openblas_set_num_threads(1);
+    const int n = (int)state.range(0);
+    Sq keep(n, 4), a(n, 5);
+    for (int i = 0; i < n; i++) {
+        double s = 1.0;
+        for (int j = 0; j < n; j++) {
+            keep.ptr[i][j] = keep.ptr[j][i];
+            s += keep.ptr[i][j] < 0 ? -keep.ptr[i][j] : keep.ptr[i][j];
+        }
+        keep.ptr[i][i] = s;
+    }
+    std::vector<double> p(n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(a.block.data(), keep.block.data(), sizeof(double) * a.block.size());
+        state.ResumeTiming();
+        int info = 0;
+        if (path == 0)
+            dpotrf_("L", &n, a.block.data(), &n, &info, 1);
+        else if (path == 1)
+            info = cholesky_rows(a.ptr.data(), n, p.data());
+        else if (path == 2)
+            info = cholesky_rows_avx2(a.ptr.data(), n, p.data());
+        else
+            info = cholesky_rows_baseline(a.ptr.data(), n, p.data());
+        benchmark::DoNotOptimize(info);
+        benchmark::ClobberMemory();
+    }
+}
+void chol_peer(benchmark::State &s) { factor(s, 0); }
+void chol_dispatched(benchmark::State &s) { factor(s, 1); }
+void chol_vec(benchmark::State &s) { factor(s, 2); }
+void chol_base(benchmark::State &s) { factor(s, 3); }
+
+void gemm_dispatched(benchmark::State &s) { run(s, gemm, false, false, false, Region::full); }
+void gemm_base(benchmark::State &s) { run(s, gemm_baseline, false, false, false, Region::full); }
+void gemm_vec(benchmark::State &s) { run(s, gemm_avx2, true, false, false, Region::full); }
+void recon_full(benchmark::State &s) { run(s, gemm, false, true, true, Region::full); }
+void recon_lower(benchmark::State &s) { run(s, gemm, false, true, true, Region::lower); }
+void peer_nn(benchmark::State &s) { peer(s, false); }
+void peer_nt(benchmark::State &s) { peer(s, true); }
+
+#define ROW(name, ours, theirs, ...) \
+    BENCHMARK(ours)->Name(name ":ours")->Unit(benchmark::kMillisecond)->MinTime(0.5) __VA_ARGS__; \
+    BENCHMARK(theirs)->Name(name ":peer")->Unit(benchmark::kMillisecond)->MinTime(0.5) __VA_ARGS__
+ROW("kernel gemm", gemm_dispatched, peer_nn, ->Arg(512)->Arg(1024));
+ROW("kernel gemm baseline", gemm_base, peer_nn, ->Arg(512)->Arg(1024));
+ROW("kernel gemm avx2", gemm_vec, peer_nn, ->Arg(512)->Arg(1024));
+ROW("kernel V.diag(s).U^T", recon_full, peer_nt, ->Arg(1000));
+ROW("kernel E.diag(l).E^T lower", recon_lower, peer_nt, ->Arg(1000));
+ROW("kernel cholesky_rows", chol_dispatched, chol_peer, ->Arg(1000));
+ROW("kernel cholesky_rows avx2", chol_vec, chol_peer, ->Arg(1000));
+ROW("kernel cholesky_rows baseline", chol_base, chol_peer, ->Arg(1000));
+
+}  // namespace

@@ -1,0 +1,119 @@
+#!/usr/bin/python3
+"""Turns the benchmarks' JSON output into one table: routine, size, our
+time, the peer's time, the ratio, the target and whether it is met.
+
+Benchmark names are "routine:ours/size" and "routine:peer/size". For a
+throughput target the ratio is the peer's time over ours (our throughput as
+a fraction of the peer's); for a time target it is our time over the peer's.
+"""
+import json
+import sys
+
+# routine -> (peer, kind, target); kind ">=" throughput ratio, "<=" time
+# ratio, "report" for ns per call only (ratio of times), "info" a throughput
+# ratio without a target.
+GEMM = ("cblas_dgemm", ">=", 0.5)
+TARGETS = {
+    "MatMultGen": GEMM, "MatTransMultGen": ("cblas_dgemm (A^T)", ">=", 0.5),
+    "MatMultSym": GEMM, "MatMultGenIp": GEMM,
+    "MatTransMultGenIp": ("cblas_dgemm (A^T)", ">=", 0.5), "MatMultGenUSVOp": GEMM,
+    "EigenReconSym": GEMM,
+    # The baseline paths are shown for information: the targets are for the
+    # path this machine selects.
+    "kernel gemm": GEMM, "kernel gemm baseline": ("cblas_dgemm", "info", None), "kernel gemm avx2": GEMM,
+    "kernel V.diag(s).U^T": ("cblas_dgemm (B^T)", ">=", 0.5),
+    "kernel E.diag(l).E^T lower": ("cblas_dgemm (B^T)", ">=", 0.5),
+    "kernel cholesky_rows": ("dpotrf", ">=", 0.35),
+    "kernel cholesky_rows avx2": ("dpotrf", ">=", 0.35),
+    "kernel cholesky_rows baseline": ("dpotrf", "info", None),
+    "ludcmp": ("dgetrf", ">=", 0.35),
+    "matinv": ("dgetrf+dgetri", ">=", 0.3),
+    "cholesky": ("dpotrf", ">=", 0.35),
+    "genrand_int32": ("std::mt19937", ">=", 1.0),
+    "genrand_int32_vs_gsl": ("gsl_rng_get", ">=", 1.5),
+    "genrand_real2": ("gsl_rng_uniform", ">=", 1.5),
+    "quicksort": ("std::sort", "<=", 1.25),
+    "quicksort2d": ("std::sort (pairs)", "<=", 1.5),
+}
+GSL = {
+    "gammp": "gsl_sf_gamma_inc_P", "gammq": "gsl_sf_gamma_inc_Q", "betai": "gsl_sf_beta_inc",
+    "InGamma": "gsl_sf_gamma_inc_P", "InBeta": "gsl_sf_beta_inc", "bessi0": "gsl_sf_bessel_I0",
+    "cdfNormal": "gsl_cdf_gaussian_P", "idfNormal": "gsl_cdf_gaussian_Pinv",
+    "cdfChisquare": "gsl_cdf_chisq_P", "idfChisquare": "gsl_cdf_chisq_Pinv",
+    "cdfStudent": "gsl_cdf_tdist_P", "idfStudent": "gsl_cdf_tdist_Pinv",
+    "cdfPoisson": "gsl_cdf_poisson_P", "cdfBinomial": "gsl_cdf_binomial_P",
+}
+for name, peer in GSL.items():
+    TARGETS[name] = (peer, "report", None)
+# Rows timed over a batch of calls: shown per call.
+PER_CALL = {"genrand_int32": 1000, "genrand_int32_vs_gsl": 1000, "genrand_real2": 1000}
+for name in GSL:
+    PER_CALL[name] = 64
+
+UNIT = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+
+def fmt_time(seconds):
+    if seconds is None:
+        return "n/a"
+    for unit, scale in (("s", 1.0), ("ms", 1e-3), ("us", 1e-6)):
+        if seconds >= scale:
+            return "%.3g %s" % (seconds / scale, unit)
+    return "%.3g ns" % (seconds / 1e-9)
+
+
+def main(paths):
+    times, order, context = {}, [], None
+    for path in paths:
+        with open(path) as f:
+            data = json.load(f)
+        context = context or data.get("context", {})
+        for b in data.get("benchmarks", []):
+            if b.get("run_type") == "aggregate":
+                continue
+            head, _, size = b["name"].partition("/")
+            routine, _, side = head.partition(":")
+            size = size.split("/")[0]
+            key = (routine, size)
+            if key not in order:
+                order.append(key)
+            t = None
+            if not b.get("error_occurred"):
+                t = b["real_time"] * UNIT[b["time_unit"]] / PER_CALL.get(routine, 1)
+            times[(routine, size, side)] = t
+
+    rows = [("routine", "size", "ours", "peer", "peer time", "ratio", "target", "met?")]
+    for routine, size in order:
+        peer, kind, target = TARGETS.get(routine, ("?", "report", None))
+        ours, theirs = times.get((routine, size, "ours")), times.get((routine, size, "peer"))
+        shown_size = "%s calls" % size if routine in PER_CALL else size
+        ratio, met, tgt = "n/a", "n/a", "report"
+        if ours and theirs:
+            if kind == ">=":
+                r = theirs / ours
+                ratio, met, tgt = "%.2f" % r, "yes" if r >= target else "NO", ">= %g x throughput" % target
+            elif kind == "<=":
+                r = ours / theirs
+                ratio, met, tgt = "%.2f" % r, "yes" if r <= target else "NO", "<= %g x time" % target
+            elif kind == "info":
+                ratio, met, tgt = "%.2f" % (theirs / ours), "-", "info (throughput)"
+            else:
+                ratio, met = "%.2f" % (ours / theirs), "-"
+        elif kind in (">=", "<="):
+            tgt = (">= %g x throughput" if kind == ">=" else "<= %g x time") % target
+        per = "/call" if routine in PER_CALL else ""
+        rows.append((routine, shown_size, fmt_time(ours) + per, peer, fmt_time(theirs) + per, ratio, tgt, met))
+
+    if context:
+        print("host %s, %s CPUs at %s MHz (Google Benchmark library built as %s)" % (
+            context.get("host_name", "?"), context.get("num_cpus", "?"),
+            context.get("mhz_per_cpu", "?"), context.get("library_build_type", "?")))
+    widths = [max(len(r[c]) for r in rows) for c in range(len(rows[0]))]
+    for i, r in enumerate(rows):
+        print("  ".join(cell.ljust(w) for cell, w in zip(r, widths)).rstrip())
+        if i == 0:
+            print("  ".join("-" * w for w in widths))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])

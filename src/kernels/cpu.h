@@ -1,0 +1,35 @@
+// What the processor we run on can execute, read straight from CPUID and
+// XGETBV. The kernels' IFUNC resolvers call this while the dynamic linker is
+// still relocating the library, before any constructor has run, so it keeps
+// no state, touches no memory but its own registers, and is left out of the
+// sanitizers' instrumentation (their shadow memory does not exist yet).
+#ifndef NUVMATH_KERNELS_CPU_H
+#define NUVMATH_KERNELS_CPU_H
+
+#include <cpuid.h>
+
+namespace nuvmath::kernels {
+
+// True when the CPU has AVX2 and the operating system saves the YMM state
+// across context switches (OSXSAVE set and XCR0 enabling SSE and AVX state).
+__attribute__((always_inline, no_sanitize("address", "undefined")))
+inline bool cpu_has_avx2()
+{
+    unsigned a, b, c, d;
+    if (__get_cpuid_max(0, nullptr) < 7)
+        return false;
+    __cpuid(1, a, b, c, d);
+    const unsigned osxsave = 1u << 27, avx = 1u << 28;
+    if ((c & osxsave) == 0 || (c & avx) == 0)
+        return false;
+    unsigned xcr0_lo, xcr0_hi;
+    __asm__("xgetbv" : "=a"(xcr0_lo), "=d"(xcr0_hi) : "c"(0));
+    if ((xcr0_lo & 6u) != 6u)
+        return false;
+    __cpuid_count(7, 0, a, b, c, d);
+    return (b & (1u << 5)) != 0;
+}
+
+}  // namespace nuvmath::kernels
+
+#endif

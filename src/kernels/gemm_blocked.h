@@ -1,0 +1,216 @@
+// The blocked product shared by every code path, written once over a small
+// vector interface V (kernels/simd_sse2.h, kernels/simd_avx2.h) to which each
+// path's file adds its tile and block sizes:
+//
+//   V::reg                    a vector of V::W doubles
+//   V::zero, load (aligned), loadu, storeu, bcast, mul, add
+//   V::MR x V::NR             the register tile of C (NR a multiple of W)
+//   V::KC, V::MC, V::NC       the blocks of l, of rows of A, of columns of B
+//
+// Method (the classical packed, register-tiled scheme): for each block of NC
+// columns and each block of KC values of l, the KC x NC panel of b is copied
+// into slivers of NR columns; for each block of MC rows the MC x KC panel of
+// a is copied into slivers of MR rows (scaled there when the operand carries
+// a scale). An MR x NR tile of C is held in registers while l runs through
+// the block in increasing order, each product a*b rounded and then added;
+// the tile starts from 0.0 in the first block of l and from C in the later
+// ones, so every element sees the plain loop's sequence of operations. Tiles
+// cut by the edges of C (or by the diagonal for Region::lower) run on a local
+// copy and only their own elements are written back.
+//
+// Everything is a member of a template over V, so each path's file makes its
+// own instantiation, compiled for its own instruction set.
+#ifndef NUVMATH_KERNELS_GEMM_BLOCKED_H
+#define NUVMATH_KERNELS_GEMM_BLOCKED_H
+
+#include "kernels/gemm.h"
+
+#include <stddef.h>
+#include <stdint.h>
+#include <stdlib.h>
+
+namespace nuvmath::kernels {
+
+template <class V>
+struct GemmBlocked {
+    static constexpr int MR = V::MR, NR = V::NR, W = V::W, NV = V::NR / V::W;
+    static constexpr int KC = V::KC, MC = V::MC, NC = V::NC;
+    static_assert(NR % W == 0 && MC % MR == 0 && NC % NR == 0, "tile and block sizes must nest");
+
+    // Rows i0 .. i0+mr-1 of a (mr <= MR) for l = l0 .. l0+kc-1, as a sliver:
+    // Ap[l*MR + r] = a(i0 + r, l0 + l), zero in rows past the edge.
+    static void pack_a_sliver(const Operand &a, int i0, int mr, int l0, int kc, double *Ap)
+    {
+        const double *s = a.scale ? a.scale + l0 : nullptr;
+        if (!a.trans) {
+            for (int r = 0; r < MR; r++) {
+                if (r >= mr) {
+                    for (int l = 0; l < kc; l++)
+                        Ap[(ptrdiff_t)l * MR + r] = 0.0;
+                    continue;
+                }
+                const double *src = a.rows[i0 + r] + l0;
+                if (s)
+                    for (int l = 0; l < kc; l++)
+                        Ap[(ptrdiff_t)l * MR + r] = src[l] * s[l];
+                else
+                    for (int l = 0; l < kc; l++)
+                        Ap[(ptrdiff_t)l * MR + r] = src[l];
+            }
+        } else {
+            for (int l = 0; l < kc; l++) {
+                const double *src = a.rows[l0 + l] + i0;
+                double *dst = Ap + (ptrdiff_t)l * MR;
+                int r = 0;
+                if (s)
+                    for (; r < mr; r++)
+                        dst[r] = src[r] * s[l];
+                else
+                    for (; r < mr; r++)
+                        dst[r] = src[r];
+                for (; r < MR; r++)
+                    dst[r] = 0.0;
+            }
+        }
+    }
+
+    // Columns j0 .. j0+nr-1 of b (nr <= NR) for l = l0 .. l0+kc-1:
+    // Bp[l*NR + c] = b(l0 + l, j0 + c), zero in columns past the edge.
+    static void pack_b_sliver(const Operand &b, int l0, int kc, int j0, int nr, double *Bp)
+    {
+        if (!b.trans) {
+            for (int l = 0; l < kc; l++) {
+                const double *src = b.rows[l0 + l] + j0;
+                double *dst = Bp + (ptrdiff_t)l * NR;
+                int c = 0;
+                for (; c < nr; c++)
+                    dst[c] = src[c];
+                for (; c < NR; c++)
+                    dst[c] = 0.0;
+            }
+        } else {
+            for (int c = 0; c < NR; c++) {
+                if (c >= nr) {
+                    for (int l = 0; l < kc; l++)
+                        Bp[(ptrdiff_t)l * NR + c] = 0.0;
+                    continue;
+                }
+                const double *src = b.rows[j0 + c] + l0;
+                for (int l = 0; l < kc; l++)
+                    Bp[(ptrdiff_t)l * NR + c] = src[l];
+            }
+        }
+    }
+
+    // The register tile: c[r] + col for r < MR are the tile's rows.
+    static void tile(int kc, const double *__restrict Ap, const double *__restrict Bp,
+                     double *const *c, int col, bool first)
+    {
+        typename V::reg acc[MR][NV];
+#pragma GCC unroll 16
+        for (int r = 0; r < MR; r++)
+#pragma GCC unroll 16
+            for (int v = 0; v < NV; v++)
+                acc[r][v] = first ? V::zero() : V::loadu(c[r] + col + v * W);
+#pragma GCC unroll 2
+        for (int l = 0; l < kc; l++) {
+            typename V::reg bv[NV];
+#pragma GCC unroll 16
+            for (int v = 0; v < NV; v++)
+                bv[v] = V::load(Bp + (ptrdiff_t)l * NR + v * W);
+#pragma GCC unroll 16
+            for (int r = 0; r < MR; r++) {
+                typename V::reg av = V::bcast(Ap + (ptrdiff_t)l * MR + r);
+#pragma GCC unroll 16
+                for (int v = 0; v < NV; v++)
+                    acc[r][v] = V::add(acc[r][v], V::mul(av, bv[v]));
+            }
+        }
+#pragma GCC unroll 16
+        for (int r = 0; r < MR; r++)
+#pragma GCC unroll 16
+            for (int v = 0; v < NV; v++)
+                V::storeu(c[r] + col + v * W, acc[r][v]);
+    }
+
+    // A tile cut by an edge of C or by the diagonal: rows i0 .. i0+mr-1 and
+    // columns j0 .. j0+nr-1, of which only those in the part are touched.
+    static void edge_tile(int kc, const double *Ap, const double *Bp, double *const *C,
+                          int i0, int mr, int j0, int nr, bool lower, bool first)
+    {
+        alignas(64) double buf[MR * NR] = {};
+        double *rows[MR];
+        for (int r = 0; r < MR; r++)
+            rows[r] = buf + r * NR;
+        if (!first)
+            for (int r = 0; r < mr; r++)
+                for (int c = 0; c < nr && (!lower || j0 + c <= i0 + r); c++)
+                    rows[r][c] = C[i0 + r][j0 + c];
+        tile(kc, Ap, Bp, rows, 0, first);
+        for (int r = 0; r < mr; r++)
+            for (int c = 0; c < nr && (!lower || j0 + c <= i0 + r); c++)
+                C[i0 + r][j0 + c] = rows[r][c];
+    }
+
+    static void run(double *const *C, int m, int n, int k, Operand a, Operand b, Region part)
+    {
+        if (m <= 0 || n <= 0)
+            return;
+        const bool lower = part == Region::lower;
+        if (k <= 0) {
+            for (int i = 0; i < m; i++)
+                for (int j = 0; j < n && (!lower || j <= i); j++)
+                    C[i][j] = 0.0;
+            return;
+        }
+        const int kcmax = k < KC ? k : KC;
+        const int mcmax = m < MC ? (m + MR - 1) / MR * MR : MC;
+        const int ncmax = n < NC ? (n + NR - 1) / NR * NR : NC;
+        const size_t a_len = (size_t)mcmax * kcmax, b_len = (size_t)ncmax * kcmax;
+        void *raw = malloc((a_len + b_len) * sizeof(double) + 64);
+        if (raw == nullptr) {
+            gemm_plain(C, m, n, k, a, b, part);
+            return;
+        }
+        double *Ap = reinterpret_cast<double *>(((uintptr_t)raw + 63) & ~(uintptr_t)63);
+        double *Bp = Ap + a_len;
+
+        for (int jc = 0; jc < n; jc += NC) {
+            const int nc = n - jc < NC ? n - jc : NC;
+            // In the lower part, rows above jc have nothing in this column block.
+            const int istart = lower ? jc / MR * MR : 0;
+            if (istart >= m)
+                break;
+            for (int pc = 0; pc < k; pc += KC) {
+                const int kc = k - pc < KC ? k - pc : KC;
+                const bool first = pc == 0;
+                for (int jr = 0; jr < nc; jr += NR)
+                    pack_b_sliver(b, pc, kc, jc + jr, nc - jr < NR ? nc - jr : NR, Bp + (ptrdiff_t)jr * kc);
+                for (int ic = istart; ic < m; ic += MC) {
+                    const int mc = m - ic < MC ? m - ic : MC;
+                    for (int ir = 0; ir < mc; ir += MR)
+                        pack_a_sliver(a, ic + ir, mc - ir < MR ? mc - ir : MR, pc, kc, Ap + (ptrdiff_t)ir * kc);
+                    for (int jr = 0; jr < nc; jr += NR) {
+                        const int j0 = jc + jr, nr = nc - jr < NR ? nc - jr : NR;
+                        const double *bs = Bp + (ptrdiff_t)jr * kc;
+                        for (int ir = 0; ir < mc; ir += MR) {
+                            const int i0 = ic + ir, mr = mc - ir < MR ? mc - ir : MR;
+                            if (lower && j0 > i0 + mr - 1)
+                                continue;  // wholly above the diagonal
+                            const double *as = Ap + (ptrdiff_t)ir * kc;
+                            if (mr == MR && nr == NR && (!lower || j0 + NR - 1 <= i0))
+                                tile(kc, as, bs, C + i0, j0, first);
+                            else
+                                edge_tile(kc, as, bs, C, i0, mr, j0, nr, lower, first);
+                        }
+                    }
+                }
+            }
+        }
+        free(raw);
+    }
+};
+
+}  // namespace nuvmath::kernels
+
+#endif

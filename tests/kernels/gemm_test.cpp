@@ -1,0 +1,239 @@
+// The product kernel, on every code path, against the plain loop written out
+// here: each element starts at 0.0 and adds a(i, l) * b(l, j) for increasing
+// l. Results must agree bit for bit (any NaN matching any NaN), on awkward
+// sizes and shapes, transposed and scaled factors, the lower part alone, and
+// data with zeros, negative zeros, infinities and NaNs.
+#include "kernels/cpu.h"
+#include "kernels/gemm.h"
+#include "matrices.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace nuvmath::kernels;
+using kt::Matrix;
+
+namespace {
+
+using GemmFn = void(double *const *, int, int, int, Operand, Operand, Region);
+
+struct Path {
+    const char *name;
+    GemmFn *fn;
+    bool available;
+};
+
+const std::vector<Path> &paths()
+{
+    static const std::vector<Path> p = {
+        {"dispatched", gemm, true},
+        {"baseline", gemm_baseline, true},
+        {"avx2", gemm_avx2, cpu_has_avx2()},
+        {"plain", gemm_plain, true},
+    };
+    return p;
+}
+
+// The stated order, written without any cleverness.
+void reference(Matrix &C, int m, int n, int k, const Matrix &A, bool at, const std::vector<double> *s,
+               const Matrix &B, bool bt, bool lower)
+{
+    for (int i = 0; i < m; i++)
+        for (int j = 0; j < n; j++) {
+            if (lower && j > i)
+                continue;
+            C.ptr[i][j] = 0.0;
+            for (int l = 0; l < k; l++) {
+                double a = at ? A.ptr[l][i] : A.ptr[i][l];
+                if (s)
+                    a = a * (*s)[l];
+                double b = bt ? B.ptr[j][l] : B.ptr[l][j];
+                C.ptr[i][j] = C.ptr[i][j] + a * b;
+            }
+        }
+}
+
+struct Case {
+    int m, n, k;
+    bool at, bt, scaled, lower;
+    double awkward;
+};
+
+std::string describe(const Case &c)
+{
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "m=%d n=%d k=%d%s%s%s%s awkward=%g", c.m, c.n, c.k, c.at ? " a^T" : "",
+                  c.bt ? " b^T" : "", c.scaled ? " scaled" : "", c.lower ? " lower" : "", c.awkward);
+    return buf;
+}
+
+void check(const Case &c, unsigned seed)
+{
+    SCOPED_TRACE(describe(c));
+    std::mt19937_64 rng(seed);
+    Matrix A(c.at ? c.k : c.m, c.at ? c.m : c.k), B(c.bt ? c.n : c.k, c.bt ? c.k : c.n);
+    kt::fill(A, rng, c.awkward);
+    kt::fill(B, rng, c.awkward);
+    std::vector<double> s(c.k > 0 ? c.k : 1);
+    Matrix sm(1, c.k > 0 ? c.k : 1);
+    kt::fill(sm, rng, c.awkward);
+    for (int l = 0; l < c.k; l++)
+        s[l] = sm.at(0, l);
+
+    // Elements the kernel must not touch (the upper part in Region::lower) keep
+    // this value; so does every guard element around the rows.
+    Matrix want(c.m, c.n, 777.0);
+    reference(want, c.m, c.n, c.k, A, c.at, c.scaled ? &s : nullptr, B, c.bt, c.lower);
+    Operand a{A.p(), c.at, c.scaled ? s.data() : nullptr}, b{B.p(), c.bt, nullptr};
+    for (const Path &path : paths()) {
+        if (!path.available)
+            continue;
+        SCOPED_TRACE(path.name);
+        Matrix got(c.m, c.n, 777.0);
+        path.fn(got.p(), c.m, c.n, c.k, a, b, c.lower ? Region::lower : Region::full);
+        EXPECT_EQ(kt::first_difference(got, want), "");
+        EXPECT_TRUE(got.guards_intact());
+    }
+}
+
+}  // namespace
+
+TEST(GemmKernel, AvailablePaths)
+{
+    // On this project's build machines AVX2 is present; elsewhere the AVX2
+    // comparisons are skipped and this records why.
+    if (!cpu_has_avx2())
+        GTEST_SKIP() << "no AVX2 on this processor: only the baseline path is compared";
+    SUCCEED();
+}
+
+TEST(GemmKernel, SmallKnownProducts)
+{
+    for (const Path &path : paths()) {
+        if (!path.available)
+            continue;
+        SCOPED_TRACE(path.name);
+        // (1 2 3; 4 5 6) (7 8; 9 10; 11 12) = (58 64; 139 154), and the same
+        // from the transposed first factor (1 4; 2 5; 3 6).
+        Matrix A(2, 3), At(3, 2), B(3, 2), C(2, 2, -1.0);
+        double av[] = {1, 2, 3, 4, 5, 6}, bv[] = {7, 8, 9, 10, 11, 12};
+        for (int e = 0; e < 6; e++) {
+            A.at(e / 3, e % 3) = av[e];
+            At.at(e % 3, e / 3) = av[e];
+            B.at(e / 2, e % 2) = bv[e];
+        }
+        path.fn(C.p(), 2, 2, 3, {A.p(), false, nullptr}, {B.p(), false, nullptr}, Region::full);
+        EXPECT_EQ(C.at(0, 0), 58.0);
+        EXPECT_EQ(C.at(0, 1), 64.0);
+        EXPECT_EQ(C.at(1, 0), 139.0);
+        EXPECT_EQ(C.at(1, 1), 154.0);
+        Matrix D(2, 2, -1.0);
+        path.fn(D.p(), 2, 2, 3, {At.p(), true, nullptr}, {B.p(), false, nullptr}, Region::full);
+        EXPECT_EQ(kt::first_difference(D, C), "");
+
+        // U diag(S) V with U = I, S = (2, 3), V all ones: rows (2 2) and (3 3).
+        Matrix U(2, 2), V(2, 2, 1.0), E(2, 2, 9.0);
+        U.at(0, 0) = U.at(1, 1) = 1.0;
+        double S[] = {2.0, 3.0};
+        path.fn(E.p(), 2, 2, 2, {U.p(), false, S}, {V.p(), false, nullptr}, Region::full);
+        EXPECT_EQ(E.at(0, 0), 2.0);
+        EXPECT_EQ(E.at(0, 1), 2.0);
+        EXPECT_EQ(E.at(1, 0), 3.0);
+        EXPECT_EQ(E.at(1, 1), 3.0);
+    }
+}
+
+TEST(GemmKernel, NoFusedMultiplyAddAndSumsStartAtPositiveZero)
+{
+    for (const Path &path : paths()) {
+        if (!path.available)
+            continue;
+        SCOPED_TRACE(path.name);
+        // -1*1 + (1 + 2^-30)(1 - 2^-30): the second product rounds to 1, so
+        // the sum is exactly 0; a fused multiply-add would leave -2^-60.
+        // Every element of a 9 x 9 result gets this sum, so full tiles and
+        // edge tiles are both exercised.
+        const int n = 9;
+        Matrix A(n, 2), B(2, n), C(n, n, 5.0);
+        for (int i = 0; i < n; i++) {
+            A.at(i, 0) = -1.0;
+            A.at(i, 1) = 1.0 + std::ldexp(1.0, -30);
+            B.at(0, i) = 1.0;
+            B.at(1, i) = 1.0 - std::ldexp(1.0, -30);
+        }
+        path.fn(C.p(), n, n, 2, {A.p(), false, nullptr}, {B.p(), false, nullptr}, Region::full);
+        for (int i = 0; i < n; i++)
+            for (int j = 0; j < n; j++)
+                ASSERT_TRUE(kt::same_bits(C.at(i, j), 0.0)) << i << "," << j << ": " << C.at(i, j);
+
+        // Products that are all -0.0 sum to +0.0, because the sum starts at
+        // +0.0; and with k = 0 every element becomes +0.0.
+        Matrix Z(n, 3, -0.0), P(3, n, 1.0), R(n, n, 5.0);
+        path.fn(R.p(), n, n, 3, {Z.p(), false, nullptr}, {P.p(), false, nullptr}, Region::full);
+        for (int i = 0; i < n; i++)
+            for (int j = 0; j < n; j++)
+                ASSERT_TRUE(kt::same_bits(R.at(i, j), 0.0)) << i << "," << j;
+        Matrix K(n, n, 5.0);
+        path.fn(K.p(), n, n, 0, {Z.p(), false, nullptr}, {P.p(), false, nullptr}, Region::lower);
+        for (int i = 0; i < n; i++)
+            for (int j = 0; j < n; j++)
+                ASSERT_TRUE(kt::same_bits(K.at(i, j), j <= i ? 0.0 : 5.0)) << i << "," << j;
+    }
+}
+
+TEST(GemmKernel, AwkwardSquareSizesEveryForm)
+{
+    const int sizes[] = {1, 2, 3, 5, 17, 63, 64, 65, 257};
+    unsigned seed = 1;
+    for (int s : sizes) {
+        // The forms the library's products use: A*B, A^T*B, U*diag(S)*V,
+        // V*diag(s)*U^T, and its lower part for symmetric reconstructions.
+        check({s, s, s, false, false, false, false, 0.0}, seed++);
+        check({s, s, s, true, false, false, false, 0.0}, seed++);
+        check({s, s, s, false, false, true, false, 0.0}, seed++);
+        check({s, s, s, false, true, true, false, 0.0}, seed++);
+        check({s, s, s, false, true, true, true, 0.0}, seed++);
+        check({s, s, s, true, true, false, true, 0.0}, seed++);
+    }
+}
+
+TEST(GemmKernel, NonSquareShapes)
+{
+    const Case cases[] = {
+        {3, 65, 17, false, false, false, false, 0.0},
+        {65, 3, 257, true, false, false, false, 0.0},
+        {17, 257, 5, false, true, true, false, 0.0},
+        {1, 1000, 3, false, false, false, false, 0.0},
+        {257, 1, 64, true, false, true, false, 0.0},
+        {7, 9, 513, false, false, false, false, 0.0},   // three blocks of l
+        {100, 530, 300, false, false, true, false, 0.0}, // columns past one column block
+        {70, 2100, 20, true, true, false, false, 0.0},   // and past the widest one
+        {200, 63, 100, false, true, true, true, 0.0},    // lower part of a tall result
+        {63, 200, 100, false, false, false, true, 0.0},  // and of a wide one
+        {5, 5, 0, false, false, false, false, 0.0},
+        {0, 5, 5, false, false, false, false, 0.0},
+        {5, 0, 5, false, false, false, false, 0.0},
+    };
+    unsigned seed = 100;
+    for (const Case &c : cases)
+        check(c, seed++);
+}
+
+TEST(GemmKernel, ZerosInfinitiesAndNaNs)
+{
+    unsigned seed = 200;
+    for (int s : {1, 2, 3, 5, 17, 63, 64, 65}) {
+        check({s, s, s, false, false, false, false, 0.05}, seed++);
+        check({s, s + 2, s + 1, true, false, true, false, 0.05}, seed++);
+        check({s, s, s, false, true, true, true, 0.05}, seed++);
+    }
+    check({257, 257, 257, false, false, false, false, 0.002}, seed++);
+    check({257, 257, 257, false, true, true, true, 0.002}, seed++);
+}
+
+TEST(GemmKernel, LargeProduct)
+{
+    check({1000, 1001, 517, false, false, false, false, 0.0002}, 300);
+}
