@@ -24,4 +24,4 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(cmake make g++ pkg-config binutils libgsl-dev)
-TEST_PACKAGES=(libgtest-dev)
+TEST_PACKAGES=(libgtest-dev man-db)
