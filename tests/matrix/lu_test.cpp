@@ -1,8 +1,9 @@
 // LU decomposition, substitution and inversion. ludcmp is compared bit for
 // bit with Crout's method written out plainly (column by column, each sum in
-// one loop), including singular inputs where the carried pivot row matters;
-// solutions and inverses are checked against GSL's LU with tolerances scaled
-// by the condition number.
+// one loop), including singular inputs where the carried pivot row matters,
+// and matinv with the column-by-column substitution written out the same
+// way; solutions and inverses are checked against GSL's LU with tolerances
+// scaled by the condition number.
 #include "nuvmath.h"
 #include "capture.h"
 #include "linalg_support.h"
@@ -16,6 +17,8 @@
 #include <float.h>
 #include <math.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 using lintest::first_difference;
@@ -75,6 +78,52 @@ void ref_ludcmp(double **a, int n, int *index, double *d)
             for (int i = j + 1; i < n; i++)
                 a[i][j] = a[i][j] * f;
         }
+    }
+}
+
+// The substitution as it reads: leading zeros of the permuted right-hand
+// side skipped, then back-substitution.
+void ref_lubksb(double **a, int n, const int *index, double *b)
+{
+    int first = -1;
+    for (int i = 0; i < n; i++) {
+        const int p = index[i];
+        double sum = b[p];
+        b[p] = b[i];
+        if (first >= 0)
+            for (int j = first; j < i; j++)
+                sum = sum - a[i][j] * b[j];
+        else if (sum != 0.0)
+            first = i;
+        b[i] = sum;
+    }
+    for (int i = n - 1; i >= 0; i--) {
+        double sum = b[i];
+        for (int j = i + 1; j < n; j++)
+            sum = sum - a[i][j] * b[j];
+        b[i] = sum / a[i][i];
+    }
+}
+
+// matinv as it reads: truncation through a 32-bit quotient (infinities and
+// NaN, beyond that range, pass through), Crout, then the identity's columns
+// one at a time.
+void ref_matinv(double **a, double **y, int n, int *index)
+{
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++) {
+            const double q = a[i][j] / 1e-8;
+            a[i][j] = isfinite(q) ? static_cast<int>(q) * 1e-8 : trunc(q) * 1e-8;
+        }
+    double d;
+    ref_ludcmp(a, n, index, &d);
+    std::vector<double> col(n);
+    for (int j = 0; j < n; j++) {
+        std::fill(col.begin(), col.end(), 0.0);
+        col[j] = 1.0;
+        ref_lubksb(a, n, index, col.data());
+        for (int i = 0; i < n; i++)
+            y[i][j] = col[i];
     }
 }
 
@@ -429,6 +478,50 @@ TEST(LuInversion, InverseAgreesWithGsl)
                 EXPECT_NEAR(Y[i][j], want[i][j], 8 * n * cond * DBL_EPSILON * ymax) << i << "," << j;
         for (double **x : {A, T, want, Y})
             MatDestroy(&x);
+    }
+}
+
+TEST(LuInversion, MatchesColumnByColumnSubstitutionBitForBit)
+{
+    // Many columns are solved at once; each must still be exactly what the
+    // substitution of its own column of the identity gives, here on sizes
+    // around the blocks of columns, with ties and zero pivots (small whole
+    // numbers), zero rows (a carried pivot row) and infinities and NaNs.
+    lintest::Filler f(8080);
+    std::mt19937 g(99);
+    struct Case {
+        int n;
+        int kind;  // 0 random, 1 small whole numbers, 2 zero rows, 3 awkward values
+    };
+    const Case cases[] = {{1, 0}, {2, 0}, {3, 0}, {5, 0}, {17, 0}, {63, 0}, {64, 0}, {65, 0}, {257, 0},
+                          {5, 1}, {33, 1}, {65, 1}, {4, 2}, {40, 2}, {97, 2}, {17, 3}, {65, 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "n=" << c.n << " kind " << c.kind);
+        double **a = test_matrix(f, c.n, false);
+        if (c.kind == 0)
+            for (int i = 0; i < c.n; i++)
+                a[i][i] += 2.0;
+        if (c.kind == 1)
+            for (int e = 0; e < c.n * c.n; e++)
+                a[0][e] = static_cast<double>(static_cast<int>(g() % 5) - 2);
+        if (c.kind == 2)
+            for (int j = 0; j < c.n; j++)
+                a[c.n / 2][j] = a[c.n - 1][j] = 0.0;
+        static const double kSpecial[] = {0.0, -0.0, INFINITY, -INFINITY, NAN};
+        if (c.kind == 3)
+            for (int e = 0; e < c.n * c.n; e += 7 + static_cast<int>(g() % 11))
+                a[0][e] = kSpecial[g() % 5];
+        double **r = MatAlloc(c.n, c.n);
+        MatCpySqr(r, a, c.n);
+        double **y = MatAlloc(c.n, c.n), **ry = MatAlloc(c.n, c.n);
+        std::vector<int> idx(c.n, -1), ridx(c.n, -2);
+        Capture([&] { matinv(a, y, c.n, idx.data()); });
+        ref_matinv(r, ry, c.n, ridx.data());
+        EXPECT_EQ(first_difference(y, ry, c.n, c.n), "");
+        EXPECT_EQ(first_difference(a, r, c.n, c.n), "");
+        EXPECT_EQ(idx, ridx);
+        for (double **m : {a, r, y, ry})
+            MatDestroy(&m);
     }
 }
 

@@ -1,0 +1,47 @@
+// LU factorisation and the inverse's solves on processors with AVX2: vectors
+// of four doubles, a 4 x 8 update tile, blocks of 32 columns in the inverse.
+// Multiplies and subtractions stay separate instructions (this file is
+// compiled for AVX2 alone, not FMA, and with contraction off).
+// Every system header comes before AVX2 code generation is switched on, so
+// that no inline function of theirs is compiled for AVX2 here and then shared
+// with the baseline path at link time.
+#include <immintrin.h>
+#include <math.h>
+#include <stddef.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+#include "kernels/lu_blocked.h"
+#include "kernels/simd_avx2.h"
+
+namespace nuvmath::kernels {
+
+namespace {
+
+struct Avx2Lu : Avx2 {
+    static reg and_(reg x, reg y) { return _mm256_and_pd(x, y); }
+    static constexpr int MR = 4, NR = 8;
+    static constexpr int KC = 256, MC = 96, NC = 512;
+    static constexpr int PANEL = 32, TRI = 32;
+    static constexpr int BV = 8, FV = 4, FR = 3;
+};
+
+}  // namespace
+
+void lu_columns_avx2(double *const *a, int n, double *scale, int *index, double *parity)
+{
+    LuBlocked<Avx2Lu>::lu_columns(a, n, scale, index, parity);
+}
+
+void lu_inverse_avx2(double *const *a, int n, const int *index, double *const *y, double *col)
+{
+    LuBlocked<Avx2Lu>::lu_inverse(a, n, index, y, col);
+}
+
+}  // namespace nuvmath::kernels
+
+#pragma GCC pop_options

@@ -1,0 +1,470 @@
+// The LU kernels, on every code path, against Crout's column loop and the
+// substitution written out here as they read: the same bits in the factors,
+// the index array, the parity and the scale factors, and the same inverse
+// columns, on awkward sizes, with rows that are not contiguous, zeros,
+// negative zeros, infinities and NaNs in the data, zero rows, exactly
+// singular matrices, ties in the pivot search, and columns where no
+// candidate qualifies so that the pivot row is carried over and exchanged
+// with a row that is already finished.
+#include "kernels/cpu.h"
+#include "kernels/lu.h"
+#include "matrices.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace nuvmath::kernels;
+using kt::Matrix;
+
+namespace {
+
+using ColumnsFn = void(double *const *, int, double *, int *, double *);
+using InverseFn = void(double *const *, int, const int *, double *const *, double *);
+
+struct Path {
+    const char *name;
+    ColumnsFn *columns;
+    InverseFn *inverse;
+    bool available;
+};
+
+const std::vector<Path> &paths()
+{
+    static const std::vector<Path> p = {
+        {"dispatched", lu_columns, lu_inverse, true},
+        {"baseline", lu_columns_baseline, lu_inverse_baseline, true},
+        {"avx2", lu_columns_avx2, lu_inverse_avx2, cpu_has_avx2()},
+        {"plain", lu_columns_plain, lu_inverse_plain, true},
+    };
+    return p;
+}
+
+// ludcmp's scaling pass: 1 / the largest magnitude of each row (NaN passed over).
+std::vector<double> scale_of(const Matrix &a)
+{
+    std::vector<double> s(a.rows);
+    for (int i = 0; i < a.rows; i++) {
+        double big = 0.0;
+        for (int j = 0; j < a.cols; j++)
+            if (std::fabs(a.ptr[i][j]) > big)
+                big = std::fabs(a.ptr[i][j]);
+        s[i] = 1.0 / big;
+    }
+    return s;
+}
+
+struct Factors {
+    std::vector<double> scale;
+    std::vector<int> index;
+    double parity = 1.0;
+};
+
+// Crout's column loop as it reads. Column j is copied out, its sums are
+// formed there in increasing k (row i's finished multipliers times the
+// column's finished entries above it), and it is copied back.
+void crout(Matrix &a, Factors &f)
+{
+    const int n = a.rows;
+    f.index.assign(n, -1);
+    f.parity = 1.0;
+    std::vector<double> col(n);
+    int imax = 0;
+    for (int j = 0; j < n; j++) {
+        for (int i = 0; i < n; i++)
+            col[i] = a.at(i, j);
+        for (int i = 0; i < j; i++) {
+            double sum = col[i];
+            for (int k = 0; k < i; k++)
+                sum = sum - a.at(i, k) * col[k];
+            col[i] = sum;
+        }
+        double big = 0.0;
+        for (int i = j; i < n; i++) {
+            double sum = col[i];
+            for (int k = 0; k < j; k++)
+                sum = sum - a.at(i, k) * col[k];
+            col[i] = sum;
+            const double t = f.scale[i] * std::fabs(sum);
+            if (t >= big) {
+                big = t;
+                imax = i;
+            }
+        }
+        for (int i = 0; i < n; i++)
+            a.at(i, j) = col[i];
+        if (imax != j) {
+            for (int k = 0; k < n; k++)
+                std::swap(a.at(imax, k), a.at(j, k));
+            f.parity = -f.parity;
+            f.scale[imax] = f.scale[j];
+        }
+        f.index[j] = imax;
+        if (a.at(j, j) == 0.0)
+            a.at(j, j) = 1e-15;
+        if (j < n - 1) {
+            const double r = 1.0 / a.at(j, j);
+            for (int i = j + 1; i < n; i++)
+                a.at(i, j) = a.at(i, j) * r;
+        }
+    }
+}
+
+// The substitution as it reads, for one right-hand side.
+void substitute(const Matrix &a, const std::vector<int> &index, std::vector<double> &b)
+{
+    const int n = a.rows;
+    int first = -1;
+    for (int i = 0; i < n; i++) {
+        const int p = index[i];
+        double sum = b[p];
+        b[p] = b[i];
+        if (first >= 0)
+            for (int j = first; j < i; j++)
+                sum = sum - a.ptr[i][j] * b[j];
+        else if (sum != 0.0)
+            first = i;
+        b[i] = sum;
+    }
+    for (int i = n - 1; i >= 0; i--) {
+        double sum = b[i];
+        for (int j = i + 1; j < n; j++)
+            sum = sum - a.ptr[i][j] * b[j];
+        b[i] = sum / a.ptr[i][i];
+    }
+}
+
+// The inverse's columns: the substitution of each column of the identity.
+Matrix inverse_columns(const Matrix &a, const std::vector<int> &index)
+{
+    const int n = a.rows;
+    Matrix y(n, n);
+    std::vector<double> b(n);
+    for (int j = 0; j < n; j++) {
+        std::fill(b.begin(), b.end(), 0.0);
+        b[j] = 1.0;
+        substitute(a, index, b);
+        for (int i = 0; i < n; i++)
+            y.at(i, j) = b[i];
+    }
+    return y;
+}
+
+bool same_vector(const std::vector<double> &x, const std::vector<double> &y)
+{
+    if (x.size() != y.size())
+        return false;
+    for (size_t i = 0; i < x.size(); i++)
+        if (!kt::same_bits(x[i], y[i]))
+            return false;
+    return true;
+}
+
+// Factor `input` with the reference and with every available path and
+// compare everything the column loop writes. Returns the reference's index
+// array (so callers can check that a case does what it is meant to).
+std::vector<int> check_factorisation(const Matrix &input, const std::string &what)
+{
+    Matrix want = input.clone();
+    Factors ref;
+    ref.scale = scale_of(input);
+    crout(want, ref);
+    for (const Path &p : paths()) {
+        if (!p.available)
+            continue;
+        SCOPED_TRACE(what + ", path " + p.name);
+        Matrix got = input.clone();
+        std::vector<double> scale = scale_of(input);
+        std::vector<int> index(input.rows, -7);
+        double parity = 1.0;
+        p.columns(got.p(), input.rows, scale.data(), index.data(), &parity);
+        EXPECT_EQ(kt::first_difference(got, want), "");
+        EXPECT_EQ(index, ref.index);
+        EXPECT_EQ(parity, ref.parity);
+        EXPECT_TRUE(same_vector(scale, ref.scale));
+        EXPECT_TRUE(got.guards_intact());
+    }
+    return ref.index;
+}
+
+// True when some column's pivot row is above it: the carried row was
+// exchanged with a finished one.
+bool carried_above(const std::vector<int> &index)
+{
+    for (size_t j = 0; j < index.size(); j++)
+        if (index[j] < (int)j)
+            return true;
+    return false;
+}
+
+// Small whole numbers: many exact ties in the scaled pivot search and many
+// exactly zero pivots.
+void fill_small_integers(Matrix &m, std::mt19937_64 &rng)
+{
+    std::uniform_int_distribution<int> v(-2, 2);
+    for (int i = 0; i < m.rows; i++)
+        for (int j = 0; j < m.cols; j++)
+            m.at(i, j) = v(rng);
+}
+
+const int kSizes[] = {1, 2, 3, 5, 17, 31, 32, 33, 63, 64, 65, 96, 97, 257};
+
+}  // namespace
+
+TEST(LuColumnsKernel, RandomMatricesOnEverySize)
+{
+    std::mt19937_64 rng(1001);
+    for (int n : kSizes) {
+        Matrix a(n, n);
+        kt::fill(a, rng);
+        EXPECT_FALSE(carried_above(check_factorisation(a, "random n=" + std::to_string(n))));
+    }
+    Matrix big(1000, 1000);
+    kt::fill(big, rng);
+    check_factorisation(big, "random n=1000");
+}
+
+TEST(LuColumnsKernel, ZerosInfinitiesAndNaNs)
+{
+    std::mt19937_64 rng(1002);
+    for (int n : kSizes)
+        for (double share : {0.02, 0.3}) {
+            Matrix a(n, n);
+            kt::fill(a, rng, share);
+            check_factorisation(a, "awkward " + std::to_string(share) + " n=" + std::to_string(n));
+        }
+    // One infinity or NaN in an otherwise ordinary matrix, early and late.
+    for (double special : {INFINITY, -INFINITY, NAN})
+        for (int at : {0, 40, 150}) {
+            Matrix a(200, 200);
+            kt::fill(a, rng);
+            a.at(at, (at * 7 + 3) % 200) = special;
+            check_factorisation(a, "one special at row " + std::to_string(at));
+        }
+}
+
+TEST(LuColumnsKernel, TiesExactZeroPivotsAndSingularMatrices)
+{
+    std::mt19937_64 rng(1003);
+    for (int n : {2, 3, 5, 17, 33, 64, 65, 130, 257}) {
+        Matrix a(n, n);
+        fill_small_integers(a, rng);
+        check_factorisation(a, "small integers n=" + std::to_string(n));
+
+        // A repeated row and a row twice another: exactly singular, with
+        // exact ties between the scaled magnitudes of those rows.
+        Matrix s(n, n);
+        kt::fill(s, rng);
+        for (int j = 0; j < n; j++) {
+            s.at(n - 1, j) = s.at(0, j);
+            if (n > 2)
+                s.at(n / 2, j) = 2.0 * s.at(1, j);
+        }
+        check_factorisation(s, "repeated rows n=" + std::to_string(n));
+
+        // Negative zeros: every other entry of a random matrix.
+        Matrix z(n, n);
+        kt::fill(z, rng);
+        for (int i = 0; i < n; i++)
+            for (int j = (i & 1); j < n; j += 2)
+                z.at(i, j) = -0.0;
+        check_factorisation(z, "negative zeros n=" + std::to_string(n));
+    }
+}
+
+TEST(LuColumnsKernel, CarriedPivotRowExchangedWithAFinishedRow)
+{
+    // Zero rows have an infinite scale, so once only they remain as
+    // candidates every t is Inf*0 = NaN and the pivot row chosen in the
+    // previous column is carried over: it is above j, and Crout's order
+    // exchanges it with row j while their later columns are untouched.
+    // The number of zero rows puts that column at the start of a panel, in
+    // its middle, and after many blocked updates.
+    std::mt19937_64 rng(1004);
+    struct Case {
+        int n;
+        std::vector<int> zero_rows;
+    };
+    const Case cases[] = {
+        {2, {1}},          {4, {2, 3}},         {5, {1, 4}},           {17, {0, 8, 16}},
+        {33, {32}},        {64, {10, 62}},      {65, {64}},            {65, {3, 40, 50}},
+        {97, {0, 1, 2, 3}}, {257, {100, 256}},  {257, {5, 6, 7, 200, 250}},
+    };
+    for (const Case &c : cases) {
+        // Dominant diagonals keep the other rows in place, so the column
+        // before the zero rows' turn picks its own row.
+        Matrix a(c.n, c.n);
+        kt::fill(a, rng);
+        for (int i = 0; i < c.n; i++)
+            a.at(i, i) += 8.0;
+        for (int r : c.zero_rows)
+            for (int j = 0; j < c.n; j++)
+                a.at(r, j) = (j % 3 == 0) ? -0.0 : 0.0;
+        std::vector<int> index = check_factorisation(a, "zero rows n=" + std::to_string(c.n));
+        EXPECT_TRUE(carried_above(index)) << "n=" << c.n;
+    }
+    // Rows holding only NaNs and zeros are scaled as zero rows; rows of NaN
+    // keep every candidate of theirs NaN.
+    for (int n : {40, 65, 200}) {
+        Matrix a(n, n);
+        kt::fill(a, rng);
+        for (int j = 0; j < n; j++) {
+            a.at(n / 3, j) = j % 2 ? NAN : 0.0;
+            a.at(n - 1, j) = NAN;
+        }
+        std::vector<int> index = check_factorisation(a, "NaN rows n=" + std::to_string(n));
+        EXPECT_TRUE(carried_above(index)) << "n=" << n;
+    }
+    Matrix big(1000, 1000);
+    kt::fill(big, rng);
+    for (int r : {123, 999})
+        for (int j = 0; j < 1000; j++)
+            big.at(r, j) = 0.0;
+    EXPECT_TRUE(carried_above(check_factorisation(big, "zero rows n=1000")));
+}
+
+TEST(LuColumnsKernel, CarriedPivotRowExchangedWithALaterRow)
+{
+    // Rows with an infinity have scale 0: their candidates are 0 (ties, the
+    // last row wins) until the infinity's column, where they are 0*Inf =
+    // NaN. With every row from 30 on holding Inf in column 31, column 30
+    // picks the last row and column 31 carries it over, exchanging two rows
+    // that are both unfinished.
+    for (int n : {40, 70, 300}) {
+        std::mt19937_64 rng(1005 + n);
+        Matrix a(n, n);
+        kt::fill(a, rng);
+        for (int i = 30; i < n; i++)
+            a.at(i, 31) = INFINITY;
+        std::vector<int> index = check_factorisation(a, "Inf column n=" + std::to_string(n));
+        EXPECT_EQ(index[30], n - 1);
+        EXPECT_EQ(index[31], n - 1);
+    }
+}
+
+TEST(LuInverseKernel, ColumnsOfTheIdentityOnEverySize)
+{
+    std::mt19937_64 rng(2001);
+    std::vector<int> sizes(std::begin(kSizes), std::end(kSizes));
+    sizes.push_back(1000);
+    for (int n : sizes) {
+        Matrix a(n, n);
+        kt::fill(a, rng);
+        for (int i = 0; i < n; i++)
+            a.at(i, i) += 4.0;
+        Factors f;
+        f.scale = scale_of(a);
+        crout(a, f);
+        const Matrix want = inverse_columns(a, f.index);
+        for (const Path &p : paths()) {
+            if (!p.available)
+                continue;
+            SCOPED_TRACE(std::string(p.name) + " n=" + std::to_string(n));
+            const Matrix keep = a.clone();
+            Matrix y(n, n);
+            std::vector<double> col(n);
+            p.inverse(a.p(), n, f.index.data(), y.p(), col.data());
+            EXPECT_EQ(kt::first_difference(y, want), "");
+            EXPECT_EQ(kt::first_difference(a, keep), "");  // factors only read
+            EXPECT_TRUE(y.guards_intact());
+        }
+    }
+}
+
+TEST(LuInverseKernel, AwkwardFactorsAndExchanges)
+{
+    // Arbitrary factors with zeros, negative zeros, infinities and NaNs, and
+    // arbitrary exchanges (index[i] >= i): a product that a column skips
+    // (an entry before its first nonzero) may be Inf*0 or NaN*0, and must
+    // not reach the column.
+    std::mt19937_64 rng(2002);
+    for (int n : {1, 2, 3, 5, 17, 31, 32, 33, 64, 65, 100}) {
+        for (double share : {0.0, 0.05, 0.4}) {
+            Matrix a(n, n);
+            kt::fill(a, rng, share);
+            std::vector<int> index(n);
+            for (int i = 0; i < n; i++)
+                index[i] = std::uniform_int_distribution<int>(i, n - 1)(rng);
+            const Matrix want = inverse_columns(a, index);
+            for (const Path &p : paths()) {
+                if (!p.available)
+                    continue;
+                SCOPED_TRACE(std::string(p.name) + " n=" + std::to_string(n) + " share " + std::to_string(share));
+                Matrix y(n, n);
+                std::vector<double> col(n);
+                p.inverse(a.p(), n, index.data(), y.p(), col.data());
+                EXPECT_EQ(kt::first_difference(y, want), "");
+            }
+        }
+    }
+    // The strict lower triangle all Inf: only a column's own products (from
+    // its first nonzero on) may turn it into NaN.
+    const int n = 40;
+    Matrix a(n, n);
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++)
+            a.at(i, j) = i > j ? INFINITY : (i == j ? 2.0 : 0.5);
+    std::vector<int> index(n);
+    for (int i = 0; i < n; i++)
+        index[i] = i;
+    const Matrix want = inverse_columns(a, index);
+    EXPECT_FALSE(std::isnan(want.ptr[n - 1][n - 1]));
+    for (const Path &p : paths()) {
+        if (!p.available)
+            continue;
+        Matrix y(n, n);
+        std::vector<double> col(n);
+        p.inverse(a.p(), n, index.data(), y.p(), col.data());
+        EXPECT_EQ(kt::first_difference(y, want), "") << p.name;
+    }
+}
+
+TEST(LuInverseKernel, ExchangesWithEarlierRows)
+{
+    // After a carried pivot row the index array names a row above: the
+    // substitution then moves finished entries, and every path must still
+    // give each column exactly its substitution.
+    std::mt19937_64 rng(2003);
+    for (int n : {3, 17, 40, 65}) {
+        Matrix a(n, n);
+        kt::fill(a, rng, 0.05);
+        for (int i = 0; i < n; i++)
+            a.at(i, i) = 1.0 + i % 3;
+        std::vector<int> index(n);
+        for (int i = 0; i < n; i++)
+            index[i] = std::uniform_int_distribution<int>(0, n - 1)(rng);
+        index[n - 1] = 0;
+        const Matrix want = inverse_columns(a, index);
+        for (const Path &p : paths()) {
+            if (!p.available)
+                continue;
+            Matrix y(n, n);
+            std::vector<double> col(n);
+            p.inverse(a.p(), n, index.data(), y.p(), col.data());
+            EXPECT_EQ(kt::first_difference(y, want), "") << p.name << " n=" << n;
+        }
+    }
+}
+
+TEST(LuSolveKernel, MatchesTheSubstitution)
+{
+    std::mt19937_64 rng(2004);
+    for (int n : {1, 2, 5, 33, 100}) {
+        Matrix a(n, n);
+        kt::fill(a, rng, 0.05);
+        std::vector<int> index(n);
+        for (int i = 0; i < n; i++)
+            index[i] = std::uniform_int_distribution<int>(0, n - 1)(rng);
+        std::vector<double> b(n);
+        for (int i = 0; i < n; i++)
+            b[i] = i < n / 3 ? 0.0 : std::ldexp(std::uniform_real_distribution<double>(-1, 1)(rng), 3);
+        std::vector<double> want = b;
+        substitute(a, index, want);
+        lu_solve_plain(a.p(), n, index.data(), b.data());
+        EXPECT_TRUE(same_vector(b, want)) << n;
+    }
+}
