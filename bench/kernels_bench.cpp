@@ -1,8 +1,11 @@
 // The kernels themselves, on each code path, against OpenBLAS (one thread):
-// the product against cblas_dgemm at n = 512 and 1024, and at n = 1000 in
-// the forms the symmetric reconstructions use (V*diag(s)*U^T in full,
-// E*diag(l)*E^T lower part only) -- their O(n^3) work without the
-// decomposition before it; the factorisation against dpotrf at n = 1000.
+// the product against cblas_dgemm at n = 512 and 1024, and at n = 1000 the
+// O(n^3) reconstructions of PseudoinvSymGSL (block clear, then V*diag(s)*U^T
+// added in full) and InvSymEigenOp (block clear, E*diag(l)*E^T added in the
+// lower part, then the mirror), exactly as those routines run them after
+// their decomposition, against cblas_dgemm of the same shape (the full
+// product: the lower part alone does half its arithmetic); the
+// factorisation against dpotrf at n = 1000.
 #include "kernels/cholesky.h"
 #include "kernels/cpu.h"
 #include "kernels/gemm.h"
@@ -21,7 +24,7 @@ extern "C" void dpotrf_(const char *uplo, const int *n, double *a, const int *ld
 namespace {
 
 using namespace nuvmath::kernels;
-using GemmFn = void(double *const *, int, int, int, Operand, Operand, Region);
+using GemmFn = void(double *const *, int, int, int, Operand, Operand, Region, Start);
 
 struct Sq {
     int n;
@@ -44,7 +47,8 @@ void set_flops(benchmark::State &state, int n)
                                                    benchmark::Counter::kIs1000);
 }
 
-void run(benchmark::State &state, GemmFn *fn, bool avx2, bool bt, bool scaled, Region part)
+void run(benchmark::State &state, GemmFn *fn, bool avx2, bool bt, bool scaled, Region part,
+         Start start = Start::zero)
 {
     if (avx2 && !cpu_has_avx2()) {
         state.SkipWithError("no AVX2 on this processor");
@@ -57,7 +61,13 @@ void run(benchmark::State &state, GemmFn *fn, bool avx2, bool bt, bool scaled, R
     std::vector<double> s(n, 1.5);
     Operand oa{a.ptr.data(), false, scaled ? s.data() : nullptr}, ob{b.ptr.data(), bt, nullptr};
     for (auto _ : state) {
-        fn(c.ptr.data(), n, n, n, oa, ob, part);
+        if (start == Start::current)
+            std::memset(c.block.data(), 0, sizeof(double) * c.block.size());
+        fn(c.ptr.data(), n, n, n, oa, ob, part, start);
+        if (part == Region::lower)
+            for (int i = 0; i < n; i++)
+                for (int j = i + 1; j < n; j++)
+                    c.ptr[i][j] = c.ptr[j][i];
         benchmark::ClobberMemory();
     }
     set_flops(state, n);
@@ -122,8 +132,8 @@ void chol_base(benchmark::State &s) { factor(s, 3); }
 void gemm_dispatched(benchmark::State &s) { run(s, gemm, false, false, false, Region::full); }
 void gemm_base(benchmark::State &s) { run(s, gemm_baseline, false, false, false, Region::full); }
 void gemm_vec(benchmark::State &s) { run(s, gemm_avx2, true, false, false, Region::full); }
-void recon_full(benchmark::State &s) { run(s, gemm, false, true, true, Region::full); }
-void recon_lower(benchmark::State &s) { run(s, gemm, false, true, true, Region::lower); }
+void recon_full(benchmark::State &s) { run(s, gemm, false, true, true, Region::full, Start::current); }
+void recon_lower(benchmark::State &s) { run(s, gemm, false, true, true, Region::lower, Start::current); }
 void peer_nn(benchmark::State &s) { peer(s, false); }
 void peer_nt(benchmark::State &s) { peer(s, true); }
 
@@ -133,8 +143,8 @@ void peer_nt(benchmark::State &s) { peer(s, true); }
 ROW("kernel gemm", gemm_dispatched, peer_nn, ->Arg(512)->Arg(1024));
 ROW("kernel gemm baseline", gemm_base, peer_nn, ->Arg(512)->Arg(1024));
 ROW("kernel gemm avx2", gemm_vec, peer_nn, ->Arg(512)->Arg(1024));
-ROW("kernel V.diag(s).U^T", recon_full, peer_nt, ->Arg(1000));
-ROW("kernel E.diag(l).E^T lower", recon_lower, peer_nt, ->Arg(1000));
+ROW("PseudoinvSymGSL reconstruction", recon_full, peer_nt, ->Arg(1000));
+ROW("InvSymEigenOp reconstruction", recon_lower, peer_nt, ->Arg(1000));
 ROW("kernel cholesky_rows", chol_dispatched, chol_peer, ->Arg(1000));
 ROW("kernel cholesky_rows avx2", chol_vec, chol_peer, ->Arg(1000));
 ROW("kernel cholesky_rows baseline", chol_base, chol_peer, ->Arg(1000));

@@ -11,8 +11,8 @@ namespace {
 
 using nb::Mat;
 
-// The peer for every product: C = op(A) * B by cblas_dgemm, row-major.
-void dgemm_peer(benchmark::State &state, bool trans_a)
+// The peer for every product: C = op(A) * op(B) by cblas_dgemm, row-major.
+void dgemm_peer(benchmark::State &state, bool trans_a, bool trans_b = false)
 {
     nb::single_thread_peers();
     const int n = (int)state.range(0);
@@ -20,7 +20,7 @@ void dgemm_peer(benchmark::State &state, bool trans_a)
     a.randomise(1);
     b.randomise(2);
     for (auto _ : state) {
-        cblas_dgemm(CblasRowMajor, trans_a ? CblasTrans : CblasNoTrans, CblasNoTrans, n, n, n, 1.0, a.data(), n,
+        cblas_dgemm(CblasRowMajor, trans_a ? CblasTrans : CblasNoTrans, trans_b ? CblasTrans : CblasNoTrans, n, n, n, 1.0, a.data(), n,
                     b.data(), n, 0.0, c.data(), n);
         benchmark::ClobberMemory();
     }
@@ -96,6 +96,7 @@ void EigenReconSym_ours(benchmark::State &s)
 }
 void dgemm_nn(benchmark::State &s) { dgemm_peer(s, false); }
 void dgemm_tn(benchmark::State &s) { dgemm_peer(s, true); }
+void dgemm_nt(benchmark::State &s) { dgemm_peer(s, false, true); }
 
 #define PRODUCT(name, ours, peer, ...) \
     BENCHMARK(ours)->Name(name ":ours")->Unit(benchmark::kMillisecond)->MinTime(0.5) __VA_ARGS__; \
@@ -106,7 +107,7 @@ PRODUCT("MatMultSym", MatMultSym_ours, dgemm_nn, ->Arg(512)->Arg(1024));
 PRODUCT("MatMultGenIp", MatMultGenIp_ours, dgemm_nn, ->Arg(512)->Arg(1024));
 PRODUCT("MatTransMultGenIp", MatTransMultGenIp_ours, dgemm_tn, ->Arg(512)->Arg(1024));
 PRODUCT("MatMultGenUSVOp", MatMultGenUSVOp_ours, dgemm_nn, ->Arg(512)->Arg(1024));
-PRODUCT("EigenReconSym", EigenReconSym_ours, dgemm_nn, ->Arg(1000));
+PRODUCT("EigenReconSym", EigenReconSym_ours, dgemm_nt, ->Arg(1000));
 
 // ------------------------------------------------------------ factorisations
 

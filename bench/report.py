@@ -5,6 +5,10 @@ time, the peer's time, the ratio, the target and whether it is met.
 Benchmark names are "routine:ours/size" and "routine:peer/size". For a
 throughput target the ratio is the peer's time over ours (our throughput as
 a fraction of the peer's); for a time target it is our time over the peer's.
+When the benchmarks ran with repetitions, each side's best (lowest) time is
+used: on a shared machine other work only ever adds time, so the minimum is
+the steadiest estimate of what each side can do, and both sides get the
+same treatment. The "reps" column shows how many repetitions each row had.
 """
 import json
 import sys
@@ -17,12 +21,12 @@ TARGETS = {
     "MatMultGen": GEMM, "MatTransMultGen": ("cblas_dgemm (A^T)", ">=", 0.5),
     "MatMultSym": GEMM, "MatMultGenIp": GEMM,
     "MatTransMultGenIp": ("cblas_dgemm (A^T)", ">=", 0.5), "MatMultGenUSVOp": GEMM,
-    "EigenReconSym": GEMM,
+    "EigenReconSym": ("cblas_dgemm (B^T)", ">=", 0.5),
     # The baseline paths are shown for information: the targets are for the
     # path this machine selects.
     "kernel gemm": GEMM, "kernel gemm baseline": ("cblas_dgemm", "info", None), "kernel gemm avx2": GEMM,
-    "kernel V.diag(s).U^T": ("cblas_dgemm (B^T)", ">=", 0.5),
-    "kernel E.diag(l).E^T lower": ("cblas_dgemm (B^T)", ">=", 0.5),
+    "PseudoinvSymGSL reconstruction": ("cblas_dgemm (B^T)", ">=", 0.5),
+    "InvSymEigenOp reconstruction": ("cblas_dgemm (B^T)", ">=", 0.5),
     "kernel cholesky_rows": ("dpotrf", ">=", 0.35),
     "kernel cholesky_rows avx2": ("dpotrf", ">=", 0.35),
     "kernel cholesky_rows baseline": ("dpotrf", "info", None),
@@ -80,9 +84,16 @@ def main(paths):
             t = None
             if not b.get("error_occurred"):
                 t = b["real_time"] * UNIT[b["time_unit"]] / PER_CALL.get(routine, 1)
-            times[(routine, size, side)] = t
+            times.setdefault((routine, size, side), []).append(t)
+    counts = {k: len(v) for k, v in times.items()}
+    times = {k: (min(x for x in v if x is not None) if any(x is not None for x in v) else None)
+             for k, v in times.items()}
 
-    rows = [("routine", "size", "ours", "peer", "peer time", "ratio", "target", "met?")]
+    # A fixed order (that of TARGETS, then by size) whatever order the
+    # interleaved repetitions ran in.
+    rank = {name: i for i, name in enumerate(TARGETS)}
+    order.sort(key=lambda k: (rank.get(k[0], len(rank)), k[0], int(k[1]) if k[1].isdigit() else 0))
+    rows = [("routine", "size", "ours", "peer", "peer time", "ratio", "target", "met?", "reps")]
     for routine, size in order:
         peer, kind, target = TARGETS.get(routine, ("?", "report", None))
         ours, theirs = times.get((routine, size, "ours")), times.get((routine, size, "peer"))
@@ -102,7 +113,8 @@ def main(paths):
         elif kind in (">=", "<="):
             tgt = (">= %g x throughput" if kind == ">=" else "<= %g x time") % target
         per = "/call" if routine in PER_CALL else ""
-        rows.append((routine, shown_size, fmt_time(ours) + per, peer, fmt_time(theirs) + per, ratio, tgt, met))
+        reps = str(min(counts.get((routine, size, "ours"), 0), counts.get((routine, size, "peer"), 0)))
+        rows.append((routine, shown_size, fmt_time(ours) + per, peer, fmt_time(theirs) + per, ratio, tgt, met, reps))
 
     if context:
         print("host %s, %s CPUs at %s MHz (Google Benchmark library built as %s)" % (

@@ -2,9 +2,17 @@
 // a symmetric matrix from its eigenpairs. Both inverses keep a value x as
 // 1/x only when x > tol (strictly; a NaN is dropped), so singular and
 // ill-conditioned matrices get the inverse on the retained subspace.
+//
+// The O(n^3) rebuilding products L*diag(d)*R^T go to the library's product
+// kernel (kernels/gemm.h): element (i, j) is, for k ascending,
+//     out[i][j] = (d[k] * L[i][k]) * R[j][k] + out[i][j],
+// the scaled factor rounded first, exactly as the kernel forms
+// a(i, k) * b(k, j) with a = L scaled by d and b = R transposed. The
+// inverses clear their output's block first and add to the elements as they
+// stand; the reconstruction starts each element from 0.0.
 #include "nuvmath.h"
 #include "eigen/scratch.h"
-#include "eigen/rebuild_product.h"
+#include "kernels/gemm.h"
 
 #include <stddef.h>
 #include <stdlib.h>
@@ -13,6 +21,14 @@
 namespace {
 
 inline double reciprocal_or_drop(double x, double tol) { return x > tol ? 1.0 / x : 0.0; }
+
+// out (n x n, the part given) gets L*diag(d)*R^T, starting as given.
+inline void rebuild(double **out, double **L, const double *d, double **R, int n, nuvmath::kernels::Region part,
+                    nuvmath::kernels::Start start)
+{
+    using nuvmath::kernels::Operand;
+    nuvmath::kernels::gemm(out, n, n, n, Operand{L, false, d}, Operand{R, true, nullptr}, part, start);
+}
 
 // The n*n element block of a contiguous matrix, in bytes (n*n fits an int for
 // any matrix MatAlloc can make).
@@ -36,7 +52,7 @@ void PseudoinvSymGSL(double **a, double **ainv, int n, double tol)
         s[k] = reciprocal_or_drop(s[k], tol);
     // a has been read in full: ainv may be the same matrix.
     memset(ainv[0], 0, block_bytes(n));
-    nuvmath::rebuild_product(ainv, v, s, u, n, false);
+    rebuild(ainv, v, s, u, n, nuvmath::kernels::Region::full, nuvmath::kernels::Start::current);
     free(s);
     MatDestroy(&u);
     MatDestroy(&v);
@@ -51,7 +67,7 @@ double InvSymEigenOp(double **ainv, double **a, int n, double *eval, double **ev
     for (int k = 0; k < n; k++)
         eval[k] = reciprocal_or_drop(eval[k], tol);
     memset(ainv[0], 0, block_bytes(n));
-    nuvmath::rebuild_product(ainv, evec, eval, evec, n, true);
+    rebuild(ainv, evec, eval, evec, n, nuvmath::kernels::Region::lower, nuvmath::kernels::Start::current);
     for (int i = 0; i < n; i++)
         for (int j = i + 1; j < n; j++)
             ainv[i][j] = ainv[j][i];
@@ -61,7 +77,7 @@ double InvSymEigenOp(double **ainv, double **a, int n, double *eval, double **ev
 
 void EigenReconSym(double **a, double **evec, double *eval, int n)
 {
-    nuvmath::rebuild_product(a, evec, eval, evec, n, false);
+    rebuild(a, evec, eval, evec, n, nuvmath::kernels::Region::full, nuvmath::kernels::Start::zero);
 }
 
 }  // extern "C"

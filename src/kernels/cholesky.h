@@ -23,8 +23,8 @@ namespace nuvmath::kernels {
 // returns the first row i whose diagonal sum is zero, negative or NaN; a and
 // p then hold partial results in no fixed state (the library ends the
 // process there). Only a[i][j] is used: rows need not be contiguous. Scratch
-// comes from malloc; without it the plain loop runs instead, with the same
-// result.
+// comes from malloc; without it, or when rows overlap, the plain loop runs
+// instead, with the same result.
 int cholesky_rows(double *const *a, int n, double *p);
 
 // The code paths selected when the library is loaded (IFUNC); tests call

@@ -19,6 +19,7 @@
 #define NUVMATH_KERNELS_CHOLESKY_BLOCKED_H
 
 #include "kernels/cholesky.h"
+#include "kernels/gemm.h"  // rows_apart
 
 #include <math.h>
 #include <stddef.h>
@@ -36,6 +37,10 @@ struct CholeskyRows {
     {
         if (n <= 0)
             return -1;
+        // Tiles copy earlier columns before later rows are formed: rows that
+        // share storage would see stale copies, so they take the plain loop.
+        if (!rows_apart(a, n, n))
+            return cholesky_rows_plain(a, n, p);
         void *raw = malloc(((size_t)n * T + T) * sizeof(double) + 64);
         if (raw == nullptr)
             return cholesky_rows_plain(a, n, p);

@@ -8,7 +8,7 @@
 
 namespace nuvmath::kernels {
 
-using GemmFn = void(double *const *, int, int, int, Operand, Operand, Region);
+using GemmFn = void(double *const *, int, int, int, Operand, Operand, Region, Start);
 using CholeskyFn = int(double *const *, int, double *);
 
 extern "C" {
@@ -25,7 +25,7 @@ static CholeskyFn *nuvmath_resolve_cholesky_rows(void)
 }
 }
 
-void gemm(double *const *C, int m, int n, int k, Operand a, Operand b, Region part)
+void gemm(double *const *C, int m, int n, int k, Operand a, Operand b, Region part, Start start)
     __attribute__((ifunc("nuvmath_resolve_gemm")));
 
 int cholesky_rows(double *const *a, int n, double *p) __attribute__((ifunc("nuvmath_resolve_cholesky_rows")));

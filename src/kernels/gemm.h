@@ -1,9 +1,9 @@
 // The product kernel behind the library's dense matrix products.
 //
 // Every element of the result is formed exactly as the plain triple loop
-// forms it: C[i][j] starts at 0.0 and receives, for l = 0, 1, ..., k-1 in
-// increasing order, the rounded product a(i, l) * b(l, j) added to it (no
-// fused multiply-add, no reassociation). Only the order in which different
+// forms it: C[i][j] starts at 0.0 (or at its current value) and receives, for
+// l = 0, 1, ..., k-1 in increasing order, the rounded product a(i, l) * b(l, j)
+// added to it (no fused multiply-add, no reassociation). Only the order in which different
 // elements are computed changes: panels of A and B are copied into aligned
 // buffers, a register tile of C accumulates over a block of l, and C is
 // reloaded between blocks of l, so the bits match the plain loop exactly.
@@ -28,21 +28,38 @@ struct Operand {
 // (the others are neither read nor written).
 enum class Region { full, lower };
 
-// C (m x n) = a (m x k) * b (k x n) as described above; with k = 0 every
-// formed element becomes 0.0. C must not share storage with either factor.
-// Scratch buffers come from malloc; when none can be had the product is
-// formed by the plain loop instead, with the same result. Dimensions <= 0
-// form nothing (k <= 0 zeroes C).
-void gemm(double *const *C, int m, int n, int k, Operand a, Operand b, Region part);
+// Where each element's sum starts: at 0.0 (C is only written), or at the
+// value C holds on entry (C += a*b, for callers that clear C their own way).
+enum class Start { zero, current };
+
+// C (m x n) = a (m x k) * b (k x n), or C += a * b, as described above; with
+// k = 0 every formed element becomes 0.0 (Start::zero) or is left as it is
+// (Start::current). C must not share storage with either factor. Scratch
+// buffers come from malloc; when none can be had, or when C's rows are not
+// disjoint (rows_apart below), the product is formed by the plain loop
+// instead, element after element in row order, which is then the defined
+// result. Dimensions <= 0 form nothing.
+void gemm(double *const *C, int m, int n, int k, Operand a, Operand b, Region part, Start start = Start::zero);
 
 // The code paths gemm selects among when the library is loaded (IFUNC): the
 // baseline x86-64 one (SSE2) and the AVX2 one. Tests call them directly; the
 // AVX2 path may only be called where cpu_has_avx2() (kernels/cpu.h) holds.
-void gemm_baseline(double *const *C, int m, int n, int k, Operand a, Operand b, Region part);
-void gemm_avx2(double *const *C, int m, int n, int k, Operand a, Operand b, Region part);
+void gemm_baseline(double *const *C, int m, int n, int k, Operand a, Operand b, Region part,
+                   Start start = Start::zero);
+void gemm_avx2(double *const *C, int m, int n, int k, Operand a, Operand b, Region part,
+               Start start = Start::zero);
 
 // The plain loop, needing no scratch memory: the fallback of both paths.
-void gemm_plain(double *const *C, int m, int n, int k, Operand a, Operand b, Region part);
+void gemm_plain(double *const *C, int m, int n, int k, Operand a, Operand b, Region part,
+                Start start = Start::zero);
+
+// True when the m rows of n doubles starting at rows[0], rows[1], ... lie in
+// storage of their own, in ascending or in descending address order, as the
+// rows of any matrix do. The blocked paths keep partial sums of several
+// elements apart and store them later; that equals the element-by-element
+// order only when no two elements share a double, so they check this first.
+// (Defined with the plain loop, outside any file compiled for AVX2.)
+bool rows_apart(double *const *rows, int m, int n);
 
 }  // namespace nuvmath::kernels
 

@@ -29,9 +29,9 @@ struct Avx2Gemm : Avx2 {
 
 }  // namespace
 
-void gemm_avx2(double *const *C, int m, int n, int k, Operand a, Operand b, Region part)
+void gemm_avx2(double *const *C, int m, int n, int k, Operand a, Operand b, Region part, Start start)
 {
-    GemmBlocked<Avx2Gemm>::run(C, m, n, k, a, b, part);
+    GemmBlocked<Avx2Gemm>::run(C, m, n, k, a, b, part, start);
 }
 
 }  // namespace nuvmath::kernels

@@ -14,9 +14,9 @@ struct Sse2Gemm : Sse2 {
 
 }  // namespace
 
-void gemm_baseline(double *const *C, int m, int n, int k, Operand a, Operand b, Region part)
+void gemm_baseline(double *const *C, int m, int n, int k, Operand a, Operand b, Region part, Start start)
 {
-    GemmBlocked<Sse2Gemm>::run(C, m, n, k, a, b, part);
+    GemmBlocked<Sse2Gemm>::run(C, m, n, k, a, b, part, start);
 }
 
 }  // namespace nuvmath::kernels

@@ -13,8 +13,10 @@
 // a is copied into slivers of MR rows (scaled there when the operand carries
 // a scale). An MR x NR tile of C is held in registers while l runs through
 // the block in increasing order, each product a*b rounded and then added;
-// the tile starts from 0.0 in the first block of l and from C in the later
-// ones, so every element sees the plain loop's sequence of operations. Tiles
+// the tile starts from 0.0 in the first block of l (from C there too for
+// Start::current) and from C in the later ones, so every element sees the
+// plain loop's sequence of operations. Partial sums wait in C between blocks
+// of l, which is why C's rows must not share storage (rows_apart). Tiles
 // cut by the edges of C (or by the diagonal for Region::lower) run on a local
 // copy and only their own elements are written back.
 //
@@ -152,12 +154,18 @@ struct GemmBlocked {
                 C[i0 + r][j0 + c] = rows[r][c];
     }
 
-    static void run(double *const *C, int m, int n, int k, Operand a, Operand b, Region part)
+    static void run(double *const *C, int m, int n, int k, Operand a, Operand b, Region part, Start start)
     {
         if (m <= 0 || n <= 0)
             return;
+        if (!rows_apart(C, m, n)) {
+            gemm_plain(C, m, n, k, a, b, part, start);
+            return;
+        }
         const bool lower = part == Region::lower;
         if (k <= 0) {
+            if (start == Start::current)
+                return;
             for (int i = 0; i < m; i++)
                 for (int j = 0; j < n && (!lower || j <= i); j++)
                     C[i][j] = 0.0;
@@ -169,7 +177,7 @@ struct GemmBlocked {
         const size_t a_len = (size_t)mcmax * kcmax, b_len = (size_t)ncmax * kcmax;
         void *raw = malloc((a_len + b_len) * sizeof(double) + 64);
         if (raw == nullptr) {
-            gemm_plain(C, m, n, k, a, b, part);
+            gemm_plain(C, m, n, k, a, b, part, start);
             return;
         }
         double *Ap = reinterpret_cast<double *>(((uintptr_t)raw + 63) & ~(uintptr_t)63);
@@ -183,7 +191,7 @@ struct GemmBlocked {
                 break;
             for (int pc = 0; pc < k; pc += KC) {
                 const int kc = k - pc < KC ? k - pc : KC;
-                const bool first = pc == 0;
+                const bool first = pc == 0 && start == Start::zero;
                 for (int jr = 0; jr < nc; jr += NR)
                     pack_b_sliver(b, pc, kc, jc + jr, nc - jr < NR ? nc - jr : NR, Bp + (ptrdiff_t)jr * kc);
                 for (int ic = istart; ic < m; ic += MC) {

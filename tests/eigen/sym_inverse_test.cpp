@@ -10,6 +10,7 @@
 
 #include <math.h>
 
+#include <iterator>
 #include <limits>
 #include <random>
 #include <vector>
@@ -293,5 +294,185 @@ TEST(EigenReconstruction, RebuildsTheMatrixInTheDocumentedOrder)
         EXPECT_TRUE(SameBits(r, Documented(evec, eval.data(), evec, n, false), n));
         if (n == 13)
             EXPECT_TRUE(AnyBitsDiffer(r, Documented(evec, eval.data(), evec, n, true), n));
+    }
+}
+
+namespace {
+
+// The stated order over any output layout: each element in turn, i then j
+// (j <= i when lower), from the value it holds, for k ascending:
+// out[i][j] = (d[k] * L[i][k]) * R[j][k] + out[i][j].
+void AddRebuilt(double **out, double **L, const double *d, double **R, int n, bool lower)
+{
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < (lower ? i + 1 : n); j++)
+            for (int k = 0; k < n; k++)
+                out[i][j] = (d[k] * L[i][k]) * R[j][k] + out[i][j];
+}
+
+// Entries uniform in [-1, 1) with a few awkward values (zeros of both signs,
+// infinities, NaN) at random places, sparse enough that most elements of a
+// rebuilt matrix stay finite.
+void FillAwkward(double **a, int n, std::mt19937 &g)
+{
+    eigentest::FillRandom(a, n, g);
+    static const double kValues[] = {0.0, -0.0, kInf, -kInf, kNaN};
+    const int count = n <= 5 ? 1 : 6;
+    for (int c = 0; c < count; c++)
+        a[g() % n][g() % n] = kValues[g() % 5];
+}
+
+const int kSizes[] = {1, 2, 3, 5, 17, 63, 64, 65, 257};
+
+// Bit for bit, except that any NaN matches any NaN: which of two NaN operands
+// an addition passes on depends on the operands' order, and no result fixes
+// NaN payloads.
+::testing::AssertionResult SameOrBothNaN(double **a, double **b, int n)
+{
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++)
+            if (!(isnan(a[i][j]) && isnan(b[i][j])) && Bits(a[i][j]) != Bits(b[i][j]))
+                return ::testing::AssertionFailure() << "element (" << i << ", " << j << "): " << a[i][j]
+                                                     << " versus " << b[i][j];
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+// The reconstruction against its loop, bit for bit, on awkward sizes and with
+// zeros, signed zeros, infinities and NaNs among the eigenvectors and values.
+TEST(EigenReconstruction, MatchesTheStatedLoopOnAwkwardSizesAndValues)
+{
+    std::mt19937 g(47);
+    std::vector<int> sizes(std::begin(kSizes), std::end(kSizes));
+    sizes.push_back(1000);
+    for (int n : sizes) {
+        SCOPED_TRACE(n);
+        Mat evec(n), got(n);
+        FillAwkward(evec, n, g);
+        std::vector<double> eval(n);
+        std::uniform_real_distribution<double> u(-4.0, 4.0);
+        for (double &x : eval)
+            x = u(g);
+        eval[g() % n] = -0.0;
+        if (n >= 17)
+            eval[g() % n] = 0.0;
+        if (n <= 5)
+            eval[g() % n] = kInf;
+        for (int i = 0; i < n; i++)
+            for (int j = 0; j < n; j++)
+                got[i][j] = kNaN;  // every element is formed, none left over
+        EigenReconSym(got, evec, eval.data(), n);
+        Mat want(n);
+        AddRebuilt(want, evec, eval.data(), evec, n, false);
+        EXPECT_TRUE(SameOrBothNaN(got, want, n));
+        if (n >= 17) {
+            int finite = 0;
+            for (int i = 0; i < n; i++)
+                for (int j = 0; j < n; j++)
+                    finite += isfinite(want[i][j]) != 0;
+            EXPECT_GT(finite, n * n / 2) << "most elements must stay finite for the comparison to mean anything";
+        }
+    }
+}
+
+// Both inverses against the stated order applied to the same decomposition
+// (GSL's, which is deterministic), on awkward sizes; tol drops part of the
+// spectrum so that zero factors and signed-zero terms occur.
+TEST(SymmetricInverses, MatchTheStatedLoopOnAwkwardSizes)
+{
+    std::mt19937 g(48);
+    std::vector<int> sizes(std::begin(kSizes), std::end(kSizes));
+    for (int n : sizes) {
+        SCOPED_TRACE(n);
+        Mat a(n);
+        eigentest::FillSymmetric(a, n, g);
+        const double tol = 0.2;
+
+        Mat u = a, v(n), want(n), got(n);
+        std::vector<double> s(n);
+        svdGSLDest(u, n, s.data(), v);
+        for (double &x : s)
+            x = x > tol ? 1.0 / x : 0.0;
+        AddRebuilt(want, v, s.data(), u, n, false);
+        got[0][0] = kNaN;
+        PseudoinvSymGSL(a, got, n, tol);
+        EXPECT_TRUE(SameBits(got, want, n)) << "PseudoinvSymGSL";
+
+        std::vector<double> lam(n), eval(n);
+        Mat e(n), evec(n), want2(n), got2(n);
+        EigenGSL(a, n, lam.data(), e, 0);
+        for (double &x : lam)
+            x = x > tol ? 1.0 / x : 0.0;
+        AddRebuilt(want2, e, lam.data(), e, n, true);
+        for (int i = 0; i < n; i++)
+            for (int j = i + 1; j < n; j++)
+                want2[i][j] = want2[j][i];
+        got2[0][0] = kNaN;
+        InvSymEigenOp(got2, a, n, eval.data(), evec, tol);
+        EXPECT_TRUE(SameBits(got2, want2, n)) << "InvSymEigenOp";
+    }
+}
+
+TEST(SymmetricInverses, EigenInverseOfOrderThousandMatchesTheStatedLoop)
+{
+    std::mt19937 g(49);
+    const int n = 1000;
+    Mat a(n);
+    eigentest::FillSymmetric(a, n, g);
+    std::vector<double> lam(n), eval(n);
+    Mat e(n), evec(n), want(n), got(n);
+    EigenGSL(a, n, lam.data(), e, 0);
+    for (double &x : lam)
+        x = x > 1.0 ? 1.0 / x : 0.0;
+    AddRebuilt(want, e, lam.data(), e, n, true);
+    for (int i = 0; i < n; i++)
+        for (int j = i + 1; j < n; j++)
+            want[i][j] = want[j][i];
+    InvSymEigenOp(got, a, n, eval.data(), evec, 1.0);
+    EXPECT_TRUE(SameBits(got, want, n));
+}
+
+// An output whose rows are longer than n: the block clear covers the first
+// n*n doubles of its block, and the terms are added to each element as it
+// then stands, so elements past the cleared doubles keep their old value as
+// the start of their sum.
+TEST(SymmetricInverses, WideOutputIsClearedAsOneBlock)
+{
+    std::mt19937 g(50);
+    const int n = 9, wide = 13;
+    Mat a(n);
+    eigentest::FillSymmetric(a, n, g);
+    for (int which = 0; which < 2; which++) {
+        SCOPED_TRACE(which == 0 ? "PseudoinvSymGSL" : "InvSymEigenOp");
+        double **got = MatAlloc(n, wide), **want = MatAlloc(n, wide);
+        std::uniform_real_distribution<double> u(-1.0, 1.0);
+        for (int e = 0; e < n * wide; e++)
+            got[0][e] = want[0][e] = u(g);
+        memset(want[0], 0, sizeof(double) * n * n);
+        if (which == 0) {
+            Mat uu = a, v(n);
+            std::vector<double> s(n);
+            svdGSLDest(uu, n, s.data(), v);
+            for (double &x : s)
+                x = x > 0.0 ? 1.0 / x : 0.0;
+            AddRebuilt(want, v, s.data(), uu, n, false);
+            PseudoinvSymGSL(a, got, n, 0.0);
+        } else {
+            std::vector<double> lam(n), eval(n);
+            Mat e(n), evec(n);
+            EigenGSL(a, n, lam.data(), e, 0);
+            for (double &x : lam)
+                x = x > 0.0 ? 1.0 / x : 0.0;
+            AddRebuilt(want, e, lam.data(), e, n, true);
+            for (int i = 0; i < n; i++)
+                for (int j = i + 1; j < n; j++)
+                    want[i][j] = want[j][i];
+            InvSymEigenOp(got, a, n, eval.data(), evec, 0.0);
+        }
+        for (int e = 0; e < n * wide; e++)
+            ASSERT_EQ(Bits(got[0][e]), Bits(want[0][e])) << "double " << e;
+        MatDestroy(&got);
+        MatDestroy(&want);
     }
 }

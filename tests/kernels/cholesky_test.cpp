@@ -192,3 +192,64 @@ TEST(CholeskyKernel, FailsAtTheSameRow)
         check(z, n, r);
     }
 }
+
+TEST(CholeskyKernel, RowsSharingStorageFollowTheStatedLoop)
+{
+    // Rows closer together than n share doubles: the blocked paths would
+    // read copies made too early, so every path must give the stated loop's
+    // result over the same memory (or fail at the same row).
+    for (int n : {6, 20, 40}) {
+        SCOPED_TRACE(n);
+        const int stride = n - 2;
+        std::vector<double> init((size_t)stride * (n - 1) + n);
+        std::mt19937_64 rng(n);
+        std::uniform_real_distribution<double> u(-0.1, 0.1);
+        for (double &x : init)
+            x = u(rng);
+        // Large values where each row's diagonal falls, so most rows succeed.
+        for (int i = 0; i < n; i++)
+            init[(size_t)stride * i + i] = 4.0 + i;
+        auto rows_of = [&](std::vector<double> &buf) {
+            std::vector<double *> r(n);
+            for (int i = 0; i < n; i++)
+                r[i] = buf.data() + (size_t)stride * i;
+            return r;
+        };
+        std::vector<double> want = init, pw(n, -7.0);
+        std::vector<double *> wr = rows_of(want);
+        int rw = -1;
+        for (int i = 0; i < n && rw < 0; i++)
+            for (int j = i; j < n; j++) {
+                double sum = wr[i][j];
+                for (int k = i - 1; k >= 0; k--)
+                    sum = sum - wr[i][k] * wr[j][k];
+                if (j == i) {
+                    if (!(sum > 0.0)) {
+                        rw = i;
+                        break;
+                    }
+                    pw[i] = std::sqrt(sum);
+                } else {
+                    wr[j][i] = sum / pw[i];
+                }
+            }
+        if (rw < 0)
+            for (int i = 0; i < n; i++)
+                for (int j = i + 1; j < n; j++)
+                    wr[i][j] = 0.0;
+        for (const Path &path : paths()) {
+            if (!path.available)
+                continue;
+            SCOPED_TRACE(path.name);
+            std::vector<double> got = init, pg(n, -7.0);
+            std::vector<double *> gr = rows_of(got);
+            ASSERT_EQ(path.fn(gr.data(), n, pg.data()), rw);
+            if (rw >= 0)
+                continue;
+            for (size_t e = 0; e < got.size(); e++)
+                ASSERT_TRUE(kt::same_bits(got[e], want[e])) << "double " << e;
+            for (int i = 0; i < n; i++)
+                ASSERT_TRUE(kt::same_bits(pg[i], pw[i])) << "p[" << i << "]";
+        }
+    }
+}

@@ -1,8 +1,10 @@
 // The product kernel, on every code path, against the plain loop written out
-// here: each element starts at 0.0 and adds a(i, l) * b(l, j) for increasing
-// l. Results must agree bit for bit (any NaN matching any NaN), on awkward
-// sizes and shapes, transposed and scaled factors, the lower part alone, and
-// data with zeros, negative zeros, infinities and NaNs.
+// here: each element starts at 0.0 (or at its value on entry) and adds
+// a(i, l) * b(l, j) for increasing l. Results must agree bit for bit (any NaN
+// matching any NaN), on awkward sizes and shapes, transposed and scaled
+// factors, the lower part alone, accumulation into C as it stands, rows of C
+// that share storage, and data with zeros, negative zeros, infinities and
+// NaNs.
 #include "kernels/cpu.h"
 #include "kernels/gemm.h"
 #include "matrices.h"
@@ -17,7 +19,7 @@ using kt::Matrix;
 
 namespace {
 
-using GemmFn = void(double *const *, int, int, int, Operand, Operand, Region);
+using GemmFn = void(double *const *, int, int, int, Operand, Operand, Region, Start);
 
 struct Path {
     const char *name;
@@ -37,20 +39,21 @@ const std::vector<Path> &paths()
 }
 
 // The stated order, written without any cleverness.
-void reference(Matrix &C, int m, int n, int k, const Matrix &A, bool at, const std::vector<double> *s,
-               const Matrix &B, bool bt, bool lower)
+void reference(double *const *C, int m, int n, int k, const Matrix &A, bool at, const std::vector<double> *s,
+               const Matrix &B, bool bt, bool lower, bool current)
 {
     for (int i = 0; i < m; i++)
         for (int j = 0; j < n; j++) {
             if (lower && j > i)
                 continue;
-            C.ptr[i][j] = 0.0;
+            if (!current)
+                C[i][j] = 0.0;
             for (int l = 0; l < k; l++) {
                 double a = at ? A.ptr[l][i] : A.ptr[i][l];
                 if (s)
                     a = a * (*s)[l];
                 double b = bt ? B.ptr[j][l] : B.ptr[l][j];
-                C.ptr[i][j] = C.ptr[i][j] + a * b;
+                C[i][j] = C[i][j] + a * b;
             }
         }
 }
@@ -59,13 +62,15 @@ struct Case {
     int m, n, k;
     bool at, bt, scaled, lower;
     double awkward;
+    bool current = false;  // Start::current: add to C as it stands
 };
 
 std::string describe(const Case &c)
 {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "m=%d n=%d k=%d%s%s%s%s awkward=%g", c.m, c.n, c.k, c.at ? " a^T" : "",
-                  c.bt ? " b^T" : "", c.scaled ? " scaled" : "", c.lower ? " lower" : "", c.awkward);
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "m=%d n=%d k=%d%s%s%s%s%s awkward=%g", c.m, c.n, c.k, c.at ? " a^T" : "",
+                  c.bt ? " b^T" : "", c.scaled ? " scaled" : "", c.lower ? " lower" : "",
+                  c.current ? " from current" : "", c.awkward);
     return buf;
 }
 
@@ -82,17 +87,22 @@ void check(const Case &c, unsigned seed)
     for (int l = 0; l < c.k; l++)
         s[l] = sm.at(0, l);
 
-    // Elements the kernel must not touch (the upper part in Region::lower) keep
-    // this value; so does every guard element around the rows.
-    Matrix want(c.m, c.n, 777.0);
-    reference(want, c.m, c.n, c.k, A, c.at, c.scaled ? &s : nullptr, B, c.bt, c.lower);
+    // C's initial contents (awkward values too): the start of every sum with
+    // Start::current, and what the elements the kernel must not touch (the
+    // upper part in Region::lower) keep. Guard elements around the rows must
+    // keep their value as well.
+    Matrix initial(c.m, c.n);
+    kt::fill(initial, rng, c.awkward > 0 ? c.awkward : 0.05);
+    Matrix want = initial.clone();
+    reference(want.p(), c.m, c.n, c.k, A, c.at, c.scaled ? &s : nullptr, B, c.bt, c.lower, c.current);
     Operand a{A.p(), c.at, c.scaled ? s.data() : nullptr}, b{B.p(), c.bt, nullptr};
     for (const Path &path : paths()) {
         if (!path.available)
             continue;
         SCOPED_TRACE(path.name);
-        Matrix got(c.m, c.n, 777.0);
-        path.fn(got.p(), c.m, c.n, c.k, a, b, c.lower ? Region::lower : Region::full);
+        Matrix got = initial.clone();
+        path.fn(got.p(), c.m, c.n, c.k, a, b, c.lower ? Region::lower : Region::full,
+                c.current ? Start::current : Start::zero);
         EXPECT_EQ(kt::first_difference(got, want), "");
         EXPECT_TRUE(got.guards_intact());
     }
@@ -124,20 +134,20 @@ TEST(GemmKernel, SmallKnownProducts)
             At.at(e % 3, e / 3) = av[e];
             B.at(e / 2, e % 2) = bv[e];
         }
-        path.fn(C.p(), 2, 2, 3, {A.p(), false, nullptr}, {B.p(), false, nullptr}, Region::full);
+        path.fn(C.p(), 2, 2, 3, {A.p(), false, nullptr}, {B.p(), false, nullptr}, Region::full, Start::zero);
         EXPECT_EQ(C.at(0, 0), 58.0);
         EXPECT_EQ(C.at(0, 1), 64.0);
         EXPECT_EQ(C.at(1, 0), 139.0);
         EXPECT_EQ(C.at(1, 1), 154.0);
         Matrix D(2, 2, -1.0);
-        path.fn(D.p(), 2, 2, 3, {At.p(), true, nullptr}, {B.p(), false, nullptr}, Region::full);
+        path.fn(D.p(), 2, 2, 3, {At.p(), true, nullptr}, {B.p(), false, nullptr}, Region::full, Start::zero);
         EXPECT_EQ(kt::first_difference(D, C), "");
 
         // U diag(S) V with U = I, S = (2, 3), V all ones: rows (2 2) and (3 3).
         Matrix U(2, 2), V(2, 2, 1.0), E(2, 2, 9.0);
         U.at(0, 0) = U.at(1, 1) = 1.0;
         double S[] = {2.0, 3.0};
-        path.fn(E.p(), 2, 2, 2, {U.p(), false, S}, {V.p(), false, nullptr}, Region::full);
+        path.fn(E.p(), 2, 2, 2, {U.p(), false, S}, {V.p(), false, nullptr}, Region::full, Start::zero);
         EXPECT_EQ(E.at(0, 0), 2.0);
         EXPECT_EQ(E.at(0, 1), 2.0);
         EXPECT_EQ(E.at(1, 0), 3.0);
@@ -163,7 +173,7 @@ TEST(GemmKernel, NoFusedMultiplyAddAndSumsStartAtPositiveZero)
             B.at(0, i) = 1.0;
             B.at(1, i) = 1.0 - std::ldexp(1.0, -30);
         }
-        path.fn(C.p(), n, n, 2, {A.p(), false, nullptr}, {B.p(), false, nullptr}, Region::full);
+        path.fn(C.p(), n, n, 2, {A.p(), false, nullptr}, {B.p(), false, nullptr}, Region::full, Start::zero);
         for (int i = 0; i < n; i++)
             for (int j = 0; j < n; j++)
                 ASSERT_TRUE(kt::same_bits(C.at(i, j), 0.0)) << i << "," << j << ": " << C.at(i, j);
@@ -171,12 +181,12 @@ TEST(GemmKernel, NoFusedMultiplyAddAndSumsStartAtPositiveZero)
         // Products that are all -0.0 sum to +0.0, because the sum starts at
         // +0.0; and with k = 0 every element becomes +0.0.
         Matrix Z(n, 3, -0.0), P(3, n, 1.0), R(n, n, 5.0);
-        path.fn(R.p(), n, n, 3, {Z.p(), false, nullptr}, {P.p(), false, nullptr}, Region::full);
+        path.fn(R.p(), n, n, 3, {Z.p(), false, nullptr}, {P.p(), false, nullptr}, Region::full, Start::zero);
         for (int i = 0; i < n; i++)
             for (int j = 0; j < n; j++)
                 ASSERT_TRUE(kt::same_bits(R.at(i, j), 0.0)) << i << "," << j;
         Matrix K(n, n, 5.0);
-        path.fn(K.p(), n, n, 0, {Z.p(), false, nullptr}, {P.p(), false, nullptr}, Region::lower);
+        path.fn(K.p(), n, n, 0, {Z.p(), false, nullptr}, {P.p(), false, nullptr}, Region::lower, Start::zero);
         for (int i = 0; i < n; i++)
             for (int j = 0; j < n; j++)
                 ASSERT_TRUE(kt::same_bits(K.at(i, j), j <= i ? 0.0 : 5.0)) << i << "," << j;
@@ -236,4 +246,111 @@ TEST(GemmKernel, ZerosInfinitiesAndNaNs)
 TEST(GemmKernel, LargeProduct)
 {
     check({1000, 1001, 517, false, false, false, false, 0.0002}, 300);
+}
+
+TEST(GemmKernel, AddsToCurrentContents)
+{
+    // C += a*b, as the three-factor product and the inverses use it after
+    // clearing C their own way: the same sizes and forms, C's entries (with
+    // awkward values among them) as the start of every sum.
+    unsigned seed = 400;
+    for (int s : {1, 2, 3, 5, 17, 63, 64, 65, 257}) {
+        check({s, s, s, false, false, true, false, 0.0, true}, seed++);
+        check({s, s, s, false, true, true, false, 0.0, true}, seed++);
+        check({s, s, s, false, true, true, true, 0.0, true}, seed++);
+        check({s, s + 3, s + 1, true, false, false, false, 0.03, true}, seed++);
+    }
+    check({7, 9, 513, false, false, true, false, 0.01, true}, seed++);       // three blocks of l
+    check({100, 530, 300, false, false, true, false, 0.001, true}, seed++);  // two column blocks
+    check({1000, 1000, 300, false, true, true, true, 0.0005, true}, seed++);
+}
+
+TEST(GemmKernel, EmptySumFromCurrentLeavesC)
+{
+    for (const Path &path : paths()) {
+        if (!path.available)
+            continue;
+        SCOPED_TRACE(path.name);
+        // k = 0 adds nothing; -0.0 stays -0.0. With terms that are all -0.0,
+        // a -0.0 start stays -0.0 (from zero it would be +0.0).
+        const int n = 9;
+        Matrix Z(n, 3, -0.0), P(3, n, 1.0), C(n, n, -0.0);
+        C.at(2, 3) = 4.5;
+        path.fn(C.p(), n, n, 0, {Z.p(), false, nullptr}, {P.p(), false, nullptr}, Region::full, Start::current);
+        path.fn(C.p(), n, n, 3, {Z.p(), false, nullptr}, {P.p(), false, nullptr}, Region::full, Start::current);
+        for (int i = 0; i < n; i++)
+            for (int j = 0; j < n; j++)
+                ASSERT_TRUE(kt::same_bits(C.at(i, j), i == 2 && j == 3 ? 4.5 : -0.0)) << i << "," << j;
+    }
+}
+
+TEST(GemmKernel, RowsApart)
+{
+    std::vector<double> buf(100);
+    double *d = buf.data();
+    struct Layout {
+        std::vector<double *> rows;
+        int n;
+        bool apart;
+    };
+    const Layout layouts[] = {
+        {{d, d + 10, d + 20}, 10, true},   // contiguous
+        {{d, d + 12, d + 30}, 10, true},   // rows longer than n
+        {{d + 40, d + 20, d}, 20, true},   // descending
+        {{d, d + 9, d + 20}, 10, false},   // overlapping pair
+        {{d, d + 20, d + 10}, 10, false},  // not monotone
+        {{d, d, d}, 1, false},             // one row three times
+        {{d, d}, 0, true},                 // nothing to share
+        {{d}, 50, true},
+    };
+    for (const Layout &l : layouts)
+        EXPECT_EQ(rows_apart(l.rows.data(), (int)l.rows.size(), l.n), l.apart) << l.rows.size() << " rows, n=" << l.n;
+}
+
+TEST(GemmKernel, RowsSharingStorageFollowTheElementOrder)
+{
+    // Rows of C that overlap (shorter than n apart) share doubles between
+    // elements; every path must then give what the element-by-element loop
+    // gives in memory, both from zero and from the current contents.
+    struct Shape {
+        int m, n, k, stride;
+    };
+    const Shape shapes[] = {{9, 10, 7, 6}, {40, 33, 70, 20}, {65, 65, 300, 64}, {5, 12, 3, 0}};
+    unsigned seed = 500;
+    for (const Shape &sh : shapes)
+        for (bool current : {false, true})
+            for (bool lower : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << sh.m << "x" << sh.n << " k=" << sh.k << " stride " << sh.stride
+                                                  << (current ? " from current" : "") << (lower ? " lower" : ""));
+                std::mt19937_64 rng(seed++);
+                Matrix A(sh.m, sh.k), B(sh.k, sh.n);
+                kt::fill(A, rng, 0.02);
+                kt::fill(B, rng, 0.02);
+                std::vector<double> s(sh.k);
+                for (double &x : s)
+                    x = std::ldexp(1.0, (int)(rng() % 5) - 2);
+                const size_t len = (size_t)sh.stride * (sh.m - 1) + sh.n;
+                std::vector<double> init(len);
+                std::uniform_real_distribution<double> u(-1.0, 1.0);
+                for (double &x : init)
+                    x = u(rng);
+                std::vector<double> want = init;
+                std::vector<double *> wr(sh.m);
+                for (int i = 0; i < sh.m; i++)
+                    wr[i] = want.data() + (size_t)sh.stride * i;
+                reference(wr.data(), sh.m, sh.n, sh.k, A, false, &s, B, false, lower, current);
+                for (const Path &path : paths()) {
+                    if (!path.available)
+                        continue;
+                    SCOPED_TRACE(path.name);
+                    std::vector<double> got = init;
+                    std::vector<double *> gr(sh.m);
+                    for (int i = 0; i < sh.m; i++)
+                        gr[i] = got.data() + (size_t)sh.stride * i;
+                    path.fn(gr.data(), sh.m, sh.n, sh.k, {A.p(), false, s.data()}, {B.p(), false, nullptr},
+                            lower ? Region::lower : Region::full, current ? Start::current : Start::zero);
+                    for (size_t e = 0; e < len; e++)
+                        ASSERT_TRUE(kt::same_bits(got[e], want[e])) << "double " << e;
+                }
+            }
 }

@@ -237,3 +237,79 @@ TEST(MatSymLnDet, AgreesWithLuDeterminant)
         EXPECT_EQ(memcmp(a.m[0], orig.m[0], sizeof(double) * n * n), 0);
     }
 }
+
+namespace {
+
+// The stated loop, written plainly: returns false where it would stop.
+bool StatedCholesky(double **a, int n, double *p)
+{
+    for (int i = 0; i < n; i++)
+        for (int j = i; j < n; j++) {
+            double sum = a[i][j];
+            for (int k = i - 1; k >= 0; k--)
+                sum = sum - a[i][k] * a[j][k];
+            if (j == i) {
+                if (!(sum > 0.0))
+                    return false;
+                p[i] = sqrt(sum);
+            } else {
+                a[j][i] = sum / p[i];
+            }
+        }
+    for (int i = 0; i < n; i++)
+        for (int j = i + 1; j < n; j++)
+            a[i][j] = 0.0;
+    return true;
+}
+
+}  // namespace
+
+// Bit for bit against the stated loop on sizes around the factorisation's
+// tiles and at 1000, with zeros and negative zeros among the off-diagonal
+// elements (which must come out with their signs as the loop gives them).
+TEST(Cholesky, MatchesTheStatedLoopOnAwkwardSizes)
+{
+    std::mt19937 g(53);
+    for (int n : {1, 2, 3, 5, 17, 63, 64, 65, 257, 1000}) {
+        SCOPED_TRACE(n);
+        Sq a = RandomSpd(n, g);
+        for (int c = 0; c < n; c++) {
+            int i = g() % n, j = g() % n;
+            if (i != j)
+                a[i][j] = a[j][i] = c % 2 ? 0.0 : -0.0;
+        }
+        // About n entries of size up to sqrt(n)/2 removed: a shift of n keeps
+        // the matrix well inside the positive definite ones.
+        for (int i = 0; i < n; i++)
+            a[i][i] += n;
+        Sq want = a;
+        std::vector<double> pw(n), pg(n);
+        ASSERT_TRUE(StatedCholesky(want.m, n, pw.data()));
+        cholesky(a.m, n, pg.data());
+        EXPECT_EQ(memcmp(a.m[0], want.m[0], sizeof(double) * n * n), 0);
+        EXPECT_EQ(memcmp(pg.data(), pw.data(), sizeof(double) * n), 0);
+    }
+}
+
+// An infinity or a NaN in the upper triangle of a large matrix reaches a
+// diagonal sum, wherever the tiles fall: the message and status 1.
+TEST(Cholesky, InfinityOrNaNInALargeMatrixEndsTheProcess)
+{
+    std::mt19937 g(54);
+    const int n = 257;
+    Sq base = RandomSpd(n, g);
+    for (double bad : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+        for (int r : {0, 15, 16, 130}) {
+            SCOPED_TRACE(::testing::Message() << bad << " in row " << r);
+            Sq a = base;
+            a[r][r + 7] = bad;
+            Sq check = a;
+            std::vector<double> p(n);
+            ASSERT_FALSE(StatedCholesky(check.m, n, p.data())) << "the test's matrix must fail";
+            nmtest::ChildResult res = nmtest::RunChild([&] { cholesky(a.m, n, p.data()); });
+            EXPECT_TRUE(res.exited);
+            EXPECT_EQ(res.status, 1);
+            EXPECT_EQ(res.out, "");
+            EXPECT_EQ(res.err, kSingular);
+        }
+}

@@ -15,6 +15,7 @@
 #include <math.h>
 #include <string.h>
 
+#include <algorithm>
 #include <vector>
 
 using lintest::first_difference;
@@ -390,5 +391,198 @@ TEST(MatrixProducts, SymDiagMirrorsTheLowerTriangle)
         EXPECT_EQ(first_difference(A, R, n, n), "");
         for (double **x : {A, D, R, C})
             MatDestroy(&x);
+    }
+}
+
+namespace {
+
+// Rows at a given stride in one buffer, so that they may overlap (stride <
+// n); the buffer holds at least m*n doubles, as the block fill needs.
+struct Strided {
+    std::vector<double> block;
+    std::vector<double *> rows;
+    Strided(int m, int n, int stride, lintest::Filler &f)
+        : block(std::max((size_t)stride * (m > 0 ? m - 1 : 0) + n, (size_t)m * n)), rows(m > 0 ? m : 1)
+    {
+        for (double &x : block)
+            x = f.next(false);
+        for (int i = 0; i < m; i++)
+            rows[i] = block.data() + (size_t)stride * i;
+    }
+};
+
+
+// A few awkward values at random places: zeros of both signs, infinities,
+// NaN, a huge and a subnormal value. Sparse enough that most sums of a large
+// product stay finite, so the comparison still sees their rounding.
+void sprinkle(lintest::Filler &f, double **m, int rows, int cols, int count)
+{
+    static const double kValues[] = {0.0, -0.0, INFINITY, -INFINITY, NAN, 1e300, -1e-310};
+    if (rows <= 0 || cols <= 0)
+        return;
+    for (int c = 0; c < count; c++)
+        m[f.gen()() % rows][f.gen()() % cols] = kValues[f.gen()() % 7];
+}
+
+double **test_matrix(lintest::Filler &f, int rows, int cols)
+{
+    const bool small = (long)rows * cols <= 17 * 17;
+    double **m = lintest::random_matrix(f, rows, cols, small);
+    if (!small)
+        sprinkle(f, m, rows, cols, 6);
+    return m;
+}
+
+// An in-place operand: rows x cols with rows of cols doubles, in a block
+// large enough for a result of `result` doubles written over its start.
+struct InPlace {
+    std::vector<double> block;
+    std::vector<double *> rows;
+    InPlace(double **src, int r, int c, long result)
+        : block(std::max((size_t)r * c, (size_t)result)), rows(r > 0 ? r : 1)
+    {
+        for (int i = 0; i < r; i++) {
+            rows[i] = block.data() + (size_t)i * c;
+            memcpy(rows[i], src[i], sizeof(double) * c);
+        }
+    }
+};
+
+}  // namespace
+
+// Every product routine against its loop on the awkward sizes around the
+// kernels' tiles and blocks, square and not, with signed zeros, infinities
+// and NaNs in the data and stale contents in the result.
+TEST(MatrixProducts, EveryProductMatchesItsLoopOnAwkwardSizes)
+{
+    lintest::Filler f(20240602);
+    std::vector<Shape> shapes;
+    for (int n : {1, 2, 3, 5, 17, 63, 64, 65, 257})
+        shapes.push_back({n, n, n});
+    // Large in each dimension in turn (the full 1000 cube is below).
+    for (Shape s : {Shape{1000, 7, 1000}, Shape{1000, 1000, 3}, Shape{5, 1000, 1000}, Shape{1000, 65, 17},
+                    Shape{63, 64, 65}, Shape{257, 3, 64}, Shape{2, 3, 1}})
+        shapes.push_back(s);
+    for (const Shape &s : shapes) {
+        SCOPED_TRACE(::testing::Message() << s.m << "x" << s.k << "x" << s.n);
+        double **A = test_matrix(f, s.m, s.k);
+        double **B = test_matrix(f, s.k, s.n);
+        double **At = test_matrix(f, s.k, s.m);
+        double **R = MatAlloc(s.m, s.n);
+        double **C = lintest::random_matrix(f, s.m, s.n, true);  // stale contents
+        std::vector<double> S(s.k);
+        for (double &x : S)
+            x = f.next(s.k <= 17);
+
+        ref_mult(R, A, s.m, s.k, B, s.n);
+        MatMultGen(C, A, s.m, s.k, B, s.n);
+        EXPECT_EQ(first_difference(C, R, s.m, s.n), "") << "MatMultGen";
+
+        // A (m x k) <- A·B, the m x n result one flat block over A's storage.
+        InPlace W(A, s.m, s.k, (long)s.m * s.n);
+        MatMultGenIp(W.rows.data(), s.k, s.m, B, s.n);
+        for (long e = 0; e < (long)s.m * s.n; e++)
+            ASSERT_TRUE(same(W.block[e], R[0][e])) << "MatMultGenIp, double " << e;
+
+        f.fill(C, s.m, s.n, true);
+        ref_trans_mult(R, At, s.k, s.m, B, s.n);
+        MatTransMultGen(C, At, s.k, s.m, B, s.n);
+        EXPECT_EQ(first_difference(C, R, s.m, s.n), "") << "MatTransMultGen";
+
+        // At (k x m) <- Atᵀ·B, an m x n flat block.
+        InPlace Wt(At, s.k, s.m, (long)s.m * s.n);
+        MatTransMultGenIp(Wt.rows.data(), s.k, s.m, B, s.n);
+        for (long e = 0; e < (long)s.m * s.n; e++)
+            ASSERT_TRUE(same(Wt.block[e], R[0][e])) << "MatTransMultGenIp, double " << e;
+
+        f.fill(C, s.m, s.n, true);
+        ref_usv(R, A, S.data(), B, s.m, s.k, s.n);
+        MatMultGenUSVOp(C, A, S.data(), B, s.m, s.k, s.n);
+        EXPECT_EQ(first_difference(C, R, s.m, s.n), "") << "MatMultGenUSVOp";
+
+        if (s.m == s.k && s.k == s.n) {
+            const int n = s.n;
+            f.fill(C, n, n, true);
+            ref_mult(R, A, n, n, B, n);
+            MatMultSym(C, A, B, n);
+            EXPECT_EQ(first_difference(C, R, n, n), "") << "MatMultSym";
+            // The same matrix as both factors of the in-place forms.
+            double **X = MatAlloc(n, n);
+            MatCpySqr(X, A, n);
+            ref_mult(R, A, n, n, A, n);
+            MatMultGenIp(X, n, n, X, n);
+            EXPECT_EQ(first_difference(X, R, n, n), "") << "MatMultGenIp, A·A";
+            MatCpySqr(X, A, n);
+            ref_trans_mult(R, A, n, n, A, n);
+            MatTransMultGenIp(X, n, n, X, n);
+            EXPECT_EQ(first_difference(X, R, n, n), "") << "MatTransMultGenIp, Aᵀ·A";
+            MatDestroy(&X);
+        }
+        for (double **x : {A, B, At, R, C})
+            MatDestroy(&x);
+    }
+}
+
+TEST(MatrixProducts, LargeSquareProductsMatchTheirLoops)
+{
+    lintest::Filler f(20240603);
+    const int n = 1000;
+    double **A = test_matrix(f, n, n);
+    double **B = test_matrix(f, n, n);
+    double **C = lintest::random_matrix(f, n, n, true);
+    double **R = MatAlloc(n, n);
+    std::vector<double> S(n);
+    for (double &x : S)
+        x = f.next(false);
+    S[500] = -0.0;  // an infinity here would make every element infinite or NaN
+    S[501] = 0.0;
+    ref_mult(R, A, n, n, B, n);
+    MatMultGen(C, A, n, n, B, n);
+    EXPECT_EQ(first_difference(C, R, n, n), "") << "MatMultGen";
+    // The stated loop with its two inner loops exchanged, which for rows that
+    // do not overlap gives each element the same terms in the same order,
+    // and walks memory row by row.
+    memset(R[0], 0, sizeof(double) * n * n);
+    for (int i = 0; i < n; i++)
+        for (int r = 0; r < n; r++)
+            for (int j = 0; j < n; j++)
+                R[r][j] = R[r][j] + (A[r][i] * S[i]) * B[i][j];
+    MatMultGenUSVOp(C, A, S.data(), B, n, n, n);
+    EXPECT_EQ(first_difference(C, R, n, n), "") << "MatMultGenUSVOp";
+    int finite = 0;
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++)
+            finite += isfinite(R[i][j]) != 0;
+    EXPECT_GT(finite, n * n / 4) << "most sums must stay finite for the comparison to mean anything";
+    for (double **x : {A, B, C, R})
+        MatDestroy(&x);
+}
+
+TEST(MatrixProducts, UsvWithOverlappingRowsFollowsTheStatedLoop)
+{
+    // Rows of C closer together than n share doubles, so the interleaving of
+    // the updates (i outermost, then j, then r) decides the result; the
+    // routine must give what that loop gives, over the same memory.
+    lintest::Filler f(29);
+    struct Case {
+        int m, k, n, stride;
+    };
+    for (const Case &c : {Case{6, 9, 8, 5}, Case{40, 70, 33, 20}, Case{3, 4, 5, 0}}) {
+        SCOPED_TRACE(::testing::Message() << c.m << "x" << c.k << "x" << c.n << " stride " << c.stride);
+        double **U = lintest::random_matrix(f, c.m, c.k, true);
+        double **V = lintest::random_matrix(f, c.k, c.n, true);
+        std::vector<double> S(c.k);
+        for (double &x : S)
+            x = f.next(false);
+        Strided got(c.m, c.n, c.stride, f);
+        std::vector<double> init = got.block;
+        Strided want(c.m, c.n, c.stride, f);
+        want.block = init;
+        ref_usv(want.rows.data(), U, S.data(), V, c.m, c.k, c.n);
+        MatMultGenUSVOp(got.rows.data(), U, S.data(), V, c.m, c.k, c.n);
+        for (size_t e = 0; e < init.size(); e++)
+            ASSERT_TRUE(same(got.block[e], want.block[e])) << "double " << e;
+        MatDestroy(&U);
+        MatDestroy(&V);
     }
 }
