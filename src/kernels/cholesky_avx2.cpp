@@ -1,6 +1,9 @@
-// The factorisation on processors with AVX2: tiles of 16 rows, four
-// accumulators of four lanes; multiplies and subtractions stay separate
-// instructions (AVX2 without FMA, contraction off).
+// The factorisation on processors with AVX2: tiles of 24 rows, six
+// accumulators of four lanes. Each column step's sums run downward in k one
+// after the other, so the independent chains of a tile are what hides the
+// subtraction's latency: six measured clearly faster than four (0.36 -> 0.43
+// of dpotrf at n = 1000), eight no better. Multiplies and subtractions stay
+// separate instructions (AVX2 without FMA, contraction off).
 // Every system header comes before AVX2 code generation is switched on, so
 // that no inline function of theirs is compiled for AVX2 here and then shared
 // with the baseline path at link time.
@@ -21,7 +24,7 @@ namespace nuvmath::kernels {
 namespace {
 
 struct Avx2Cholesky : Avx2 {
-    static constexpr int T = 16;
+    static constexpr int T = 24;
 };
 
 }  // namespace

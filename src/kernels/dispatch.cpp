@@ -5,29 +5,28 @@
 #include "kernels/cholesky.h"
 #include "kernels/cpu.h"
 #include "kernels/gemm.h"
+#include "kernels/lu.h"
+
+// KERNEL_IFUNC(ret, name, params) defines name's resolver, picking
+// name_avx2 where cpu_has_avx2() holds and name_baseline elsewhere, and binds
+// name to it. The resolver has C linkage so that the ifunc attribute can name
+// it, and is left out of the sanitizers' instrumentation, whose shadow memory
+// does not exist yet when it runs.
+#define KERNEL_IFUNC(ret, name, params)                                                \
+    extern "C" {                                                                       \
+    __attribute__((no_sanitize("address", "undefined"))) static decltype(&name##_baseline) \
+    nuvmath_resolve_##name(void)                                                       \
+    {                                                                                  \
+        return cpu_has_avx2() ? name##_avx2 : name##_baseline;                         \
+    }                                                                                  \
+    }                                                                                  \
+    ret name params __attribute__((ifunc("nuvmath_resolve_" #name)))
 
 namespace nuvmath::kernels {
 
-using GemmFn = void(double *const *, int, int, int, Operand, Operand, Region, Start);
-using CholeskyFn = int(double *const *, int, double *);
-
-extern "C" {
-__attribute__((no_sanitize("address", "undefined")))
-static GemmFn *nuvmath_resolve_gemm(void)
-{
-    return cpu_has_avx2() ? gemm_avx2 : gemm_baseline;
-}
-
-__attribute__((no_sanitize("address", "undefined")))
-static CholeskyFn *nuvmath_resolve_cholesky_rows(void)
-{
-    return cpu_has_avx2() ? cholesky_rows_avx2 : cholesky_rows_baseline;
-}
-}
-
-void gemm(double *const *C, int m, int n, int k, Operand a, Operand b, Region part, Start start)
-    __attribute__((ifunc("nuvmath_resolve_gemm")));
-
-int cholesky_rows(double *const *a, int n, double *p) __attribute__((ifunc("nuvmath_resolve_cholesky_rows")));
+KERNEL_IFUNC(void, gemm, (double *const *C, int m, int n, int k, Operand a, Operand b, Region part, Start start));
+KERNEL_IFUNC(int, cholesky_rows, (double *const *a, int n, double *p));
+KERNEL_IFUNC(void, lu_columns, (double *const *a, int n, double *scale, int *index, double *parity));
+KERNEL_IFUNC(void, lu_inverse, (double *const *a, int n, const int *index, double *const *y, double *col));
 
 }  // namespace nuvmath::kernels

@@ -1,8 +1,9 @@
-// The product on processors with AVX2: vectors of four doubles and a 4 x 8
-// register tile. Multiplies and adds stay separate instructions (this file
-// is compiled for AVX2 alone, not FMA, and with contraction off), so the
-// rounding is that of the plain loop; on cores with separate multiply and add
-// pipes the pair still issues at full rate.
+// The product on processors with AVX2: vectors of four doubles and the AVX2
+// path's tile and blocks (Avx2Product, kernels/simd_avx2.h). Multiplies and
+// adds stay separate instructions (this file is compiled for AVX2 alone, not
+// FMA, and with contraction off), so the rounding is that of the plain loop;
+// on cores with separate multiply and add pipes the pair still issues at
+// full rate.
 // Every system header comes before AVX2 code generation is switched on, so
 // that no inline function of theirs is compiled for AVX2 here and then shared
 // with the baseline path at link time.
@@ -20,18 +21,9 @@
 
 namespace nuvmath::kernels {
 
-namespace {
-
-struct Avx2Gemm : Avx2 {
-    static constexpr int MR = 4, NR = 8;
-    static constexpr int KC = 256, MC = 96, NC = 512;
-};
-
-}  // namespace
-
 void gemm_avx2(double *const *C, int m, int n, int k, Operand a, Operand b, Region part, Start start)
 {
-    GemmBlocked<Avx2Gemm>::run(C, m, n, k, a, b, part, start);
+    GemmBlocked<Avx2Product>::run(C, m, n, k, a, b, part, start);
 }
 
 }  // namespace nuvmath::kernels

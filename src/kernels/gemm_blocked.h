@@ -1,9 +1,9 @@
 // The blocked product shared by every code path, written once over a small
-// vector interface V (kernels/simd_sse2.h, kernels/simd_avx2.h) to which each
-// path's file adds its tile and block sizes:
+// vector interface V (kernels/simd_sse2.h, kernels/simd_avx2.h) with each
+// path's tile and block sizes (Sse2Product, Avx2Product there):
 //
 //   V::reg                    a vector of V::W doubles
-//   V::zero, load (aligned), loadu, storeu, bcast, mul, add
+//   V::zero, load (aligned), loadu, storeu, bcast, mul, add, sub
 //   V::MR x V::NR             the register tile of C (NR a multiple of W)
 //   V::KC, V::MC, V::NC       the blocks of l, of rows of A, of columns of B
 //
@@ -12,16 +12,20 @@
 // into slivers of NR columns; for each block of MC rows the MC x KC panel of
 // a is copied into slivers of MR rows (scaled there when the operand carries
 // a scale). An MR x NR tile of C is held in registers while l runs through
-// the block in increasing order, each product a*b rounded and then added;
-// the tile starts from 0.0 in the first block of l (from C there too for
-// Start::current) and from C in the later ones, so every element sees the
-// plain loop's sequence of operations. Partial sums wait in C between blocks
-// of l, which is why C's rows must not share storage (rows_apart). Tiles
-// cut by the edges of C (or by the diagonal for Region::lower) run on a local
-// copy and only their own elements are written back.
+// the block in increasing order, each product a*b rounded and then added to
+// (or subtracted from) the element; the tile starts from 0.0 in the first
+// block of l when the sum starts at zero, and from C otherwise, so every
+// element sees the plain loop's sequence of operations. Partial sums wait in
+// C between blocks of l, which is why C's rows must not share storage
+// (rows_apart). Tiles cut by the edges of C (or by the diagonal for
+// Region::lower) run on a local copy and only their own elements are written
+// back.
 //
-// Everything is a member of a template over V, so each path's file makes its
-// own instantiation, compiled for its own instruction set.
+// The same blocks serve the products (gemm: add, from zero or from C) and
+// the LU factorisation's update (kernels/lu_blocked.h: subtract, from C),
+// the operation being a template parameter of the tile. Everything is a
+// member of a template over V, so each path's file makes its own
+// instantiation, compiled for its own instruction set.
 #ifndef NUVMATH_KERNELS_GEMM_BLOCKED_H
 #define NUVMATH_KERNELS_GEMM_BLOCKED_H
 
@@ -32,6 +36,9 @@
 #include <stdlib.h>
 
 namespace nuvmath::kernels {
+
+// How each rounded product enters its element: acc + a*b, or acc - a*b.
+enum class Accumulate { add, subtract };
 
 template <class V>
 struct GemmBlocked {
@@ -104,7 +111,11 @@ struct GemmBlocked {
         }
     }
 
-    // The register tile: c[r] + col for r < MR are the tile's rows.
+    // The register tile: c[r] + col for r < MR are the tile's rows. Each
+    // element starts from 0.0 (first) or from its value in C, and then takes
+    // acc = acc + a*b (Accumulate::add) or acc = acc - a*b (subtract) for l
+    // = 0 .. kc-1 in increasing order, the product rounded first.
+    template <Accumulate op>
     static void tile(int kc, const double *__restrict Ap, const double *__restrict Bp,
                      double *const *c, int col, bool first)
     {
@@ -124,8 +135,12 @@ struct GemmBlocked {
             for (int r = 0; r < MR; r++) {
                 typename V::reg av = V::bcast(Ap + (ptrdiff_t)l * MR + r);
 #pragma GCC unroll 16
-                for (int v = 0; v < NV; v++)
-                    acc[r][v] = V::add(acc[r][v], V::mul(av, bv[v]));
+                for (int v = 0; v < NV; v++) {
+                    if constexpr (op == Accumulate::add)
+                        acc[r][v] = V::add(acc[r][v], V::mul(av, bv[v]));
+                    else
+                        acc[r][v] = V::sub(acc[r][v], V::mul(av, bv[v]));
+                }
             }
         }
 #pragma GCC unroll 16
@@ -137,6 +152,7 @@ struct GemmBlocked {
 
     // A tile cut by an edge of C or by the diagonal: rows i0 .. i0+mr-1 and
     // columns j0 .. j0+nr-1, of which only those in the part are touched.
+    template <Accumulate op>
     static void edge_tile(int kc, const double *Ap, const double *Bp, double *const *C,
                           int i0, int mr, int j0, int nr, bool lower, bool first)
     {
@@ -148,12 +164,59 @@ struct GemmBlocked {
             for (int r = 0; r < mr; r++)
                 for (int c = 0; c < nr && (!lower || j0 + c <= i0 + r); c++)
                     rows[r][c] = C[i0 + r][j0 + c];
-        tile(kc, Ap, Bp, rows, 0, first);
+        tile<op>(kc, Ap, Bp, rows, 0, first);
         for (int r = 0; r < mr; r++)
             for (int c = 0; c < nr && (!lower || j0 + c <= i0 + r); c++)
                 C[i0 + r][j0 + c] = rows[r][c];
     }
 
+    // C[i][j] = C[i][j] +- a(i, l)*b(l, j) for i in [i0, i1), j in [j0, j1)
+    // (only j <= i when lower) and l in [l0, l1) in increasing order, each
+    // element starting from 0.0 instead of C when from_zero. Indices are
+    // those of C and of the operands alike, so an update of a block of a
+    // matrix by two other blocks of it needs no offsets. Nonempty ranges;
+    // C's rows apart; Ap and Bp hold MC*KC and NC*KC doubles (or only what
+    // the ranges need: rows and columns rounded up to MR and NR, times at
+    // most KC values of l), Bp aligned for V::load.
+    template <Accumulate op>
+    static void blocks(double *const *C, int i0, int i1, int j0, int j1, int l0, int l1, const Operand &a,
+                       const Operand &b, bool lower, bool from_zero, double *Ap, double *Bp)
+    {
+        for (int jc = j0; jc < j1; jc += NC) {
+            const int nc = j1 - jc < NC ? j1 - jc : NC;
+            // In the lower part, rows above jc have nothing in this column block.
+            const int istart = lower && jc > i0 ? i0 + (jc - i0) / MR * MR : i0;
+            if (istart >= i1)
+                break;
+            for (int pc = l0; pc < l1; pc += KC) {
+                const int kc = l1 - pc < KC ? l1 - pc : KC;
+                const bool first = pc == l0 && from_zero;
+                for (int jr = 0; jr < nc; jr += NR)
+                    pack_b_sliver(b, pc, kc, jc + jr, nc - jr < NR ? nc - jr : NR, Bp + (ptrdiff_t)jr * kc);
+                for (int ic = istart; ic < i1; ic += MC) {
+                    const int mc = i1 - ic < MC ? i1 - ic : MC;
+                    for (int ir = 0; ir < mc; ir += MR)
+                        pack_a_sliver(a, ic + ir, mc - ir < MR ? mc - ir : MR, pc, kc, Ap + (ptrdiff_t)ir * kc);
+                    for (int jr = 0; jr < nc; jr += NR) {
+                        const int jt = jc + jr, nr = nc - jr < NR ? nc - jr : NR;
+                        const double *bs = Bp + (ptrdiff_t)jr * kc;
+                        for (int ir = 0; ir < mc; ir += MR) {
+                            const int it = ic + ir, mr = mc - ir < MR ? mc - ir : MR;
+                            if (lower && jt > it + mr - 1)
+                                continue;  // wholly above the diagonal
+                            const double *as = Ap + (ptrdiff_t)ir * kc;
+                            if (mr == MR && nr == NR && (!lower || jt + NR - 1 <= it))
+                                tile<op>(kc, as, bs, C + it, jt, first);
+                            else
+                                edge_tile<op>(kc, as, bs, C, it, mr, jt, nr, lower, first);
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // gemm on this path (kernels/gemm.h): the checks, the scratch, the sums.
     static void run(double *const *C, int m, int n, int k, Operand a, Operand b, Region part, Start start)
     {
         if (m <= 0 || n <= 0)
@@ -182,39 +245,7 @@ struct GemmBlocked {
         }
         double *Ap = reinterpret_cast<double *>(((uintptr_t)raw + 63) & ~(uintptr_t)63);
         double *Bp = Ap + a_len;
-
-        for (int jc = 0; jc < n; jc += NC) {
-            const int nc = n - jc < NC ? n - jc : NC;
-            // In the lower part, rows above jc have nothing in this column block.
-            const int istart = lower ? jc / MR * MR : 0;
-            if (istart >= m)
-                break;
-            for (int pc = 0; pc < k; pc += KC) {
-                const int kc = k - pc < KC ? k - pc : KC;
-                const bool first = pc == 0 && start == Start::zero;
-                for (int jr = 0; jr < nc; jr += NR)
-                    pack_b_sliver(b, pc, kc, jc + jr, nc - jr < NR ? nc - jr : NR, Bp + (ptrdiff_t)jr * kc);
-                for (int ic = istart; ic < m; ic += MC) {
-                    const int mc = m - ic < MC ? m - ic : MC;
-                    for (int ir = 0; ir < mc; ir += MR)
-                        pack_a_sliver(a, ic + ir, mc - ir < MR ? mc - ir : MR, pc, kc, Ap + (ptrdiff_t)ir * kc);
-                    for (int jr = 0; jr < nc; jr += NR) {
-                        const int j0 = jc + jr, nr = nc - jr < NR ? nc - jr : NR;
-                        const double *bs = Bp + (ptrdiff_t)jr * kc;
-                        for (int ir = 0; ir < mc; ir += MR) {
-                            const int i0 = ic + ir, mr = mc - ir < MR ? mc - ir : MR;
-                            if (lower && j0 > i0 + mr - 1)
-                                continue;  // wholly above the diagonal
-                            const double *as = Ap + (ptrdiff_t)ir * kc;
-                            if (mr == MR && nr == NR && (!lower || j0 + NR - 1 <= i0))
-                                tile(kc, as, bs, C + i0, j0, first);
-                            else
-                                edge_tile(kc, as, bs, C, i0, mr, j0, nr, lower, first);
-                        }
-                    }
-                }
-            }
-        }
+        blocks<Accumulate::add>(C, 0, m, 0, n, 0, k, a, b, lower, start == Start::zero, Ap, Bp);
         free(raw);
     }
 };

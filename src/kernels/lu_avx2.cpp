@@ -1,7 +1,8 @@
 // LU factorisation and the inverse's solves on processors with AVX2: vectors
-// of four doubles, a 4 x 8 update tile, blocks of 32 columns in the inverse.
-// Multiplies and subtractions stay separate instructions (this file is
-// compiled for AVX2 alone, not FMA, and with contraction off).
+// of four doubles, the AVX2 product tile for the update (Avx2Product,
+// kernels/simd_avx2.h), blocks of 32 columns in the inverse. Multiplies and
+// subtractions stay separate instructions (this file is compiled for AVX2
+// alone, not FMA, and with contraction off).
 // Every system header comes before AVX2 code generation is switched on, so
 // that no inline function of theirs is compiled for AVX2 here and then shared
 // with the baseline path at link time.
@@ -22,10 +23,7 @@ namespace nuvmath::kernels {
 
 namespace {
 
-struct Avx2Lu : Avx2 {
-    static reg and_(reg x, reg y) { return _mm256_and_pd(x, y); }
-    static constexpr int MR = 4, NR = 8;
-    static constexpr int KC = 256, MC = 96, NC = 512;
+struct Avx2Lu : Avx2Product {
     static constexpr int PANEL = 32, TRI = 32;
     static constexpr int BV = 8, FV = 4, FR = 3;
 };

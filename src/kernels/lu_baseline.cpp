@@ -1,6 +1,6 @@
 // LU factorisation and the inverse's solves on any x86-64 processor: SSE2
-// vectors of two doubles, a 4 x 4 update tile (eight of the sixteen XMM
-// registers accumulate), blocks of 16 columns in the inverse.
+// vectors of two doubles, the baseline product tile for the update
+// (Sse2Product, kernels/simd_sse2.h), blocks of 16 columns in the inverse.
 #include "kernels/lu_blocked.h"
 #include "kernels/simd_sse2.h"
 
@@ -8,10 +8,7 @@ namespace nuvmath::kernels {
 
 namespace {
 
-struct Sse2Lu : Sse2 {
-    static reg and_(reg x, reg y) { return _mm_and_pd(x, y); }
-    static constexpr int MR = 4, NR = 4;
-    static constexpr int KC = 256, MC = 64, NC = 2048;
+struct Sse2Lu : Sse2Product {
     static constexpr int PANEL = 32, TRI = 32;
     static constexpr int BV = 8, FV = 4, FR = 3;
 };

@@ -1,10 +1,8 @@
 // The blocked LU factorisation and the many-column solves of the inverse,
 // shared by the fast code paths and written once over a vector interface V
-// (kernels/simd_sse2.h, kernels/simd_avx2.h) to which each path's file adds
-// a bitwise and (and_) and its tile and block sizes:
+// with the path's product tile (Sse2Product, Avx2Product in
+// kernels/simd_sse2.h, kernels/simd_avx2.h), to which each path's file adds:
 //
-//   V::MR x V::NR          register tile of the update (NR a multiple of W)
-//   V::KC, V::MC, V::NC    blocks of k, of rows and of columns of the update
 //   V::PANEL               widest column panel factored column by column
 //   V::TRI                 most rows of a triangle solved without recursion
 //   V::BV, V::FV, V::FR    the inverse: BV vectors of columns per block (one
@@ -25,11 +23,12 @@
 // panel move the panel's rows in the buffer at once, and the rest of the two
 // rows (whose elements nothing reads meanwhile) when the panel is done.
 //
-// update is the packed, register-tiled scheme of the library's product
-// kernel, with a tile that starts from C's elements and subtracts.
+// update is the library's product kernel itself (kernels/gemm_blocked.h),
+// its tiles starting from the elements of a and subtracting.
 #ifndef NUVMATH_KERNELS_LU_BLOCKED_H
 #define NUVMATH_KERNELS_LU_BLOCKED_H
 
+#include "kernels/gemm_blocked.h"
 #include "kernels/lu.h"
 
 #include <math.h>
@@ -43,123 +42,26 @@ namespace nuvmath::kernels {
 template <class V>
 struct LuBlocked {
     using reg = typename V::reg;
-    static constexpr int W = V::W, MR = V::MR, NR = V::NR, NV = V::NR / V::W;
-    static constexpr int KC = V::KC, MC = V::MC, NC = V::NC, PANEL = V::PANEL, TRI = V::TRI;
-    static_assert(NR % W == 0 && PANEL >= 1 && TRI >= 1, "tile and block sizes");
+    using Product = GemmBlocked<V>;
+    static constexpr int W = V::W, KC = Product::KC, MC = Product::MC, NC = Product::NC;
+    static constexpr int PANEL = V::PANEL, TRI = V::TRI;
+    static_assert(PANEL >= 1 && TRI >= 1, "panel and triangle sizes");
 
     static double *align64(void *p) { return reinterpret_cast<double *>(((uintptr_t)p + 63) & ~(uintptr_t)63); }
 
     // ------------------------------------------------------------ update
 
-    // Ap[l*MR + r] = a[i0 + r][k0 + l], zero in rows past mr.
-    static void pack_a(double *const *a, int i0, int mr, int k0, int kc, double *Ap)
-    {
-        for (int r = 0; r < MR; r++) {
-            if (r < mr) {
-                const double *src = a[i0 + r] + k0;
-                for (int l = 0; l < kc; l++)
-                    Ap[(ptrdiff_t)l * MR + r] = src[l];
-            } else {
-                for (int l = 0; l < kc; l++)
-                    Ap[(ptrdiff_t)l * MR + r] = 0.0;
-            }
-        }
-    }
-
-    // Bp[l*NR + c] = a[k0 + l][j0 + c], zero in columns past nr.
-    static void pack_b(double *const *a, int k0, int kc, int j0, int nr, double *Bp)
-    {
-        for (int l = 0; l < kc; l++) {
-            const double *src = a[k0 + l] + j0;
-            double *dst = Bp + (ptrdiff_t)l * NR;
-            int c = 0;
-            for (; c < nr; c++)
-                dst[c] = src[c];
-            for (; c < NR; c++)
-                dst[c] = 0.0;
-        }
-    }
-
-    // c[r] + col for r < MR are the tile's rows: each element minus the
-    // products over the block of k, one at a time in increasing k.
-    static void tile(int kc, const double *__restrict Ap, const double *__restrict Bp, double *const *c, int col)
-    {
-        reg acc[MR][NV];
-#pragma GCC unroll 16
-        for (int r = 0; r < MR; r++)
-#pragma GCC unroll 16
-            for (int v = 0; v < NV; v++)
-                acc[r][v] = V::loadu(c[r] + col + v * W);
-#pragma GCC unroll 2
-        for (int l = 0; l < kc; l++) {
-            reg bv[NV];
-#pragma GCC unroll 16
-            for (int v = 0; v < NV; v++)
-                bv[v] = V::load(Bp + (ptrdiff_t)l * NR + v * W);
-#pragma GCC unroll 16
-            for (int r = 0; r < MR; r++) {
-                const reg av = V::bcast(Ap + (ptrdiff_t)l * MR + r);
-#pragma GCC unroll 16
-                for (int v = 0; v < NV; v++)
-                    acc[r][v] = V::sub(acc[r][v], V::mul(av, bv[v]));
-            }
-        }
-#pragma GCC unroll 16
-        for (int r = 0; r < MR; r++)
-#pragma GCC unroll 16
-            for (int v = 0; v < NV; v++)
-                V::storeu(c[r] + col + v * W, acc[r][v]);
-    }
-
-    // A tile cut by the edge of the block: run on a local copy, write back
-    // only its own mr x nr elements.
-    static void edge_tile(int kc, const double *Ap, const double *Bp, double *const *a, int i0, int mr, int j0, int nr)
-    {
-        alignas(64) double buf[MR * NR] = {};
-        double *rows[MR];
-        for (int r = 0; r < MR; r++)
-            rows[r] = buf + r * NR;
-        for (int r = 0; r < mr; r++)
-            for (int c = 0; c < nr; c++)
-                rows[r][c] = a[i0 + r][j0 + c];
-        tile(kc, Ap, Bp, rows, 0);
-        for (int r = 0; r < mr; r++)
-            for (int c = 0; c < nr; c++)
-                a[i0 + r][j0 + c] = rows[r][c];
-    }
-
     // a[i][c] -= a[i][k]*a[k][c] for i in [r0, r1), c in [c0, c1), k in
     // [k0, k1) increasing; the three regions must not overlap (k1 <= r0 and
     // k1 <= c0). Ap and Bp hold MC*KC and NC*KC doubles, Bp 64-byte aligned.
-    __attribute__((noinline)) static void update(double *const *a, int r0, int r1, int c0, int c1, int k0, int k1, double *Ap, double *Bp)
+    __attribute__((noinline)) static void update(double *const *a, int r0, int r1, int c0, int c1, int k0, int k1,
+                                                 double *Ap, double *Bp)
     {
         if (r0 >= r1 || c0 >= c1 || k0 >= k1)
             return;
-        for (int jc = c0; jc < c1; jc += NC) {
-            const int nc = c1 - jc < NC ? c1 - jc : NC;
-            for (int pc = k0; pc < k1; pc += KC) {
-                const int kc = k1 - pc < KC ? k1 - pc : KC;
-                for (int jr = 0; jr < nc; jr += NR)
-                    pack_b(a, pc, kc, jc + jr, nc - jr < NR ? nc - jr : NR, Bp + (ptrdiff_t)jr * kc);
-                for (int ic = r0; ic < r1; ic += MC) {
-                    const int mc = r1 - ic < MC ? r1 - ic : MC;
-                    for (int ir = 0; ir < mc; ir += MR)
-                        pack_a(a, ic + ir, mc - ir < MR ? mc - ir : MR, pc, kc, Ap + (ptrdiff_t)ir * kc);
-                    for (int jr = 0; jr < nc; jr += NR) {
-                        const int nr = nc - jr < NR ? nc - jr : NR;
-                        const double *bs = Bp + (ptrdiff_t)jr * kc;
-                        for (int ir = 0; ir < mc; ir += MR) {
-                            const int mr = mc - ir < MR ? mc - ir : MR;
-                            const double *as = Ap + (ptrdiff_t)ir * kc;
-                            if (mr == MR && nr == NR)
-                                tile(kc, as, bs, a + ic + ir, jc + jr);
-                            else
-                                edge_tile(kc, as, bs, a, ic + ir, mr, jc + jr, nr);
-                        }
-                    }
-                }
-            }
-        }
+        const Operand blocks_of_a{a, false, nullptr};
+        Product::template blocks<Accumulate::subtract>(a, r0, r1, c0, c1, k0, k1, blocks_of_a, blocks_of_a, false,
+                                                       false, Ap, Bp);
     }
 
     // ------------------------------------------------------------ factorisation

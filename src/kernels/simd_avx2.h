@@ -1,4 +1,5 @@
-// The AVX2 vector interface (four doubles) as the kernels' templates use it.
+// The AVX2 vector interface (four doubles) as the kernels' templates use it,
+// and the product kernel's tile and block sizes on the AVX2 path.
 // Include it only where AVX2 code generation is switched on (between
 // "#pragma GCC push_options / target("avx2")" and the matching pop) and FMA
 // is not: multiplies and adds must stay separate instructions. Internal
@@ -24,6 +25,15 @@ struct Avx2 {
     static reg add(reg x, reg y) { return _mm256_add_pd(x, y); }
     static reg sub(reg x, reg y) { return _mm256_sub_pd(x, y); }
     static reg div(reg x, reg y) { return _mm256_div_pd(x, y); }
+    static reg and_(reg x, reg y) { return _mm256_and_pd(x, y); }
+};
+
+// The product kernel (kernels/gemm_blocked.h) on this path, for the products
+// and the LU update alike: a 4 x 8 register tile (eight of the sixteen YMM
+// registers accumulate) and blocks of 256 in l, 96 rows, 512 columns.
+struct Avx2Product : Avx2 {
+    static constexpr int MR = 4, NR = 8;
+    static constexpr int KC = 256, MC = 96, NC = 512;
 };
 
 }  // namespace

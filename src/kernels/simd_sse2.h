@@ -1,6 +1,7 @@
 // The SSE2 vector interface (two doubles) of the baseline x86-64 code path,
-// as the kernels' templates use it. Internal linkage: each file that
-// includes this gets its own copy, compiled for its own target.
+// as the kernels' templates use it, and the product kernel's tile and block
+// sizes on that path. Internal linkage: each file that includes this gets
+// its own copy, compiled for its own target.
 #ifndef NUVMATH_KERNELS_SIMD_SSE2_H
 #define NUVMATH_KERNELS_SIMD_SSE2_H
 
@@ -22,6 +23,15 @@ struct Sse2 {
     static reg add(reg x, reg y) { return _mm_add_pd(x, y); }
     static reg sub(reg x, reg y) { return _mm_sub_pd(x, y); }
     static reg div(reg x, reg y) { return _mm_div_pd(x, y); }
+    static reg and_(reg x, reg y) { return _mm_and_pd(x, y); }
+};
+
+// The product kernel (kernels/gemm_blocked.h) on this path, for the products
+// and the LU update alike: a 4 x 4 register tile (eight accumulators of the
+// sixteen XMM registers) and blocks of 256 in l, 64 rows, 2048 columns.
+struct Sse2Product : Sse2 {
+    static constexpr int MR = 4, NR = 4;
+    static constexpr int KC = 256, MC = 64, NC = 2048;
 };
 
 }  // namespace

@@ -1,77 +1,23 @@
-// Helpers for the decomposition tests: owned row-pointer matrices from
-// MatAlloc, bit-level comparison, reproducible random matrices and residuals
-// computed in long double.
+// Helpers for the decomposition tests: the shared owned matrices and
+// bit-level comparison (support/matrix_fixture.h), reproducible random
+// matrices and residuals computed in long double.
 #ifndef NUVMATH_TEST_EIGEN_SUPPORT_H
 #define NUVMATH_TEST_EIGEN_SUPPORT_H
 
-#include "nuvmath.h"
+#include "matrix_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <math.h>
-#include <stdint.h>
-#include <string.h>
 
-#include <initializer_list>
 #include <random>
 #include <vector>
 
 namespace eigentest {
 
-inline uint64_t Bits(double x)
-{
-    uint64_t u;
-    memcpy(&u, &x, sizeof u);
-    return u;
-}
-
-// An n x n matrix from MatAlloc, released on scope exit; converts to double**.
-class Mat {
-public:
-    explicit Mat(int n) : n_(n), m_(MatAlloc(n, n)) {}
-    Mat(std::initializer_list<std::initializer_list<double>> rows) : Mat(static_cast<int>(rows.size()))
-    {
-        int i = 0;
-        for (const auto &r : rows) {
-            int j = 0;
-            for (double x : r)
-                m_[i][j++] = x;
-            i++;
-        }
-    }
-    Mat(const Mat &o) : Mat(o.n_) { memcpy(m_[0], o.m_[0], sizeof(double) * n_ * n_); }
-    Mat &operator=(const Mat &o)
-    {
-        memcpy(m_[0], o.m_[0], sizeof(double) * n_ * n_);
-        return *this;
-    }
-    ~Mat() { MatDestroy(&m_); }
-    operator double **() const { return m_; }
-    double *operator[](int i) const { return m_[i]; }
-    int n() const { return n_; }
-
-private:
-    int n_;
-    double **m_;
-};
-
-inline ::testing::AssertionResult SameBits(double **a, double **b, int n)
-{
-    for (int i = 0; i < n; i++)
-        for (int j = 0; j < n; j++)
-            if (Bits(a[i][j]) != Bits(b[i][j]))
-                return ::testing::AssertionFailure() << "element (" << i << ", " << j << "): " << a[i][j]
-                                                     << " versus " << b[i][j];
-    return ::testing::AssertionSuccess();
-}
-
-inline ::testing::AssertionResult SameBits(const double *a, const double *b, int n)
-{
-    for (int i = 0; i < n; i++)
-        if (Bits(a[i]) != Bits(b[i]))
-            return ::testing::AssertionFailure() << "entry " << i << ": " << a[i] << " versus " << b[i];
-    return ::testing::AssertionSuccess();
-}
+using nmtest::Bits;
+using nmtest::Mat;
+using nmtest::SameBits;
 
 // Entries uniform in [-1, 1).
 inline void FillRandom(double **a, int n, std::mt19937 &g)
