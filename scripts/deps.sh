@@ -25,3 +25,6 @@ ensure_packages() {
 
 BUILD_PACKAGES=(cmake make g++ pkg-config binutils libgsl-dev)
 TEST_PACKAGES=(libgtest-dev man-db)
+# The robustness stages of the test command: clang with its sanitizer and
+# libFuzzer runtimes for the fuzz build, Valgrind for the memcheck run.
+CHECK_PACKAGES=(clang libclang-rt-14-dev valgrind)

@@ -22,6 +22,10 @@ extern "C" {
 
 double InGamma(double a, double x)
 {
+    // At x = +inf the prefactor would be exp(inf - inf), NaN; the limit is 1.
+    // cdfNormal reaches this wherever its standardised point squared overflows.
+    if (x == HUGE_VAL && a > 0)
+        return 1.0;
     // x^a e^-x / Gamma(a), formed as one exponential of a sum of logarithms.
     double factor = x > 0 ? exp(a * log(x) - x - LnGamma(a)) : 0.0;
 

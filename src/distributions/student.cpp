@@ -21,7 +21,11 @@ double pdfStudent(long n, double x)
 
 double cdfStudent(long n, double x)
 {
-    double s = InBeta(0.5, static_cast<double>(n) / 2, x * x / (x * x + static_cast<double>(n)));
+    // Beyond |x| of about 1.3e154 the square overflows and inf/inf would make
+    // the ratio NaN; its limit there is 1.
+    double xx = x * x;
+    double ratio = xx == HUGE_VAL ? 1.0 : xx / (xx + static_cast<double>(n));
+    double s = InBeta(0.5, static_cast<double>(n) / 2, ratio);
     return x >= 0 ? 0.5 * (1 + s) : 0.5 * (1 - s);
 }
 

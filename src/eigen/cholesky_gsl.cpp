@@ -3,12 +3,17 @@
 #include "nuvmath.h"
 #include "eigen/gsl_view.h"
 
+#include <gsl/gsl_errno.h>
 #include <gsl/gsl_linalg.h>
 
 extern "C" {
 
+// A negative order would make a view of 2^64 elements: refused with
+// GSL_EINVAL, the matrix left alone; an empty matrix factors trivially.
 int CholeskyGSLDest(double **a, int n)
 {
+    if (n <= 0)
+        return n == 0 ? GSL_SUCCESS : GSL_EINVAL;
     gsl_matrix_view am = nuvmath::square_view(a[0], n);
     return gsl_linalg_cholesky_decomp(&am.matrix);
 }

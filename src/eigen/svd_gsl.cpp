@@ -6,14 +6,21 @@
 #include "nuvmath.h"
 #include "eigen/gsl_view.h"
 
+#include <gsl/gsl_errno.h>
 #include <gsl/gsl_linalg.h>
 
 #include <string.h>
 
 extern "C" {
 
+// An order of zero or below leaves nothing to decompose, and GSL cannot take
+// it (an empty matrix crashes GSL's SVDs; a negative order would make views
+// of 2^64 elements): the outputs are left alone, and the Jacobi form returns
+// GSL_SUCCESS for an empty matrix, GSL_EINVAL for a negative order.
 void svdGSLDest(double **a, int n, double *s, double **v)
 {
+    if (n <= 0)
+        return;
     gsl_matrix_view am = nuvmath::square_view(a[0], n);
     gsl_matrix_view vm = nuvmath::square_view(v[0], n);
     gsl_vector_view sv = nuvmath::vector_view(s, n);
@@ -24,6 +31,8 @@ void svdGSLDest(double **a, int n, double *s, double **v)
 
 int svdGSLJacobiDest(double **a, int n, double *s, double **v)
 {
+    if (n <= 0)
+        return n == 0 ? GSL_SUCCESS : GSL_EINVAL;
     gsl_matrix_view am = nuvmath::square_view(a[0], n);
     gsl_matrix_view vm = nuvmath::square_view(v[0], n);
     gsl_vector_view sv = nuvmath::vector_view(s, n);

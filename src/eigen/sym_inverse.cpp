@@ -63,7 +63,10 @@ double InvSymEigenOp(double **ainv, double **a, int n, double *eval, double **ev
     double **c = MatAlloc(n, n);
     memcpy(c[0], a[0], block_bytes(n));
     EigenGSLDest(c, n, eval, evec, 0);
-    double ratio = eval[n - 1] / eval[0];
+    // With no eigenvalues (n = 0) there is no ratio to form: NaN.
+    double ratio = __builtin_nan("");
+    if (n > 0)
+        ratio = eval[n - 1] / eval[0];
     for (int k = 0; k < n; k++)
         eval[k] = reciprocal_or_drop(eval[k], tol);
     memset(ainv[0], 0, block_bytes(n));

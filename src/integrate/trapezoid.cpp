@@ -31,8 +31,10 @@ double trapezoid_stage(double (*f)(double, double, double), double p1, double p2
         trapzd_estimate = NAN;
         return trapzd_estimate;
     }
+    // n - 2 doublings, counted without forming n - 1 (which overflows for
+    // n = INT_MIN); none for n <= 2.
     int it = 1;
-    for (int j = 1; j < n - 1; j++)
+    for (int j = 2; j < n; j++)
         it <<= 1;
     double tnm = it;
     double del = (b - a) / tnm;

@@ -11,6 +11,9 @@ namespace nuvmath {
 template <class T, class Uniform>
 inline void shuffle_in_place(T *a, int n, Uniform &&uniform)
 {
+    // Also keeps n - 1 from overflowing for n = INT_MIN.
+    if (n <= 1)
+        return;
     for (int i = n - 1; i >= 1; i--) {
         // u < 1 - 2^-32 and i + 1 < 2^31 keep the product below i + 1 after
         // rounding, so j never exceeds i.

@@ -12,6 +12,7 @@
 // differences in the prefactor and from 1 - (...) on the exchanged side.
 #include "nuvmath.h"
 #include "common/fail.h"
+#include "special/log_gamma.h"
 
 #include <math.h>
 
@@ -65,7 +66,8 @@ double betai(double a, double b, double x)
         nuvmath::fatal_stderr("\n\n ERROR: 0.0 < 'x' = %12.3e > 1.0 in routine betai \n", x);
     double bt = 0.0;
     if (x != 0.0 && x != 1.0)
-        bt = exp(lgamma(a + b) - lgamma(a) - lgamma(b) + a * log(x) + b * log(1.0 - x));
+        bt = exp(nuvmath::log_gamma(a + b) - nuvmath::log_gamma(a) - nuvmath::log_gamma(b) + a * log(x) +
+                 b * log(1.0 - x));
     if (x < (a + 1.0) / (a + b + 2.0))
         return betacf(a, b, x) * bt / a;
     return 1.0 - betacf(b, a, 1.0 - x) * bt / b;
@@ -73,7 +75,7 @@ double betai(double a, double b, double x)
 
 double beta(double a, double b)
 {
-    return exp(lgamma(a) + lgamma(b) - lgamma(a + b));
+    return exp(nuvmath::log_gamma(a) + nuvmath::log_gamma(b) - nuvmath::log_gamma(a + b));
 }
 
 }  // extern "C"

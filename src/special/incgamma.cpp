@@ -12,6 +12,7 @@
 // only a negative x given straight to gser ends the process.
 #include "nuvmath.h"
 #include "common/fail.h"
+#include "special/log_gamma.h"
 
 #include <math.h>
 #include <stdio.h>
@@ -28,7 +29,7 @@ constexpr double kLargeA = 10000000.0;
 // The common prefactor x^a e^-x / Gamma(a), formed through logarithms.
 inline double prefactor(double a, double x)
 {
-    return exp(a * log(x) - x - lgamma(a));
+    return exp(a * log(x) - x - nuvmath::log_gamma(a));
 }
 
 }  // namespace

@@ -1,0 +1,236 @@
+// Regression tests for what the bad-input sweep, the concurrency test and the
+// fuzzer found, each at the input that showed it.
+#include "matrices.h"
+#include "capture.h"
+#include "invariants.h"
+
+#include <gsl/gsl_errno.h>
+#include <gtest/gtest.h>
+
+#include <math.h>
+
+#include <string>
+#include <vector>
+
+using namespace sweep;
+
+namespace {
+
+constexpr double kSentinel = -12345.0;
+
+// Runs fn in a child with GSL's handler off; it must return within the bound
+// and print nothing.
+void returns_quietly(const char *what, const std::function<void()> &fn)
+{
+    auto r = nmtest::RunChild(
+        [&] {
+            gsl_set_error_handler_off();
+            fn();
+            sweep::FlushCoverage();
+        },
+        20.0);
+    EXPECT_FALSE(r.timed_out) << what;
+    EXPECT_TRUE(r.exited && r.status == 0) << what << ": signal " << r.signal << ", status " << r.status;
+    EXPECT_EQ(r.out, "") << what;
+    EXPECT_EQ(r.err, "") << what;
+}
+
+}  // namespace
+
+// With GSL's handler off, an order of zero or below reached GSL's solvers with
+// a workspace GSL had refused (a null pointer), or with views GSL takes as
+// 2^64 elements long: the wrappers crashed. They now leave their outputs alone.
+TEST(Regression, GslWrappersWithNoOrderLeaveTheirOutputsAlone)
+{
+    for (int n : {0, -1, -7, INT_MIN}) {
+        SCOPED_TRACE("n = " + std::to_string(n));
+        returns_quietly("EigenvalsGSLDest and EigenGSLDest", [n] {
+            Mat a(2, kOrdinary), v(2, kZero);
+            double e[2] = {kSentinel, kSentinel};
+            EigenvalsGSLDest(a, n, e);
+            EigenGSLDest(a, n, e, v, 0);
+            sweep::Check(e[0] == kSentinel && e[1] == kSentinel && v.m[0][0] == 0.0, "outputs untouched");
+        });
+        returns_quietly("svdGSLDest, svdGSLJacobiDest, CholeskyGSLDest", [n] {
+            Mat a(2, kOrdinary), v(2, kZero);
+            double s[2] = {kSentinel, kSentinel};
+            svdGSLDest(a, n, s, v);
+            int st = svdGSLJacobiDest(a, n, s, v);
+            int ch = CholeskyGSLDest(a, n);
+            sweep::Check(s[0] == kSentinel && a.m[0][0] == FillValue(kOrdinary, 0, 0, 2), "outputs untouched");
+            sweep::Check(n == 0 ? (st == GSL_SUCCESS && ch == GSL_SUCCESS) : (st == GSL_EINVAL && ch == GSL_EINVAL),
+                         "status: success for an empty matrix, GSL_EINVAL for a negative order");
+        });
+    }
+    for (int n : {0}) {
+        returns_quietly("EigenvalsGSL, EigenGSL, PseudoinvSymGSL, MatSymLnDet", [n] {
+            Mat a(2, kSymmetric), v(2, kZero), inv(2, kZero);
+            double e[2] = {kSentinel, kSentinel};
+            EigenvalsGSL(a, n, e);
+            EigenGSL(a, n, e, v, 1);
+            PseudoinvSymGSL(a, inv, n, 0.0);
+            sweep::Check(e[0] == kSentinel, "eigenvalues untouched");
+            sweep::Check(MatSymLnDet(a, n) == 0.0, "the log-determinant of an empty matrix is 0");
+        });
+        // The ratio of the extreme eigenvalues read eval[-1] for n = 0.
+        returns_quietly("InvSymEigenOp", [n] {
+            Mat a(2, kSymmetric), v(2, kZero), inv(2, kZero);
+            double e[2] = {kSentinel, kSentinel};
+            sweep::Check(isnan(InvSymEigenOp(inv, a, n, e, v, 0.0)), "no eigenvalues: the ratio is NaN");
+        });
+    }
+}
+
+// GSL's symmetric QR never met its convergence test on an 8 x 8 matrix of
+// subnormal elements; the wrappers now solve such a matrix (every element
+// below DBL_MIN) scaled by an exact power of two.
+TEST(Regression, EigenvaluesOfSubnormalMatrixEnd)
+{
+    for (double c : {kDenorm, 1e-310}) {
+        auto r = nmtest::RunChild(
+            [c] {
+                const int n = 8;
+                double **a = MatAlloc(n, n), **v = MatAlloc(n, n);
+                for (int i = 0; i < n; i++)
+                    for (int j = 0; j < n; j++)
+                        a[i][j] = c;
+                double e[n];
+                EigenvalsGSL(a, n, e);
+                // c times the all-ones matrix: eigenvalues 0 (seven times) and 8c.
+                sweep::Check(fabs(e[n - 1] - 8 * c) <= 1e-12 * 8 * c + kDenorm, "largest eigenvalue 8c");
+                for (int k = 0; k < n - 1; k++)
+                    sweep::Check(fabs(e[k]) <= 1e-12 * 8 * c + kDenorm, "the others 0");
+                EigenGSL(a, n, e, v, 1);
+                sweep::Check(fabs(e[0] - 8 * c) <= 1e-12 * 8 * c + kDenorm, "EigenGSL: largest first");
+                double sum = 0;
+                for (int i = 0; i < n; i++)
+                    sum += v[i][0] * v[i][0];
+                sweep::Check(fabs(sum - 1.0) < 1e-12, "a unit eigenvector");
+                (void)MatSymLnDet(a, n);
+                MatDestroy(&a);
+                MatDestroy(&v);
+                sweep::FlushCoverage();
+            },
+            20.0);
+        EXPECT_FALSE(r.timed_out) << c;
+        EXPECT_TRUE(r.exited && r.status == 0) << c;
+        EXPECT_EQ(r.err, "") << c;
+    }
+}
+
+// lgamma sets the C library's global signgam: two threads in the incomplete
+// gamma or beta functions wrote it at once. The library no longer touches it.
+TEST(Regression, SpecialFunctionsLeaveSigngamAlone)
+{
+    signgam = 7;
+    (void)beta(-0.5, 2.0);
+    (void)gammp(2.5, 1.0);
+    (void)gammq(2.5, 4.0);
+    (void)betai(0.5, 3.0, 0.25);
+    (void)betai(3.0, 0.5, 0.75);
+    EXPECT_EQ(signgam, 7);
+}
+
+// trapzd formed n - 1 for its stage count, which overflows for n = INT_MIN
+// (a sanitizer report); n <= 0 acts as stage 2 as documented.
+TEST(Regression, TrapzdWithTheMostNegativeStage)
+{
+    auto f = [](double x, double, double) { return x * x; };
+    (void)trapzd(f, 0, 0, 0.0, 2.0, 1);
+    double two = trapzd(f, 0, 0, 0.0, 2.0, 2);
+    (void)trapzd(f, 0, 0, 0.0, 2.0, 1);
+    EXPECT_EQ(trapzd(f, 0, 0, 0.0, 2.0, INT_MIN), two);
+}
+
+// Found by the fuzzer: for |x| beyond about 1e154 the square of the
+// standardised point overflows, and cdfNormal and cdfStudent gave NaN there,
+// inside their domain. They now give the limits 0 and 1.
+TEST(Regression, CdfsAtPointsWhoseSquareOverflows)
+{
+    for (double x : {1e155, 1e200, 1e300, DBL_MAX}) {
+        EXPECT_EQ(cdfNormal(59.5, 17.4, x), 1.0) << x;
+        EXPECT_EQ(cdfNormal(0.0, 1.0, -x), 0.0) << x;
+        EXPECT_EQ(cdfLognormal(0.0, 1e-3, x), 1.0) << x;
+        EXPECT_EQ(cdfStudent(3, x), 1.0) << x;
+        EXPECT_EQ(cdfStudent(1, -x), 0.0) << x;
+    }
+    EXPECT_EQ(InGamma(0.5, kInf), 1.0);
+    EXPECT_EQ(InGammaQ(2.5, kInf), 0.0);
+    // Finite points keep their values: the largest point whose square is finite.
+    EXPECT_EQ(cdfNormal(0.0, 1.0, 1e150), 1.0);
+    EXPECT_GT(cdfStudent(1, 1e150), 0.999999);
+}
+
+// The fuzz input that showed it, replayed through the fuzz target's checks:
+// the continuous family with the point 1e300.
+TEST(Regression, FuzzInputCdfNormalAtHugePoint)
+{
+    std::vector<uint8_t> input(1 + 6 * 8, 0);
+    input[0] = 4;
+    input.push_back(0);  // the next double is raw
+    double x = 1e300;
+    const uint8_t *p = reinterpret_cast<const uint8_t *>(&x);
+    input.insert(input.end(), p, p + 8);
+    auto r = nmtest::RunChild([&] { nmfuzz::RunOne(input.data(), input.size()); }, 30.0);
+    EXPECT_TRUE(r.exited && r.status == 0) << r.err;
+}
+
+// The shuffles formed n - 1 for the top index, which overflows for n =
+// INT_MIN and wrapped to a loop over 2^31 entries past the array (a crash).
+// n <= 0 does nothing, and shufflef with n <= 1 draws nothing, as documented.
+TEST(Regression, ShufflesOfTheMostNegativeCount)
+{
+    auto r = nmtest::RunChild(
+        [] {
+            int a[2] = {7, 8};
+            double b[2] = {0.5, 1.5};
+            init_genrand(3);
+            unsigned long next = genrand_int32();
+            init_genrand(3);
+            shuffle(a, INT_MIN);
+            shufflef(b, INT_MIN);
+            sweep::Check(a[0] == 7 && a[1] == 8 && b[0] == 0.5 && b[1] == 1.5, "arrays untouched");
+            sweep::Check(genrand_int32() == next, "nothing drawn");
+            sweep::FlushCoverage();
+        },
+        20.0);
+    EXPECT_TRUE(r.exited && r.status == 0) << "signal " << r.signal;
+    EXPECT_EQ(r.err, "");
+}
+
+// Found by the fuzzer: GSL's symmetric QR also ran forever on a mix of
+// subnormal, zero and normal elements (this 7 x 7 lower triangle). Such a
+// matrix is now solved scaled, its subnormal elements read as zero; the
+// eigenvalues keep the trace and the sum of squares of the matrix.
+TEST(Regression, EigenvaluesOfMixedSubnormalMatrixEnd)
+{
+    auto r = nmtest::RunChild(
+        [] {
+            const int n = 7;
+            double **a = MatAlloc(n, n), **v = MatAlloc(n, n);
+            a[1][1] = 0x0.04p-1022;
+            a[2][1] = 0x0.01p-1022;
+            a[3][0] = 0x1.09p+2;
+            a[3][1] = -0x1.3ffffffec006fp+3;
+            double e[n];
+            EigenvalsGSL(a, n, e);
+            double sum = 0, squares = 0;
+            for (int k = 0; k < n; k++) {
+                sum += e[k];
+                squares += e[k] * e[k];
+            }
+            double frob = 2 * (a[3][0] * a[3][0] + a[3][1] * a[3][1]);
+            sweep::Check(fabs(sum) < 1e-13 && fabs(squares - frob) < 1e-13 * frob, "trace and sum of squares kept");
+            EigenGSL(a, n, e, v, 0);
+            double **inv = MatAlloc(n, n);
+            (void)InvSymEigenOp(inv, a, n, e, v, 0.0);
+            MatDestroy(&inv);
+            MatDestroy(&a);
+            MatDestroy(&v);
+            sweep::FlushCoverage();
+        },
+        20.0);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_TRUE(r.exited && r.status == 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
