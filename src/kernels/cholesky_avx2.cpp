@@ -13,8 +13,8 @@
 #include <stdint.h>
 #include <stdlib.h>
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
+#include "kernels/target_avx2.h"
+NUVMATH_AVX2_BEGIN
 
 #include "kernels/cholesky_blocked.h"
 #include "kernels/simd_avx2.h"
@@ -36,4 +36,4 @@ int cholesky_rows_avx2(double *const *a, int n, double *p)
 
 }  // namespace nuvmath::kernels
 
-#pragma GCC pop_options
+NUVMATH_AVX2_END

@@ -14,7 +14,7 @@
 // does not exist yet when it runs.
 #define KERNEL_IFUNC(ret, name, params)                                                \
     extern "C" {                                                                       \
-    __attribute__((no_sanitize("address", "undefined"))) static decltype(&name##_baseline) \
+    __attribute__((no_sanitize("address", "undefined"), visibility("hidden"))) decltype(&name##_baseline) \
     nuvmath_resolve_##name(void)                                                       \
     {                                                                                  \
         return cpu_has_avx2() ? name##_avx2 : name##_baseline;                         \

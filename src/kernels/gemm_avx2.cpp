@@ -13,8 +13,8 @@
 #include <stdint.h>
 #include <stdlib.h>
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
+#include "kernels/target_avx2.h"
+NUVMATH_AVX2_BEGIN
 
 #include "kernels/gemm_blocked.h"
 #include "kernels/simd_avx2.h"
@@ -28,4 +28,4 @@ void gemm_avx2(double *const *C, int m, int n, int k, Operand a, Operand b, Regi
 
 }  // namespace nuvmath::kernels
 
-#pragma GCC pop_options
+NUVMATH_AVX2_END

@@ -13,8 +13,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
+#include "kernels/target_avx2.h"
+NUVMATH_AVX2_BEGIN
 
 #include "kernels/lu_blocked.h"
 #include "kernels/simd_avx2.h"
@@ -42,4 +42,4 @@ void lu_inverse_avx2(double *const *a, int n, const int *index, double *const *y
 
 }  // namespace nuvmath::kernels
 
-#pragma GCC pop_options
+NUVMATH_AVX2_END
