@@ -344,12 +344,16 @@ NUVMATH_API void Mat4TransposeOp(double **O, double **A);
 /* ==== Eigen, SVD and Cholesky through GSL; symmetric inverses ========== */
 
 /* Every matrix of this family is n x n and contiguous (GSL sees the block
- * at m[0]), with n >= 1; evec, v, u and vt are separate matrices, apart from
- * a and from each other. GSL's status is not examined except where it is
- * returned: errors GSL detects (n = 0, its own failed allocations, a matrix
- * that is not positive definite) go to GSL's error handler, which by
- * default stops the process; with the handler off the outputs hold what
- * GSL left in them. */
+ * at m[0]); evec, v, u and vt are separate matrices, apart from a and from
+ * each other. An order n <= 0 leaves every output alone (the status-returning
+ * forms give 0 for n = 0 and GSL_EINVAL for n < 0; InvSymEigenOp returns
+ * NaN for n = 0). A symmetric matrix with a subnormal element (on which GSL's
+ * QR iteration would not end) is solved scaled by an exact power of two,
+ * elements still subnormal after the scaling read as zero, and its
+ * eigenvalues scaled back. GSL's status is not examined except where it is
+ * returned: errors GSL detects (its own failed allocations, a matrix that is
+ * not positive definite) go to GSL's error handler, which by default stops
+ * the process; with the handler off the outputs hold what GSL left in them. */
 /* EigenvalsGSL: ascending eigenvalues of symmetric a (diagonal and lower
  * triangle read) into eval (n entries); a kept (GSL works on a private copy). Copy not
  * allocatable: perror("\n ERROR"), then
@@ -564,7 +568,7 @@ NUVMATH_API double LogFactorial(long n);
 /* ln C(n, m), for 0 <= m <= n; exactly 0.0 for m <= 0. */
 NUVMATH_API double LogChoose(long n, long m);
 /* P(a, x) = gamma(a, x)/Gamma(a), for a > 0, x >= 0: series below x = a + 1, continued fraction
- * from there; 300 steps at most, silently. */
+ * from there; 300 steps at most, silently; InGamma(a > 0, +inf) is 1. */
 NUVMATH_API double InGamma(double a, double x);
 /* The same value as InGamma(a, x). */
 NUVMATH_API double InGammaP(double a, double x);
@@ -647,13 +651,15 @@ NUVMATH_API double cdfChisquare(long n, double x);
 NUVMATH_API double idfChisquare(long n, double u);
 /* Density of Student's t with n >= 1 degrees of freedom. */
 NUVMATH_API double pdfStudent(long n, double x);
-/* From I(x^2/(x^2 + n); 1/2, n/2); exactly 0.5 at x = 0. */
+/* From I(x^2/(x^2 + n); 1/2, n/2); exactly 0.5 at x = 0; where x^2 overflows
+ * the ratio is taken as its limit 1 (so +-inf give 1 and 0). */
 NUVMATH_API double cdfStudent(long n, double x);
 /* Newton from 0, with the fallback of idfErlang (no halving); exactly 0 at u = 0.5. */
 NUVMATH_API double idfStudent(long n, double u);
 /* Normal density with mean m, standard deviation s > 0. */
 NUVMATH_API double pdfNormal(double m, double s, double x);
-/* Phi((x - m)/s) from P(1/2, z^2/2); exactly 0.5 at x = m. */
+/* Phi((x - m)/s) from P(1/2, z^2/2); exactly 0.5 at x = m; where z^2
+ * overflows, P(1/2, inf) is its limit 1. */
 NUVMATH_API double cdfNormal(double m, double s, double x);
 /* Standard normal quantile (Newton from 0, fallback of idfErlang, no halving) times s plus m;
  * exactly m at u = 0.5. */
