@@ -138,13 +138,15 @@ TEST(Gaussdev, FollowsTheStreamTwoWordsPerAttempt)
     ExpectStreamsAligned(o);
 }
 
-TEST(Gaussdev, IsStandardNormal)
+// A sample of kSample deviates from draw after seeding: finite, mean 0 and
+// variance 1 within their sampling error, and close to the normal cdf.
+void ExpectStandardNormal(double (*draw)(), unsigned long seed)
 {
-    init_genrand(271828);
+    init_genrand(seed);
     std::vector<double> x(kSample);
     double sum = 0.0, sq = 0.0;
     for (double &v : x) {
-        v = gaussdev();
+        v = draw();
         ASSERT_TRUE(std::isfinite(v));
         sum += v;
         sq += v * v;
@@ -154,6 +156,8 @@ TEST(Gaussdev, IsStandardNormal)
     EXPECT_NEAR(sq / kSample, 1.0, 2.0 * tol);
     EXPECT_LT(KsDistance(x, gsl_cdf_ugaussian_P), kKsLimit);
 }
+
+TEST(Gaussdev, IsStandardNormal) { ExpectStandardNormal(gaussdev, 271828); }
 
 // ---------------------------------------------------------------- Normal
 
@@ -201,22 +205,7 @@ TEST(Normal, FollowsTheStreamOneWordPerCall)
     ExpectStreamsAligned(o);
 }
 
-TEST(Normal, IsStandardNormal)
-{
-    init_genrand(161803);
-    std::vector<double> x(kSample);
-    double sum = 0.0, sq = 0.0;
-    for (double &v : x) {
-        v = Normal();
-        ASSERT_TRUE(std::isfinite(v));
-        sum += v;
-        sq += v * v;
-    }
-    double tol = 5.0 / std::sqrt(static_cast<double>(kSample));
-    EXPECT_NEAR(sum / kSample, 0.0, tol);
-    EXPECT_NEAR(sq / kSample, 1.0, 2.0 * tol);
-    EXPECT_LT(KsDistance(x, gsl_cdf_ugaussian_P), kKsLimit);
-}
+TEST(Normal, IsStandardNormal) { ExpectStandardNormal(Normal, 161803); }
 
 // ---------------------------------------------------------------- together
 
