@@ -7,6 +7,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 
+# The installed manual page renders.
+page="$work/prefix/share/man/man3/nuvmath.3"
+[ -f "$page" ] || { echo "nuvmath(3) was not installed"; exit 1; }
+MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q 'MatAlloc' || { echo "nuvmath(3) does not render"; exit 1; }
+
 # pkg-config: nothing beyond what the package gives.
 export PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig"
 cc -std=c11 -Wall -Werror "$src/host.c" -o "$work/host_pc" $(pkg-config --cflags --libs nuvmath)
