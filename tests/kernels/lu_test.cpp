@@ -8,6 +8,7 @@
 // with a row that is already finished.
 #include "kernels/cpu.h"
 #include "kernels/lu.h"
+#include "crout_reference.h"
 #include "matrices.h"
 
 #include <gtest/gtest.h>
@@ -44,17 +45,11 @@ const std::vector<Path> &paths()
     return p;
 }
 
-// ludcmp's scaling pass: 1 / the largest magnitude of each row (NaN passed over).
+// ludcmp's scaling pass.
 std::vector<double> scale_of(const Matrix &a)
 {
     std::vector<double> s(a.rows);
-    for (int i = 0; i < a.rows; i++) {
-        double big = 0.0;
-        for (int j = 0; j < a.cols; j++)
-            if (std::fabs(a.ptr[i][j]) > big)
-                big = std::fabs(a.ptr[i][j]);
-        s[i] = 1.0 / big;
-    }
+    nmtest::crout_scale(a.ptr.data(), a.rows, s.data());
     return s;
 }
 
@@ -64,78 +59,17 @@ struct Factors {
     double parity = 1.0;
 };
 
-// Crout's column loop as it reads. Column j is copied out, its sums are
-// formed there in increasing k (row i's finished multipliers times the
-// column's finished entries above it), and it is copied back.
+// Crout's column loop as it reads.
 void crout(Matrix &a, Factors &f)
 {
-    const int n = a.rows;
-    f.index.assign(n, -1);
-    f.parity = 1.0;
-    std::vector<double> col(n);
-    int imax = 0;
-    for (int j = 0; j < n; j++) {
-        for (int i = 0; i < n; i++)
-            col[i] = a.at(i, j);
-        for (int i = 0; i < j; i++) {
-            double sum = col[i];
-            for (int k = 0; k < i; k++)
-                sum = sum - a.at(i, k) * col[k];
-            col[i] = sum;
-        }
-        double big = 0.0;
-        for (int i = j; i < n; i++) {
-            double sum = col[i];
-            for (int k = 0; k < j; k++)
-                sum = sum - a.at(i, k) * col[k];
-            col[i] = sum;
-            const double t = f.scale[i] * std::fabs(sum);
-            if (t >= big) {
-                big = t;
-                imax = i;
-            }
-        }
-        for (int i = 0; i < n; i++)
-            a.at(i, j) = col[i];
-        if (imax != j) {
-            for (int k = 0; k < n; k++)
-                std::swap(a.at(imax, k), a.at(j, k));
-            f.parity = -f.parity;
-            f.scale[imax] = f.scale[j];
-        }
-        f.index[j] = imax;
-        if (a.at(j, j) == 0.0)
-            a.at(j, j) = 1e-15;
-        if (j < n - 1) {
-            const double r = 1.0 / a.at(j, j);
-            for (int i = j + 1; i < n; i++)
-                a.at(i, j) = a.at(i, j) * r;
-        }
-    }
+    f.index.assign(a.rows, -1);
+    nmtest::crout_columns(a.ptr.data(), a.rows, f.scale.data(), f.index.data(), &f.parity);
 }
 
 // The substitution as it reads, for one right-hand side.
 void substitute(const Matrix &a, const std::vector<int> &index, std::vector<double> &b)
 {
-    const int n = a.rows;
-    int first = -1;
-    for (int i = 0; i < n; i++) {
-        const int p = index[i];
-        double sum = b[p];
-        b[p] = b[i];
-        if (first >= 0)
-            for (int j = first; j < i; j++)
-                sum = sum - a.ptr[i][j] * b[j];
-        else if (sum != 0.0)
-            first = i;
-        b[i] = sum;
-    }
-    for (int i = n - 1; i >= 0; i--) {
-        double sum = b[i];
-        for (int j = i + 1; j < n; j++)
-            sum = sum - a.ptr[i][j] * b[j];
-        b[i] = sum / a.ptr[i][i];
-    }
+    nmtest::crout_substitute(a.ptr.data(), a.rows, index.data(), b.data());
 }
 
 // The inverse's columns: the substitution of each column of the identity.

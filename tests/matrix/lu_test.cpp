@@ -6,6 +6,7 @@
 // scaled by the condition number.
 #include "nuvmath.h"
 #include "capture.h"
+#include "crout_reference.h"
 #include "linalg_support.h"
 
 #include <gsl/gsl_linalg.h>
@@ -33,77 +34,11 @@ namespace {
 void ref_ludcmp(double **a, int n, int *index, double *d)
 {
     std::vector<double> scale(n);
-    *d = 1.0;
-    for (int i = 0; i < n; i++) {
-        double big = 0.0;
-        for (int j = 0; j < n; j++)
-            if (fabs(a[i][j]) > big)
-                big = fabs(a[i][j]);
-        scale[i] = 1.0 / big;
-    }
-    int imax = 0;
-    for (int j = 0; j < n; j++) {
-        for (int i = 0; i < j; i++) {
-            double sum = a[i][j];
-            for (int k = 0; k < i; k++)
-                sum = sum - a[i][k] * a[k][j];
-            a[i][j] = sum;
-        }
-        double big = 0.0;
-        for (int i = j; i < n; i++) {
-            double sum = a[i][j];
-            for (int k = 0; k < j; k++)
-                sum = sum - a[i][k] * a[k][j];
-            a[i][j] = sum;
-            double t = scale[i] * fabs(sum);
-            if (t >= big) {
-                big = t;
-                imax = i;
-            }
-        }
-        if (imax != j) {
-            for (int k = 0; k < n; k++) {
-                double t = a[imax][k];
-                a[imax][k] = a[j][k];
-                a[j][k] = t;
-            }
-            *d = -*d;
-            scale[imax] = scale[j];
-        }
-        index[j] = imax;
-        if (a[j][j] == 0.0)
-            a[j][j] = 1e-15;
-        if (j < n - 1) {
-            double f = 1.0 / a[j][j];
-            for (int i = j + 1; i < n; i++)
-                a[i][j] = a[i][j] * f;
-        }
-    }
+    nmtest::crout_scale(a, n, scale.data());
+    nmtest::crout_columns(a, n, scale.data(), index, d);
 }
 
-// The substitution as it reads: leading zeros of the permuted right-hand
-// side skipped, then back-substitution.
-void ref_lubksb(double **a, int n, const int *index, double *b)
-{
-    int first = -1;
-    for (int i = 0; i < n; i++) {
-        const int p = index[i];
-        double sum = b[p];
-        b[p] = b[i];
-        if (first >= 0)
-            for (int j = first; j < i; j++)
-                sum = sum - a[i][j] * b[j];
-        else if (sum != 0.0)
-            first = i;
-        b[i] = sum;
-    }
-    for (int i = n - 1; i >= 0; i--) {
-        double sum = b[i];
-        for (int j = i + 1; j < n; j++)
-            sum = sum - a[i][j] * b[j];
-        b[i] = sum / a[i][i];
-    }
-}
+void ref_lubksb(double **a, int n, const int *index, double *b) { nmtest::crout_substitute(a, n, index, b); }
 
 // matinv as it reads: truncation through a 32-bit quotient (infinities and
 // NaN, beyond that range, pass through), Crout, then the identity's columns
