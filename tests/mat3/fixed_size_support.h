@@ -36,8 +36,12 @@ inline void FillRandom(double **a, int n, std::mt19937 &g)
     std::uniform_real_distribution<double> u(-1.0, 1.0);
     std::uniform_int_distribution<int> e(-4, 4);
     for (int i = 0; i < n; i++)
-        for (int j = 0; j < n; j++)
-            a[i][j] = ldexp(u(g), e(g));
+        for (int j = 0; j < n; j++) {
+            // Drawn one at a time: the order of two draws in one argument
+            // list is the compiler's choice (gcc and clang differ).
+            const int ex = e(g);
+            a[i][j] = ldexp(u(g), ex);
+        }
 }
 
 }  // namespace fixedtest
