@@ -161,8 +161,7 @@ TEST(IncompleteGamma, NanArgumentsEndWithNan)
 {
     // A NaN passes every range test and runs the fraction to its limit.
     for (auto args : {std::pair{kNaN, 1.0}, std::pair{2.0, kNaN}, std::pair{2e7, kNaN}}) {
-        // Plain variables: clang 14 does not let a lambda capture a structured binding.
-        const double a = args.first, x = args.second;
+        double a = args.first, x = args.second;
         double r = 0.0;
         auto o = Capture([&] { r = gammp(a, x); });
         EXPECT_TRUE(isnan(r));
