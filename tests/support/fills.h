@@ -23,13 +23,19 @@ inline void FillUniform(double *const *a, int n, std::mt19937 &g)
 
 // Uniform entries in [-1, 1) scaled by 2^-4 ... 2^4, so that rounding is
 // exercised and a changed order of operations shows in the last bits.
+// The exponent is drawn before the fraction, one draw per statement: the
+// order of two draws in one argument list is the compiler's choice (gcc
+// takes the last argument first, clang the first), and every compiler must
+// fill the same matrices.
 inline void FillScaled(double *const *a, int n, std::mt19937 &g)
 {
     std::uniform_real_distribution<double> u(-1.0, 1.0);
     std::uniform_int_distribution<int> e(-4, 4);
     for (int i = 0; i < n; i++)
-        for (int j = 0; j < n; j++)
-            a[i][j] = ldexp(u(g), e(g));
+        for (int j = 0; j < n; j++) {
+            const int ex = e(g);  // drawn first: see above
+            a[i][j] = ldexp(u(g), ex);
+        }
 }
 
 // FillUniform, then mirrored: symmetric, in general indefinite.
@@ -65,8 +71,14 @@ inline void FillMixed(Matrix &m, std::mt19937_64 &rng, double awkward = 0.0)
     std::uniform_int_distribution<int> e(-8, 8), kind(0, 4);
     const double specials[] = {0.0, -0.0, kInf, -kInf, kNaN};
     for (int i = 0; i < m.rows(); i++)
-        for (int j = 0; j < m.cols(); j++)
-            m.at(i, j) = p(rng) < awkward ? specials[kind(rng)] : ldexp(u(rng), e(rng));
+        for (int j = 0; j < m.cols(); j++) {
+            if (p(rng) < awkward) {
+                m.at(i, j) = specials[kind(rng)];
+                continue;
+            }
+            const int ex = e(rng);  // drawn first: see FillScaled
+            m.at(i, j) = ldexp(u(rng), ex);
+        }
 }
 
 // Values in [-1, 1) from std::mt19937 with, when awkward is set, about one
