@@ -38,6 +38,10 @@ inline bool BitsEqual(double x, double y) { return Bits(x) == Bits(y); }
 // results where which NaN an operation returns is not part of the result.
 inline bool BitsEqualAnyNaN(double x, double y) { return (x != x && y != y) || Bits(x) == Bits(y); }
 
+// Equal as numbers (so +0.0 equals -0.0), or both NaN: for results whose
+// sign of zero is not part of what is checked.
+inline bool EqualOrBothNaN(double x, double y) { return x == y || (x != x && y != y); }
+
 // x to 17 significant digits, enough to read the same double back.
 inline std::string Str(double x)
 {
