@@ -160,7 +160,8 @@ TEST(IncompleteGamma, ExhaustedIterationsWarnAndCarryOn)
 TEST(IncompleteGamma, NanArgumentsEndWithNan)
 {
     // A NaN passes every range test and runs the fraction to its limit.
-    for (auto [a, x] : {std::pair{kNaN, 1.0}, std::pair{2.0, kNaN}, std::pair{2e7, kNaN}}) {
+    for (auto args : {std::pair{kNaN, 1.0}, std::pair{2.0, kNaN}, std::pair{2e7, kNaN}}) {
+        double a = args.first, x = args.second;
         double r = 0.0;
         auto o = Capture([&] { r = gammp(a, x); });
         EXPECT_TRUE(isnan(r));
