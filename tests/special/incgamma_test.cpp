@@ -3,6 +3,7 @@
 // message with what follows it.
 #include "nuvmath.h"
 #include "capture.h"
+#include "values.h"
 
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_sf_gamma.h>
@@ -10,9 +11,8 @@
 
 #include <math.h>
 
-// Double constants: the C macros INFINITY and NAN are floats.
-constexpr double kInf = __builtin_inf();
-constexpr double kNaN = __builtin_nan("");
+using nmtest::kInf;
+using nmtest::kNaN;
 
 using nmtest::Capture;
 using nmtest::RunChild;
