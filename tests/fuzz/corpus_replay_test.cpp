@@ -7,6 +7,7 @@
 // a signal, a hang is stopped by the child's time limit.
 #include "capture.h"
 #include "invariants.h"
+#include "memcheck.h"
 
 #include <gsl/gsl_errno.h>
 #include <gtest/gtest.h>
@@ -67,6 +68,7 @@ size_t Replay(const char *corpus)
 
 TEST(FuzzCorpus, EveryCommittedInputKeepsTheInvariants)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     EXPECT_GT(Replay("corpus"), 100u) << "fuzz/corpus is missing or nearly empty";
 }
 

@@ -7,6 +7,7 @@
 #include "cholesky_reference.h"
 #include "matrices.h"
 #include "paths.h"
+#include "memcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,7 @@ TEST_P(CholeskyKernel, AwkwardSizes)
 
 TEST_P(CholeskyKernel, LargeMatrix)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     check(kernel(), spd(1000, 500, 0.01), 1000, -1);
 }
 
