@@ -4,6 +4,7 @@
 #include "nuvmath_ext.h"
 #include "capture.h"
 #include "integrand.h"
+#include "values.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,11 @@
 #include <string>
 #include <vector>
 
-using inttest::parametric;
-using inttest::Recording;
+using nmtest::BitsEqual;
+using nmtest::parametric;
+using nmtest::Recording;
 
 namespace {
-
-bool same_bits(double x, double y)
-{
-    return std::memcmp(&x, &y, sizeof x) == 0;
-}
 
 // Integrands of x alone, with their interval; the last ones do not meet the
 // Simpson tolerance in 20 stages or hit it only late.
@@ -72,10 +69,10 @@ TEST(ReentrantTrapezoid, StagesMatchTrapzdBitForBit)
             EXPECT_EQ(classic.xs(), want_xs) << "n = " << n;
             DataCall d{&c, {}};
             double got_data = nuvmath_trapzd_data(with_data, &d, c.a, c.b, n, &held_data);
-            EXPECT_TRUE(same_bits(got, want)) << "n = " << n << ": " << got << " vs " << want;
-            EXPECT_TRUE(same_bits(got_data, want)) << "n = " << n;
-            EXPECT_TRUE(same_bits(held, want));
-            EXPECT_TRUE(same_bits(held_data, want));
+            EXPECT_TRUE(BitsEqual(got, want)) << "n = " << n << ": " << got << " vs " << want;
+            EXPECT_TRUE(BitsEqual(got_data, want)) << "n = " << n;
+            EXPECT_TRUE(BitsEqual(held, want));
+            EXPECT_TRUE(BitsEqual(held_data, want));
             EXPECT_EQ(d.xs, want_xs);
         }
         EXPECT_TRUE(classic.params_ok());
@@ -96,8 +93,8 @@ TEST(ReentrantTrapezoid, CallerEstimatesAreIndependent)
     for (int n = 1; n <= 8; n++)
         alone_q[n - 1] = nuvmath_trapzd_data(with_data, &dq, q.a, q.b, n, &eq);
     for (int n = 1; n <= 8; n++) {
-        EXPECT_TRUE(same_bits(nuvmath_trapzd_data(with_data, &dp, p.a, p.b, n, &ep), alone_p[n - 1]));
-        EXPECT_TRUE(same_bits(nuvmath_trapzd_data(with_data, &dq, q.a, q.b, n, &eq), alone_q[n - 1]));
+        EXPECT_TRUE(BitsEqual(nuvmath_trapzd_data(with_data, &dp, p.a, p.b, n, &ep), alone_p[n - 1]));
+        EXPECT_TRUE(BitsEqual(nuvmath_trapzd_data(with_data, &dq, q.a, q.b, n, &eq), alone_q[n - 1]));
     }
     // Stage 2 of the classic pair still refines the classic stage 1 estimate.
     double fa = 1.0, fb = std::exp(1.0), mid = std::exp(0.5);
@@ -119,17 +116,17 @@ TEST(ReentrantSimpson, MatchesIntegrateQsimpSilently)
         nmtest::Output quiet = nmtest::Capture([&] { got = nuvmath_qsimp_r(parametric, -1.5, 7.0, c.a, c.b, &status); });
         EXPECT_EQ(quiet.err, "");
         EXPECT_EQ(quiet.out, "");
-        EXPECT_TRUE(same_bits(got, want)) << got << " vs " << want;
+        EXPECT_TRUE(BitsEqual(got, want)) << got << " vs " << want;
         EXPECT_EQ(status, converged ? 0 : -1);
         EXPECT_EQ(r.xs(), want_xs);
         EXPECT_TRUE(r.params_ok());
 
         DataCall d{&c, {}};
         status = 99;
-        EXPECT_TRUE(same_bits(nuvmath_qsimp_data(with_data, &d, c.a, c.b, &status), want));
+        EXPECT_TRUE(BitsEqual(nuvmath_qsimp_data(with_data, &d, c.a, c.b, &status), want));
         EXPECT_EQ(status, converged ? 0 : -1);
         EXPECT_EQ(d.xs, want_xs);
-        EXPECT_TRUE(same_bits(nuvmath_qsimp_data(with_data, &d, c.a, c.b, nullptr), want));  // status optional
+        EXPECT_TRUE(BitsEqual(nuvmath_qsimp_data(with_data, &d, c.a, c.b, nullptr), want));  // status optional
     }
     // Two of the cases do not converge: both outcomes were compared.
     EXPECT_FALSE(nmtest::Capture([] {
@@ -156,7 +153,7 @@ TEST(ReentrantSimpson, LeavesTheClassicEstimateAlone)
         return trapzd(parametric, 0, 0, 0.0, 1.0, 4);
     };
     double alone = classic_stage4(false);
-    EXPECT_TRUE(same_bits(classic_stage4(true), alone));
+    EXPECT_TRUE(BitsEqual(classic_stage4(true), alone));
     EXPECT_DOUBLE_EQ(alone, 1.0 / 3.0 + 1.0 / 64.0 / 6.0);
 }
 
@@ -195,13 +192,13 @@ TEST(ReentrantRomberg, MatchesBothClassicRombergForms)
             double want = romberg_int(c.a, c.b - c.a, l.eps, l.maxsteps, plain, &want_status);
             DataCall d{&c, {}};
             double got = nuvmath_romberg_data(with_data, &d, c.a, c.b - c.a, l.eps, l.maxsteps, &got_status);
-            EXPECT_TRUE(same_bits(got, want)) << "maxsteps " << l.maxsteps << " eps " << l.eps;
+            EXPECT_TRUE(BitsEqual(got, want)) << "maxsteps " << l.maxsteps << " eps " << l.eps;
             EXPECT_EQ(got_status, want_status);
         }
         Recording r(c.g, 2.0, 3.0);
         double want = integrate_romberg(parametric, 2.0, 3.0, c.a, c.b);
         DataCall d{&c, {}};
-        EXPECT_TRUE(same_bits(nuvmath_romberg_data(with_data, &d, c.a, c.b - c.a, 1.0e-8, 5, nullptr), want));
+        EXPECT_TRUE(BitsEqual(nuvmath_romberg_data(with_data, &d, c.a, c.b - c.a, 1.0e-8, 5, nullptr), want));
         EXPECT_EQ(d.xs, r.xs());
     }
 }
