@@ -12,7 +12,8 @@
 // LeakSanitizer judges the sanitizer build as a whole.
 #include "nuvmath_ext.h"
 #include "capture.h"
-#include "matrix_fixture.h"
+#include "matrix.h"
+#include "values.h"
 
 #include <gtest/gtest.h>
 
@@ -80,9 +81,8 @@ extern "C" void __wrap_free(void *p)
 namespace {
 
 using nmtest::Bits;
-using nmtest::Mat;
-
-constexpr double kNaN = __builtin_nan("");
+using nmtest::kNaN;
+using Mat = nmtest::Matrix;
 
 // What the handler saw. Fixed buffers: the handler allocates nothing.
 struct Report {
@@ -459,8 +459,7 @@ std::vector<double> Flatten(double **m, int rows, int cols)
 void ExpectSameBits(const std::vector<double> &a, const std::vector<double> &b)
 {
     ASSERT_EQ(a.size(), b.size());
-    for (size_t i = 0; i < a.size(); i++)
-        ASSERT_EQ(Bits(a[i]), Bits(b[i])) << "entry " << i;
+    EXPECT_TRUE(nmtest::BitsEqual(a.data(), b.data(), static_cast<int>(a.size())));
 }
 
 void Fill(double **m, int n, double x)
