@@ -13,3 +13,11 @@ target_link_libraries(test_host_recovery PRIVATE nuvmath PkgConfig::GSL m)
 add_test(NAME host_recovers_through_error_handler COMMAND test_host_recovery)
 set_tests_properties(host_recovers_through_error_handler PROPERTIES
   ENVIRONMENT "ASAN_OPTIONS=allocator_may_return_null=1")
+
+# An interpreter as host: Python's ctypes loads the shared object with dlopen
+# and turns the library's fatal conditions into Python exceptions. Plain
+# builds only (a sanitized library needs its runtime loaded first).
+if(NOT NUVMATH_SAN_FLAGS AND EXISTS /usr/bin/python3)
+  add_test(NAME interpreter_recovers_through_error_handler
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/common/interpreter_host.py $<TARGET_FILE:nuvmath>)
+endif()
