@@ -95,7 +95,7 @@ void ludcmp(double **a, int n, int *index, double *d)
 
 void lubksb(double **a, int n, int *index, double *b)
 {
-    nuvmath::kernels::lu_solve_plain(a, n, index, b);
+    nuvmath::kernels::lu_solve(a, n, index, b);
 }
 
 // The column array and ludcmp's scale array are both taken before a is
