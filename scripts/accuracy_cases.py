@@ -22,7 +22,8 @@ M = R.M
 class Case:
     def __init__(self, family, fn, grid, points, ref, peer=None, peer_call=None, peer_text=None,
                  kind="rel", xi=-1, xscale="log", xlabel="x", label=None, call=None,
-                 by=None, by_name=None, split=None, direction="up", group=None, ref_cdf=None):
+                 by=None, by_name=None, split=None, direction="up", group=None, ref_cdf=None,
+                 where=None):
         self.family, self.fn, self.grid, self.points, self.ref = family, fn, grid, points, ref
         self.peer = peer                      # GSL's function, by name
         self.peer_call = peer_call            # (gsl function, *point) -> value; default f(*point)
@@ -35,6 +36,7 @@ class Case:
         # decreasing ("down": down to ...), one statement per split(point).
         self.by, self.by_name, self.split, self.direction = by, by_name, split, direction
         self.group = group or fn              # cases of one group share one range
+        self.where = where                    # the points the range is judged on (default all)
         self.ref_cdf = ref_cdf                # discrete quantiles: the reference cdf
 
 
@@ -392,6 +394,15 @@ def _gamma_q(n, b, u):
 
 
 _QC = dict(xscale="logit", xlabel="u")
+
+
+def _u_body(*p):
+    return 1e-6 * (1 - 1e-9) <= p[-1] <= 1 - 1e-6 * (1 - 1e-9)
+
+
+# The Newton quantiles: the range in n is stated for u in [1e-6, 1 - 1e-6];
+# the tables show the far tails.
+_QN = dict(by=0, by_name="n (u in [1e-6, 1 - 1e-6])", where=_u_body)
 continuous = [
     Case(DC, "pdfUniform", _UNI_TEXT + "; x: 73 even inside (a, b)", _UPTS,
          lambda a, b, x: 1 / (M(b) - M(a)), "gsl_ran_flat_pdf", lambda f, a, b, x: f(x, a, b),
@@ -423,10 +434,10 @@ continuous = [
          "gsl_cdf_gamma_P", lambda f, n, b, x: f(x, n, b), xi=0, label="cdfErlang (large n)",
          by=0, by_name="n"),
     Case(DC, "idfErlang", _ERL_TEXT + "; " + U_TEXT, [(n, b, u) for n, b in _ERL_NB for u in U_GRID],
-         _gamma_q, "gsl_cdf_gamma_Pinv", lambda f, n, b, u: f(u, n, b), by=0, by_name="n", **_QC),
+         _gamma_q, "gsl_cdf_gamma_Pinv", lambda f, n, b, u: f(u, n, b), **_QN, **_QC),
     Case(DC, "idfErlang", BIG_DF_TEXT + ", b = 2; " + U_FEW_TEXT,
          [(n, 2.0, u) for n in BIG_DF for u in U_FEW], _gamma_q, "gsl_cdf_gamma_Pinv",
-         lambda f, n, b, u: f(u, n, b), label="idfErlang (large n)", by=0, by_name="n", **_QC),
+         lambda f, n, b, u: f(u, n, b), label="idfErlang (large n)", **_QN, **_QC),
     Case(DC, "pdfNormal", _NOR_TEXT + "; x = m + s z, z: 75 even in [-12, 12]", _NPTS,
          lambda m, s, x: R.mp.npdf(M(x), M(m), M(s)), "gsl_ran_gaussian_pdf",
          lambda f, m, s, x: f(x - m, s), "gsl_ran_gaussian_pdf(x - m, s)", xscale="symlog",
@@ -474,10 +485,10 @@ continuous = [
          by=0, by_name="n"),
     Case(DC, "idfChisquare", DF_TEXT + "; " + U_TEXT, [(n, u) for n in DFS for u in U_GRID],
          lambda n, u: R.gamma_quantile(M(n) / 2, 2, u), "gsl_cdf_chisq_Pinv", lambda f, n, u: f(u, n),
-         by=0, by_name="n", **_QC),
+         **_QN, **_QC),
     Case(DC, "idfChisquare", BIG_DF_TEXT + "; " + U_FEW_TEXT, [(n, u) for n in BIG_DF for u in U_FEW],
          lambda n, u: R.gamma_quantile(M(n) / 2, 2, u), "gsl_cdf_chisq_Pinv", lambda f, n, u: f(u, n),
-         label="idfChisquare (large n)", by=0, by_name="n", **_QC),
+         label="idfChisquare (large n)", **_QN, **_QC),
     Case(DC, "pdfStudent", _T_TEXT, _TPTS, R.student_pdf, "gsl_ran_tdist_pdf", lambda f, n, x: f(x, n),
          xscale="symlog", by=0, by_name="n"),
     Case(DC, "pdfStudent", _T_BIG_TEXT, _T_BIG, R.student_pdf, "gsl_ran_tdist_pdf",
@@ -487,11 +498,11 @@ continuous = [
     Case(DC, "cdfStudent", _T_BIG_TEXT, _T_BIG, R.student_cdf, "gsl_cdf_tdist_P",
          lambda f, n, x: f(x, n), xi=0, label="cdfStudent (large n)", by=0, by_name="n"),
     Case(DC, "idfStudent", DF_TEXT + "; " + U_TEXT, [(n, u) for n in DFS for u in U_GRID],
-         R.student_quantile, "gsl_cdf_tdist_Pinv", lambda f, n, u: f(u, n), by=0, by_name="n", **_QC),
+         R.student_quantile, "gsl_cdf_tdist_Pinv", lambda f, n, u: f(u, n), **_QN, **_QC),
     Case(DC, "idfStudent", "n in {1e3, 1e5, 1e7, 1e9, 1e11, 1e13, 1e15}; " + U_FEW_TEXT,
          [(int(n), u) for n in (1e3, 1e5, 1e7, 1e9, 1e11, 1e13, 1e15) for u in U_FEW],
          R.student_quantile, "gsl_cdf_tdist_Pinv", lambda f, n, u: f(u, n),
-         label="idfStudent (large n)", xi=0, by=0, by_name="n", xscale="log", xlabel="n"),
+         label="idfStudent (large n)", xi=0, xscale="log", xlabel="n", **_QN),
 ]
 
 # ---- linear algebra and rotations ------------------------------------------------

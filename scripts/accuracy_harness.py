@@ -23,6 +23,12 @@ import accuracy_references as R
 
 TINY = 1e-300          # below this |reference| the error is absolute
 TOLERANCES = (1e-10, 1e-6)
+# Probabilities, judged by their absolute error in the ranges.
+PROBABILITIES = ("InGamma", "InGammaP", "InGammaQ", "InBeta")
+
+
+def judged_absolutely(case):
+    return case.fn.startswith("cdf") or case.fn in PROBABILITIES
 
 
 def run_guarded(lib, case, timeout):
@@ -210,7 +216,7 @@ def range_error(case, p, v, ref, extra, err):
     discrete quantiles, the case's own measure for everything else."""
     if err is None:
         return math.inf
-    if case.fn.startswith("cdf"):
+    if judged_absolutely(case):
         return float(abs(M_(v) - ref))
     if case.kind == "int":
         return backward_error(p[-1], extra) if extra else err
@@ -228,6 +234,8 @@ def ranges(results):
             continue
         key_of = c.by if callable(c.by) else (lambda i: lambda *p: p[i])(c.by)
         for p, e in zip(c.points, r["range_err"]):
+            if c.where and not c.where(*p):
+                continue
             split = c.split(*p) if c.split else ""
             g = groups.setdefault((c.group, split), {"case": c, "worst": {}})
             k = key_of(*p)

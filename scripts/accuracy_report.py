@@ -9,7 +9,7 @@ import matplotlib.pyplot as plt  # noqa: E402
 import mpmath as mp  # noqa: E402
 
 from accuracy_cases import FAMILIES, INTEGRANDS  # noqa: E402
-from accuracy_harness import TOLERANCES  # noqa: E402
+from accuracy_harness import TOLERANCES, judged_absolutely  # noqa: E402
 from accuracy_references import DPS  # noqa: E402
 
 PLOT_FLOOR = 1e-19     # exact results are drawn here on the log axis
@@ -170,7 +170,7 @@ def range_rows(rngs):
     rows = []
     for g in sorted(rngs, key=lambda g: (g["case"].family, g["group"], g["split"])):
         c = g["case"]
-        measure = ("absolute" if c.fn.startswith("cdf") else
+        measure = ("absolute" if judged_absolutely(c) else
                    "backward (u)" if c.kind == "int" else
                    {"rel": "relative", "log": "abs < 1 < rel", "mat": "normwise", "sv": "rel. to s1",
                     "rot": "angle rel., axis abs."}[c.kind])
@@ -217,7 +217,8 @@ def write_report(results, rngs, outdir, meta):
       "(upwards for ≤, downwards for ≥) and the range ends before the first value at which "
       "some point of its grid is off by more; the error there and that value follow in "
       "parentheses. The measure is the one of the tables, except that a distribution "
-      "function (cdf) is judged by its absolute error, as a probability or p-value is read, "
+      "function (the cdfs and the support functions InGamma, InGammaP, InGammaQ and InBeta) "
+      "is judged by its absolute error, as a probability or p-value is read, "
       "and a discrete quantile by its backward error: how far u would have to move for the "
       "result to be the exact quantile. A NaN or infinite result counts as inaccurate. The "
       "grids are finite: a range holds on the points measured, between them by "
