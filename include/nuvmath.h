@@ -603,7 +603,7 @@ NUVMATH_API long idfEquilikely(long a, long b, double u);
 /* C(n, x) p^x (1 - p)^(n - x) through logarithms, for 0 < p < 1, 0 <= x <= n: (n, 0, 0) and
  * (n, 1, n) give NaN, x > n meaningless values. */
 NUVMATH_API double pdfBinomial(long n, double p, long x);
-/* 1.0 for x >= n, else 1 - I_p(x + 1, n - x), kept in [0, 1] (see cdfs below). */
+/* 1.0 for x >= n, else 1 - I_p(x + 1, n - x), kept in [0, 1]. */
 NUVMATH_API double cdfBinomial(long n, double p, long x);
 /* Smallest x >= 0 with cdf(x) > u, stepping from trunc(n p) within 0 ... n; u >= 1 gives n (0 if
  * n < 0). The searches (also idfPascal, idfPoisson) return the top of their range at once where
