@@ -340,11 +340,11 @@ TEST(Regression, SteppingSearchClimbsFromATruncatedCdf)
     auto r = nmtest::RunChild(
         [] {
             long x = idfBinomial(100000000, 0.5, 0.5);
-            sweep::Check(x > 50000000 && x < 50010000, "near the mean");
-            sweep::Check(cdfBinomial(100000000, 0.5, x) > 0.5 && !(cdfBinomial(100000000, 0.5, x - 1) > 0.5),
+            nmtest::Check(x > 50000000 && x < 50010000, "near the mean");
+            nmtest::Check(cdfBinomial(100000000, 0.5, x) > 0.5 && !(cdfBinomial(100000000, 0.5, x - 1) > 0.5),
                          "the search's own stopping rule");
-            sweep::Check(idfPoisson(kInf, 0.5) == LONG_MAX, "all mass beyond every long: the top");
-            sweep::FlushCoverage();
+            nmtest::Check(idfPoisson(kInf, 0.5) == LONG_MAX, "all mass beyond every long: the top");
+            nmtest::FlushCoverage();
         },
         60.0);
     EXPECT_FALSE(r.timed_out);
