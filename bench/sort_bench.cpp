@@ -20,8 +20,6 @@ std::vector<double> random_doubles(size_t n, unsigned seed)
 
 void quicksort_ours(benchmark::State &state)
 {
-    if (nb::missing(state, (const void *)&quicksort))
-        return;
     const int n = (int)state.range(0);
     const std::vector<double> keep = random_doubles(n, 5);
     std::vector<double> a(n);
@@ -48,8 +46,6 @@ void quicksort_peer(benchmark::State &state)
 }
 void quicksort2d_ours(benchmark::State &state)
 {
-    if (nb::missing(state, (const void *)&quicksort2d))
-        return;
     const int n = (int)state.range(0);
     const std::vector<double> ka = random_doubles(n, 6), kb = random_doubles(n, 7);
     std::vector<double> a(n), b(n);

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-using sorthook::Clock;
-using sorthook::HookScope;
+using nmtest::Clock;
+using nmtest::HookScope;
 
 namespace {
 
@@ -150,7 +150,7 @@ TEST(Quicksort, ClockAndRandCallsPerSize)
             case Form::Pointers: quicksort2(a.data(), p.data(), c.n); break;
             case Form::Doubles: quicksort2d(a.data(), b.data(), c.n); break;
             }
-            sorthook::Counts k = hooks.counts();
+            nmtest::Counts k = hooks.counts();
             EXPECT_EQ(k.time, c.calls);
             EXPECT_EQ(k.srand, c.calls);
             EXPECT_EQ(k.rand, c.calls);
@@ -213,7 +213,7 @@ TEST(Quicksort, FrozenClockSeedsOnceAndLeavesRandAsRepeatedSeedingWould)
             case Form::Pointers: quicksort2(a.data(), p.data(), 5000); break;
             case Form::Doubles: quicksort2d(a.data(), b.data(), 5000); break;
             }
-            sorthook::Counts k = hooks.counts();
+            nmtest::Counts k = hooks.counts();
             EXPECT_GT(k.time, 100);  // one reading per partition step
             EXPECT_EQ(k.srand, 1);
             EXPECT_EQ(k.rand, 1);
@@ -232,7 +232,7 @@ TEST(Quicksort, MovingClockSeedsEveryStep)
     HookScope hooks;
     hooks.clock(Clock::Stepping, 1000);
     quicksort(a.data(), 3000);
-    sorthook::Counts k = hooks.counts();
+    nmtest::Counts k = hooks.counts();
     EXPECT_GT(k.time, 50);
     EXPECT_EQ(k.srand, k.time);
     EXPECT_EQ(k.rand, k.time);

@@ -145,7 +145,7 @@ inline std::string Show(double *const *a, int n) { return Show(a, n, n); }
 
 namespace detail {
 
-template <bool (*Same)(double, double)>
+template <::testing::AssertionResult (*Same)(double, double)>
 ::testing::AssertionResult MatricesSame(double *const *a, double *const *b, int rows, int cols)
 {
     for (int i = 0; i < rows; i++)
@@ -164,7 +164,7 @@ template <bool (*Same)(double, double)>
     return ::testing::AssertionSuccess();
 }
 
-template <bool (*Same)(double, double)>
+template <::testing::AssertionResult (*Same)(double, double)>
 ::testing::AssertionResult ArraysSame(const double *a, const double *b, int n)
 {
     for (int i = 0; i < n; i++)
@@ -177,7 +177,7 @@ template <bool (*Same)(double, double)>
     return ::testing::AssertionSuccess();
 }
 
-template <bool (*Same)(double, double)>
+template <::testing::AssertionResult (*Same)(double, double)>
 ::testing::AssertionResult HoldersSame(const Matrix &a, const Matrix &b)
 {
     if (a.rows() != b.rows() || a.cols() != b.cols())
