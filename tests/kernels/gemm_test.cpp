@@ -198,6 +198,51 @@ TEST_P(GemmKernel, NonSquareShapes)
         check(kernel(), c, seed++);
 }
 
+// The shapes that take the direct tiling, with few rows or columns: the
+// superposition's A^T*B with A, B N x 3; rotating N points (N x 3 times
+// 3 x 3); 3 x N times N x k; and one side at most 8 with a long sum; at the
+// lengths around the tiles' edges and up to a million terms, with zeros,
+// signed zeros, infinities and NaNs among the data, from zero and from C.
+TEST_P(GemmKernel, SkinnyShapes)
+{
+    unsigned seed = 700;
+    for (int N : {1, 2, 3, 7, 8, 9, 1000, 1000000}) {
+        const double awkward = N < 1000 ? 0.1 : 0.001;
+        check(kernel(), {.m = 3, .n = 3, .k = N, .at = true}, seed++);
+        check(kernel(), {.m = 3, .n = 3, .k = N, .at = true, .awkward = awkward}, seed++);
+        check(kernel(), {.m = N, .n = 3, .k = 3}, seed++);
+        check(kernel(), {.m = N, .n = 3, .k = 3, .awkward = awkward}, seed++);
+        check(kernel(), {.m = 3, .n = 5, .k = N, .awkward = awkward}, seed++);
+    }
+    const Case cases[] = {
+        {.m = 8, .n = 1000, .k = 2000},                         // m = 8, many columns
+        {.m = 5, .n = 37, .k = 3000, .at = true, .awkward = 0.01},
+        {.m = 1000, .n = 8, .k = 2000, .awkward = 0.01},        // n = 8, a long sum
+        {.m = 999, .n = 7, .k = 1500, .scaled = true},
+        {.m = 9, .n = 9, .k = 5000, .at = true, .scaled = true, .awkward = 0.01},
+        {.m = 3, .n = 3, .k = 100000, .at = true, .current = true},
+        {.m = 100003, .n = 3, .k = 3, .awkward = 0.05, .current = true},
+        {.m = 2, .n = 4, .k = 70000, .scaled = true, .awkward = 0.001, .current = true},
+        {.m = 6, .n = 1, .k = 9000},
+        {.m = 1, .n = 6, .k = 9000, .at = true},
+    };
+    for (const Case &c : cases)
+        check(kernel(), c, seed++);
+}
+
+// Small products on every order from 1 to 40, in each form the products use,
+// around the direct tiling's limit of 32.
+TEST_P(GemmKernel, SmallSquareOrders)
+{
+    unsigned seed = 800;
+    for (int n = 1; n <= 40; n++) {
+        check(kernel(), {.m = n, .n = n, .k = n}, seed++);
+        check(kernel(), {.m = n, .n = n, .k = n, .at = true, .awkward = 0.05}, seed++);
+        check(kernel(), {.m = n, .n = n, .k = n, .scaled = true, .awkward = 0.05, .current = true}, seed++);
+        check(kernel(), {.m = n, .n = n + 1, .k = 2 * n, .awkward = 0.02}, seed++);
+    }
+}
+
 TEST_P(GemmKernel, ZerosInfinitiesAndNaNs)
 {
     unsigned seed = 200;
