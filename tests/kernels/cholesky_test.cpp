@@ -1,11 +1,13 @@
-// The factorisation kernel, on every code path (kt::EveryPath), against the
+// The factorisation kernel, on every code path (nmtest::EveryPath), against the
 // row-by-row reference (inner sums running downward in k): the same failing row,
 // and on success the same bits in a and p, on awkward sizes, with rows that
 // are not contiguous, zeros and negative zeros in the data, and NaNs and
 // infinities where they decide where the factorisation fails.
 #include "kernels/cholesky.h"
 #include "cholesky_reference.h"
-#include "matrices.h"
+#include "fills.h"
+#include "matrix.h"
+#include "values.h"
 #include "paths.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +16,14 @@
 #include <vector>
 
 using namespace nuvmath::kernels;
-using kt::Matrix;
+using nmtest::Matrix;
+using nmtest::Scattered;
 
 namespace {
 
 using CholFn = int(double *const *, int, double *);
 
-const auto kPaths = kt::paths_of<CholFn>(cholesky_rows, sse2::cholesky_rows, avx2::cholesky_rows,
+const auto kPaths = nmtest::paths_of<CholFn>(cholesky_rows, sse2::cholesky_rows, avx2::cholesky_rows,
                                          scalar::cholesky_rows);
 
 // Symmetric positive definite with rounding-sensitive entries: off-diagonal
@@ -33,7 +36,7 @@ Matrix spd(int n, unsigned seed, double zeros = 0.0)
     std::mt19937_64 rng(seed);
     std::uniform_real_distribution<double> u(-1.0, 1.0), q(0.0, 1.0);
     std::uniform_int_distribution<int> e(-6, 0);
-    Matrix a(n, n);
+    Matrix a = Scattered(n, n);
     for (int i = 0; i < n; i++)
         for (int j = i + 1; j < n; j++) {
             // Drawn one at a time: the order of two draws in one argument list
@@ -60,24 +63,24 @@ Matrix spd(int n, unsigned seed, double zeros = 0.0)
 
 void check(CholFn *fn, const Matrix &input, int n, int want_fail = -2)
 {
-    Matrix want = input.clone();
+    Matrix want = input;
     std::vector<double> pw(n > 0 ? n : 1, -7.0);
     const int rw = nmtest::cholesky_reference(want.p(), n, pw.data());
     if (want_fail != -2)
         ASSERT_EQ(rw, want_fail) << "the test's own matrix does not fail where intended";
-    Matrix got = input.clone();
+    Matrix got = input;
     std::vector<double> pg(n > 0 ? n : 1, -7.0);
     const int rg = fn(got.p(), n, pg.data());
     ASSERT_EQ(rg, rw);
-    EXPECT_TRUE(got.guards_intact());
+    EXPECT_TRUE(got.GuardsIntact());
     if (rw >= 0)
         return;  // after a failure the contents are not fixed
-    EXPECT_EQ(kt::first_difference(got, want), "");
+    EXPECT_TRUE(nmtest::BitsEqualAnyNaN(got, want));
     for (int i = 0; i < n; i++)
-        ASSERT_TRUE(kt::same_bits(pg[i], pw[i])) << "p[" << i << "]";
+        ASSERT_TRUE(nmtest::BitsEqualAnyNaN(pg[i], pw[i])) << "p[" << i << "]";
 }
 
-class CholeskyKernel : public kt::EveryPath<CholFn> {};
+class CholeskyKernel : public nmtest::EveryPath<CholFn> {};
 
 }  // namespace
 
@@ -86,23 +89,23 @@ KERNEL_PATHS(CholeskyKernel, kPaths);
 TEST_P(CholeskyKernel, SmallKnownFactorisations)
 {
     // (4 2; 2 3): p = (2, sqrt 2), a = (4 0; 1 3); the lower input 99 is ignored.
-    Matrix a(2, 2);
+    Matrix a = Scattered(2, 2);
     a.at(0, 0) = 4, a.at(0, 1) = 2, a.at(1, 0) = 99, a.at(1, 1) = 3;
     double p[2];
     EXPECT_EQ(kernel()(a.p(), 2, p), -1);
     EXPECT_EQ(p[0], 2.0);
     EXPECT_EQ(p[1], std::sqrt(2.0));
     EXPECT_EQ(a.at(0, 0), 4.0);
-    EXPECT_TRUE(kt::same_bits(a.at(0, 1), 0.0));
+    EXPECT_TRUE(nmtest::BitsEqualAnyNaN(a.at(0, 1), 0.0));
     EXPECT_EQ(a.at(1, 0), 1.0);
     EXPECT_EQ(a.at(1, 1), 3.0);
     // (1 2; 2 1) is not positive definite: 1 - 2*2 < 0 at row 1.
-    Matrix b(2, 2, 1.0);
+    Matrix b = Scattered(2, 2, 1.0);
     b.at(0, 1) = b.at(1, 0) = 2.0;
     EXPECT_EQ(kernel()(b.p(), 2, p), 1);
     // The identity of order 20 (a full tile and a partial one): p all
     // ones, off-diagonal elements +0.0.
-    Matrix e(20, 20);
+    Matrix e = Scattered(20, 20);
     for (int i = 0; i < 20; i++)
         e.at(i, i) = 1.0;
     std::vector<double> pe(20);
@@ -110,7 +113,7 @@ TEST_P(CholeskyKernel, SmallKnownFactorisations)
     for (int i = 0; i < 20; i++) {
         EXPECT_EQ(pe[i], 1.0);
         for (int j = 0; j < 20; j++)
-            ASSERT_TRUE(kt::same_bits(e.at(i, j), i == j ? 1.0 : 0.0)) << i << "," << j;
+            ASSERT_TRUE(nmtest::BitsEqualAnyNaN(e.at(i, j), i == j ? 1.0 : 0.0)) << i << "," << j;
     }
 }
 
@@ -186,8 +189,8 @@ TEST_P(CholeskyKernel, RowsSharingStorageFollowTheStatedLoop)
         if (rw >= 0)
             continue;
         for (size_t e = 0; e < got.size(); e++)
-            ASSERT_TRUE(kt::same_bits(got[e], want[e])) << "double " << e;
+            ASSERT_TRUE(nmtest::BitsEqualAnyNaN(got[e], want[e])) << "double " << e;
         for (int i = 0; i < n; i++)
-            ASSERT_TRUE(kt::same_bits(pg[i], pw[i])) << "p[" << i << "]";
+            ASSERT_TRUE(nmtest::BitsEqualAnyNaN(pg[i], pw[i])) << "p[" << i << "]";
     }
 }

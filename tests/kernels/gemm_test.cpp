@@ -1,4 +1,4 @@
-// The product kernel, on every code path (kt::EveryPath), against the plain
+// The product kernel, on every code path (nmtest::EveryPath), against the plain
 // loop written out here: each element starts at 0.0 (or at its value on
 // entry) and adds
 // a(i, l) * b(l, j) for increasing l. Results must agree bit for bit (any NaN
@@ -7,7 +7,9 @@
 // that share storage, and data with zeros, negative zeros, infinities and
 // NaNs.
 #include "kernels/gemm.h"
-#include "matrices.h"
+#include "fills.h"
+#include "matrix.h"
+#include "values.h"
 #include "paths.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +18,14 @@
 #include <vector>
 
 using namespace nuvmath::kernels;
-using kt::Matrix;
+using nmtest::Matrix;
+using nmtest::Scattered;
 
 namespace {
 
 using GemmFn = void(double *const *, int, int, int, Operand, Operand, Region, Start);
 
-const auto kPaths = kt::paths_of<GemmFn>(gemm, sse2::gemm, avx2::gemm, scalar::gemm);
+const auto kPaths = nmtest::paths_of<GemmFn>(gemm, sse2::gemm, avx2::gemm, scalar::gemm);
 
 // The stated order, written without any cleverness.
 void reference(double *const *C, int m, int n, int k, const Matrix &A, bool at, const std::vector<double> *s,
@@ -35,10 +38,10 @@ void reference(double *const *C, int m, int n, int k, const Matrix &A, bool at, 
             if (!current)
                 C[i][j] = 0.0;
             for (int l = 0; l < k; l++) {
-                double a = at ? A.ptr[l][i] : A.ptr[i][l];
+                double a = at ? A[l][i] : A[i][l];
                 if (s)
                     a = a * (*s)[l];
-                double b = bt ? B.ptr[j][l] : B.ptr[l][j];
+                double b = bt ? B[j][l] : B[l][j];
                 C[i][j] = C[i][j] + a * b;
             }
         }
@@ -66,12 +69,12 @@ void check(GemmFn *fn, const Case &c, unsigned seed)
 {
     SCOPED_TRACE(describe(c));
     std::mt19937_64 rng(seed);
-    Matrix A(c.at ? c.k : c.m, c.at ? c.m : c.k), B(c.bt ? c.n : c.k, c.bt ? c.k : c.n);
-    kt::fill(A, rng, c.awkward);
-    kt::fill(B, rng, c.awkward);
+    Matrix A = Scattered(c.at ? c.k : c.m, c.at ? c.m : c.k), B = Scattered(c.bt ? c.n : c.k, c.bt ? c.k : c.n);
+    nmtest::FillMixed(A, rng, c.awkward);
+    nmtest::FillMixed(B, rng, c.awkward);
     std::vector<double> s(c.k > 0 ? c.k : 1);
-    Matrix sm(1, c.k > 0 ? c.k : 1);
-    kt::fill(sm, rng, c.awkward);
+    Matrix sm = Scattered(1, c.k > 0 ? c.k : 1);
+    nmtest::FillMixed(sm, rng, c.awkward);
     for (int l = 0; l < c.k; l++)
         s[l] = sm.at(0, l);
 
@@ -79,18 +82,18 @@ void check(GemmFn *fn, const Case &c, unsigned seed)
     // Start::current, and what the elements the kernel must not touch (the
     // upper part in Region::lower) keep. Guard elements around the rows must
     // keep their value as well.
-    Matrix initial(c.m, c.n);
-    kt::fill(initial, rng, c.awkward > 0 ? c.awkward : 0.05);
-    Matrix want = initial.clone();
+    Matrix initial = Scattered(c.m, c.n);
+    nmtest::FillMixed(initial, rng, c.awkward > 0 ? c.awkward : 0.05);
+    Matrix want = initial;
     reference(want.p(), c.m, c.n, c.k, A, c.at, c.scaled ? &s : nullptr, B, c.bt, c.lower, c.current);
     Operand a{A.p(), c.at, c.scaled ? s.data() : nullptr}, b{B.p(), c.bt, nullptr};
-    Matrix got = initial.clone();
+    Matrix got = initial;
     fn(got.p(), c.m, c.n, c.k, a, b, c.lower ? Region::lower : Region::full, c.current ? Start::current : Start::zero);
-    EXPECT_EQ(kt::first_difference(got, want), "");
-    EXPECT_TRUE(got.guards_intact());
+    EXPECT_TRUE(nmtest::BitsEqualAnyNaN(got, want));
+    EXPECT_TRUE(got.GuardsIntact());
 }
 
-class GemmKernel : public kt::EveryPath<GemmFn> {};
+class GemmKernel : public nmtest::EveryPath<GemmFn> {};
 
 }  // namespace
 
@@ -100,7 +103,7 @@ TEST_P(GemmKernel, SmallKnownProducts)
 {
     // (1 2 3; 4 5 6) (7 8; 9 10; 11 12) = (58 64; 139 154), and the same
     // from the transposed first factor (1 4; 2 5; 3 6).
-    Matrix A(2, 3), At(3, 2), B(3, 2), C(2, 2, -1.0);
+    Matrix A = Scattered(2, 3), At = Scattered(3, 2), B = Scattered(3, 2), C = Scattered(2, 2, -1.0);
     double av[] = {1, 2, 3, 4, 5, 6}, bv[] = {7, 8, 9, 10, 11, 12};
     for (int e = 0; e < 6; e++) {
         A.at(e / 3, e % 3) = av[e];
@@ -112,12 +115,12 @@ TEST_P(GemmKernel, SmallKnownProducts)
     EXPECT_EQ(C.at(0, 1), 64.0);
     EXPECT_EQ(C.at(1, 0), 139.0);
     EXPECT_EQ(C.at(1, 1), 154.0);
-    Matrix D(2, 2, -1.0);
+    Matrix D = Scattered(2, 2, -1.0);
     kernel()(D.p(), 2, 2, 3, {At.p(), true, nullptr}, {B.p(), false, nullptr}, Region::full, Start::zero);
-    EXPECT_EQ(kt::first_difference(D, C), "");
+    EXPECT_TRUE(nmtest::BitsEqualAnyNaN(D, C));
 
     // U diag(S) V with U = I, S = (2, 3), V all ones: rows (2 2) and (3 3).
-    Matrix U(2, 2), V(2, 2, 1.0), E(2, 2, 9.0);
+    Matrix U = Scattered(2, 2), V = Scattered(2, 2, 1.0), E = Scattered(2, 2, 9.0);
     U.at(0, 0) = U.at(1, 1) = 1.0;
     double S[] = {2.0, 3.0};
     kernel()(E.p(), 2, 2, 2, {U.p(), false, S}, {V.p(), false, nullptr}, Region::full, Start::zero);
@@ -134,7 +137,7 @@ TEST_P(GemmKernel, NoFusedMultiplyAddAndSumsStartAtPositiveZero)
     // Every element of a 9 x 9 result gets this sum, so full tiles and
     // edge tiles are both exercised.
     const int n = 9;
-    Matrix A(n, 2), B(2, n), C(n, n, 5.0);
+    Matrix A = Scattered(n, 2), B = Scattered(2, n), C = Scattered(n, n, 5.0);
     for (int i = 0; i < n; i++) {
         A.at(i, 0) = -1.0;
         A.at(i, 1) = 1.0 + std::ldexp(1.0, -30);
@@ -144,20 +147,20 @@ TEST_P(GemmKernel, NoFusedMultiplyAddAndSumsStartAtPositiveZero)
     kernel()(C.p(), n, n, 2, {A.p(), false, nullptr}, {B.p(), false, nullptr}, Region::full, Start::zero);
     for (int i = 0; i < n; i++)
         for (int j = 0; j < n; j++)
-            ASSERT_TRUE(kt::same_bits(C.at(i, j), 0.0)) << i << "," << j << ": " << C.at(i, j);
+            ASSERT_TRUE(nmtest::BitsEqualAnyNaN(C.at(i, j), 0.0)) << i << "," << j << ": " << C.at(i, j);
 
     // Products that are all -0.0 sum to +0.0, because the sum starts at
     // +0.0; and with k = 0 every element becomes +0.0.
-    Matrix Z(n, 3, -0.0), P(3, n, 1.0), R(n, n, 5.0);
+    Matrix Z = Scattered(n, 3, -0.0), P = Scattered(3, n, 1.0), R = Scattered(n, n, 5.0);
     kernel()(R.p(), n, n, 3, {Z.p(), false, nullptr}, {P.p(), false, nullptr}, Region::full, Start::zero);
     for (int i = 0; i < n; i++)
         for (int j = 0; j < n; j++)
-            ASSERT_TRUE(kt::same_bits(R.at(i, j), 0.0)) << i << "," << j;
-    Matrix K(n, n, 5.0);
+            ASSERT_TRUE(nmtest::BitsEqualAnyNaN(R.at(i, j), 0.0)) << i << "," << j;
+    Matrix K = Scattered(n, n, 5.0);
     kernel()(K.p(), n, n, 0, {Z.p(), false, nullptr}, {P.p(), false, nullptr}, Region::lower, Start::zero);
     for (int i = 0; i < n; i++)
         for (int j = 0; j < n; j++)
-            ASSERT_TRUE(kt::same_bits(K.at(i, j), j <= i ? 0.0 : 5.0)) << i << "," << j;
+            ASSERT_TRUE(nmtest::BitsEqualAnyNaN(K.at(i, j), j <= i ? 0.0 : 5.0)) << i << "," << j;
 }
 
 TEST_P(GemmKernel, AwkwardSquareSizesEveryForm)
@@ -192,6 +195,12 @@ TEST_P(GemmKernel, NonSquareShapes)
         {.m = 5, .n = 5, .k = 0},
         {.m = 0, .n = 5, .k = 5},
         {.m = 5, .n = 0, .k = 5},
+        // Large in each dimension in turn, in the forms the public products
+        // use: A*B, A^T*B, and U*diag(S)*V added to a cleared C.
+        {.m = 1000, .n = 1000, .k = 7, .scaled = true, .current = true},
+        {.m = 1000, .n = 3, .k = 1000, .at = true},
+        {.m = 5, .n = 1000, .k = 1000},
+        {.m = 1000, .n = 17, .k = 65},
     };
     unsigned seed = 100;
     for (const Case &c : cases)
@@ -282,13 +291,13 @@ TEST_P(GemmKernel, EmptySumFromCurrentLeavesC)
     // k = 0 adds nothing; -0.0 stays -0.0. With terms that are all -0.0,
     // a -0.0 start stays -0.0 (from zero it would be +0.0).
     const int n = 9;
-    Matrix Z(n, 3, -0.0), P(3, n, 1.0), C(n, n, -0.0);
+    Matrix Z = Scattered(n, 3, -0.0), P = Scattered(3, n, 1.0), C = Scattered(n, n, -0.0);
     C.at(2, 3) = 4.5;
     kernel()(C.p(), n, n, 0, {Z.p(), false, nullptr}, {P.p(), false, nullptr}, Region::full, Start::current);
     kernel()(C.p(), n, n, 3, {Z.p(), false, nullptr}, {P.p(), false, nullptr}, Region::full, Start::current);
     for (int i = 0; i < n; i++)
         for (int j = 0; j < n; j++)
-            ASSERT_TRUE(kt::same_bits(C.at(i, j), i == 2 && j == 3 ? 4.5 : -0.0)) << i << "," << j;
+            ASSERT_TRUE(nmtest::BitsEqualAnyNaN(C.at(i, j), i == 2 && j == 3 ? 4.5 : -0.0)) << i << "," << j;
 }
 
 TEST(GemmRowsApart, Layouts)
@@ -330,9 +339,9 @@ TEST_P(GemmKernel, RowsSharingStorageFollowTheElementOrder)
                 SCOPED_TRACE(::testing::Message() << sh.m << "x" << sh.n << " k=" << sh.k << " stride " << sh.stride
                                                   << (current ? " from current" : "") << (lower ? " lower" : ""));
                 std::mt19937_64 rng(seed++);
-                Matrix A(sh.m, sh.k), B(sh.k, sh.n);
-                kt::fill(A, rng, 0.02);
-                kt::fill(B, rng, 0.02);
+                Matrix A = Scattered(sh.m, sh.k), B = Scattered(sh.k, sh.n);
+                nmtest::FillMixed(A, rng, 0.02);
+                nmtest::FillMixed(B, rng, 0.02);
                 std::vector<double> s(sh.k);
                 for (double &x : s)
                     x = std::ldexp(1.0, (int)(rng() % 5) - 2);
@@ -353,6 +362,6 @@ TEST_P(GemmKernel, RowsSharingStorageFollowTheElementOrder)
                 kernel()(gr.data(), sh.m, sh.n, sh.k, {A.p(), false, s.data()}, {B.p(), false, nullptr},
                         lower ? Region::lower : Region::full, current ? Start::current : Start::zero);
                 for (size_t e = 0; e < len; e++)
-                    ASSERT_TRUE(kt::same_bits(got[e], want[e])) << "double " << e;
+                    ASSERT_TRUE(nmtest::BitsEqualAnyNaN(got[e], want[e])) << "double " << e;
             }
 }

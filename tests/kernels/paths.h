@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace kt {
+namespace nmtest {
 
 template <class Fn>
 struct Path {
@@ -61,9 +61,9 @@ struct PathName {
     }
 };
 
-}  // namespace kt
+}  // namespace nmtest
 
 // Runs every TEST_P of the suite on every path in `list`.
-#define KERNEL_PATHS(suite, list) INSTANTIATE_TEST_SUITE_P(Path, suite, ::testing::ValuesIn(list), kt::PathName())
+#define KERNEL_PATHS(suite, list) INSTANTIATE_TEST_SUITE_P(Path, suite, ::testing::ValuesIn(list), nmtest::PathName())
 
 #endif
