@@ -359,19 +359,6 @@ struct GemmBlocked {
     template <bool TA, bool SCALED>
     static void direct(double *const *C, int m, int n, int k, const Operand &a, const Operand &b, bool from_zero)
     {
-        if constexpr (!TA && !SCALED) {
-            // Many rows, a short sum: rotating a point set.
-            if (k <= 4 && n <= V::direct_vectors * W) {
-                const bool edge = n % W != 0;
-                if (n > W)
-                    edge ? direct_short_k<2, true>(k, C, m, n, a, b, from_zero)
-                         : direct_short_k<2, false>(k, C, m, n, a, b, from_zero);
-                else
-                    edge ? direct_short_k<1, true>(k, C, m, n, a, b, from_zero)
-                         : direct_short_k<1, false>(k, C, m, n, a, b, from_zero);
-                return;
-            }
-        }
         static_assert(V::direct_vectors == 2, "direct tiles are one or two vectors wide");
         constexpr int DV = V::direct_vectors;
         // Few rows: all of them in one tile, so that each element of b is
@@ -407,6 +394,27 @@ struct GemmBlocked {
         }
     }
 
+    // Many rows, a short sum (rotating a point set): the rows of C one after
+    // the other, each finished before the next is begun, as in the plain
+    // loop, so that the result is the plain loop's for any layout of C.
+    static bool short_shape(int n, int k, const Operand &a, const Operand &b, Region part)
+    {
+        return part == Region::full && !b.trans && !a.trans && a.scale == nullptr && k <= 4 &&
+               n <= V::direct_vectors * W;
+    }
+
+    static void direct_short_rows(double *const *C, int m, int n, int k, const Operand &a, const Operand &b,
+                                  bool from_zero)
+    {
+        const bool edge = n % W != 0;
+        if (n > W)
+            edge ? direct_short_k<2, true>(k, C, m, n, a, b, from_zero)
+                 : direct_short_k<2, false>(k, C, m, n, a, b, from_zero);
+        else
+            edge ? direct_short_k<1, true>(k, C, m, n, a, b, from_zero)
+                 : direct_short_k<1, false>(k, C, m, n, a, b, from_zero);
+    }
+
     // The shapes the direct tiling serves (see the top of the file).
     static bool direct_shape(int m, int n, const Operand &b, Region part)
     {
@@ -419,6 +427,10 @@ struct GemmBlocked {
     {
         if (m <= 0 || n <= 0)
             return;
+        if (k > 0 && short_shape(n, k, a, b, part)) {
+            direct_short_rows(C, m, n, k, a, b, start == Start::zero);
+            return;
+        }
         if (!rows_apart(C, m, n)) {
             scalar::gemm(C, m, n, k, a, b, part, start);
             return;

@@ -1,11 +1,10 @@
-// The product kernel, on every code path (nmtest::EveryPath), against the plain
-// loop written out here: each element starts at 0.0 (or at its value on
-// entry) and adds
-// a(i, l) * b(l, j) for increasing l. Results must agree bit for bit (any NaN
-// matching any NaN), on awkward sizes and shapes, transposed and scaled
-// factors, the lower part alone, accumulation into C as it stands, rows of C
-// that share storage, and data with zeros, negative zeros, infinities and
-// NaNs.
+// The product kernel, on every code path (nmtest::EveryPath), against the
+// plain loop written out here: each element starts at 0.0 (or at its value on
+// entry) and adds a(i, l) * b(l, j) for increasing l. Results must agree bit
+// for bit (any NaN matching any NaN), on awkward sizes and shapes, the thin
+// and small shapes of the direct tiling, transposed and scaled factors, the
+// lower part alone, accumulation into C as it stands, rows of C that share
+// storage, and data with zeros, negative zeros, infinities and NaNs.
 #include "kernels/gemm.h"
 #include "fills.h"
 #include "matrix.h"
@@ -327,11 +326,20 @@ TEST_P(GemmKernel, RowsSharingStorageFollowTheElementOrder)
 {
     // Rows of C that overlap (shorter than n apart) share doubles between
     // elements; every path must then give what the element-by-element loop
-    // gives in memory, both from zero and from the current contents.
+    // gives in memory, both from zero and from the current contents. The
+    // unscaled short sums (rotating a point set) take the row-by-row tiling
+    // without the layout check, which must give the same.
     struct Shape {
         int m, n, k, stride;
+        bool scaled = true;
     };
-    const Shape shapes[] = {{9, 10, 7, 6}, {40, 33, 70, 20}, {65, 65, 300, 64}, {5, 12, 3, 0}};
+    const Shape shapes[] = {
+        {.m = 9, .n = 10, .k = 7, .stride = 6},      {.m = 40, .n = 33, .k = 70, .stride = 20},
+        {.m = 65, .n = 65, .k = 300, .stride = 64},  {.m = 5, .n = 12, .k = 3, .stride = 0},
+        {.m = 20, .n = 3, .k = 3, .stride = 2, .scaled = false},
+        {.m = 9, .n = 8, .k = 4, .stride = 5, .scaled = false},
+        {.m = 7, .n = 3, .k = 1, .stride = 0, .scaled = false},
+    };
     unsigned seed = 500;
     for (const Shape &sh : shapes)
         for (bool current : {false, true})
@@ -354,12 +362,12 @@ TEST_P(GemmKernel, RowsSharingStorageFollowTheElementOrder)
                 std::vector<double *> wr(sh.m);
                 for (int i = 0; i < sh.m; i++)
                     wr[i] = want.data() + (size_t)sh.stride * i;
-                reference(wr.data(), sh.m, sh.n, sh.k, A, false, &s, B, false, lower, current);
+                reference(wr.data(), sh.m, sh.n, sh.k, A, false, sh.scaled ? &s : nullptr, B, false, lower, current);
                 std::vector<double> got = init;
                 std::vector<double *> gr(sh.m);
                 for (int i = 0; i < sh.m; i++)
                     gr[i] = got.data() + (size_t)sh.stride * i;
-                kernel()(gr.data(), sh.m, sh.n, sh.k, {A.p(), false, s.data()}, {B.p(), false, nullptr},
+                kernel()(gr.data(), sh.m, sh.n, sh.k, {A.p(), false, sh.scaled ? s.data() : nullptr}, {B.p(), false, nullptr},
                         lower ? Region::lower : Region::full, current ? Start::current : Start::zero);
                 for (size_t e = 0; e < len; e++)
                     ASSERT_TRUE(nmtest::BitsEqualAnyNaN(got[e], want[e])) << "double " << e;
