@@ -111,10 +111,12 @@ def plot_family(fam, title, results, path):
 def notes_for(r):
     c = r["case"]
     out = []
+    def at(p):
+        return "integrand %d" % (p[0] + 1) if c.family == "integration" else fmt_args(p)
     errs, vals, pts = r["ours_err"], r["ours"], c.points
     bad = [(p, v, s) for p, v, e, s in zip(pts, vals, errs, r["status"]) if e is None]
     if bad:
-        ex = "; ".join("%s -> %s" % (fmt_args(p), s if s != "ok" else fmt_value(v, c.kind))
+        ex = "; ".join("%s -> %s" % (at(p), s if s != "ok" else fmt_value(v, c.kind))
                        for p, v, s in bad[:3])
         out.append("%d point(s) not finite or not run, e.g. %s." % (len(bad), ex))
     if c.kind != "int":
@@ -126,7 +128,7 @@ def notes_for(r):
         e, p, v, rf = max(fin, key=lambda t: t[0])
         if e > (0 if c.kind == "int" else 1e-12):
             out.append("Worst at %s: %s, reference %s (error %s)." %
-                       (fmt_args(p), fmt_value(v, c.kind), fmt_ref(rf), fmt_err(e)))
+                       (at(p), fmt_value(v, c.kind), fmt_ref(rf), fmt_err(e)))
     if c.kind == "int":
         miss = sum(1 for e in errs if e not in (None, 0.0))
         out.append("%d of %d quantiles differ from the exact one." % (miss, len(errs)))
@@ -141,7 +143,7 @@ def notes_for(r):
         pb = [(p, v) for p, v, e in zip(pts, r["peer"], r["peer_err"]) if e is None]
         if pb:
             out.append("GSL: %d point(s) NaN/Inf (with its error handler off), e.g. %s." % (
-                len(pb), "; ".join("%s -> %r" % (fmt_args(p), v) for p, v in pb[:3])))
+                len(pb), "; ".join("%s -> %r" % (at(p), v) for p, v in pb[:3])))
     return out
 
 
@@ -175,7 +177,8 @@ def range_rows(rngs):
                    {"rel": "relative", "log": "abs < 1 < rel", "mat": "normwise", "sv": "rel. to s1",
                     "rot": "angle rel., axis abs."}[c.kind])
         worst = max(g["worst"].values())
-        rows.append((g["group"] + (" (%s)" % g["split"] if g["split"] else ""), measure,
+        qual = ", ".join(t for t in (g["split"], c.where_text) if t)
+        rows.append((g["group"] + (" (%s)" % qual if qual else ""), measure,
                      range_text(g, 1e-10), range_text(g, 1e-6), fmt_err(worst), c.family))
     return rows
 
