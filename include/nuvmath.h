@@ -27,7 +27,10 @@
  * comment below quotes the text and names the stream. Every other routine
  * checks nothing, and out-of-domain arguments give whatever the formulas
  * give (Inf, NaN). GSL's own errors go to GSL's error handler, which the
- * library never changes.
+ * library never changes. A host may install an error handler of its own
+ * (nuvmath_set_error_handler, nuvmath_ext.h): the fatal conditions then
+ * reach it instead, and where it returns the routine returns too, in the
+ * state its comment gives after "handler:". Without one, nothing changes.
  *
  * Threads: two process-wide states, without locks. The MT19937 generator
  * (every random-number routine) and the running trapezoid estimate (trapzd,
@@ -78,7 +81,8 @@ typedef struct Mat3D {
  * "\n ERROR: Failure to allocate matrix (%d x %d)\n" and
  * "\n ERROR: Failure to allocate pointers (%d)\n". A rows*cols product that
  * overflows int takes the matrix path with errno set to ENOMEM. rows = 0
- * yields a valid empty matrix whose release is safe. */
+ * yields a valid empty matrix whose release is safe. handler: NULL, nothing
+ * kept. */
 NUVMATH_API double **MatAlloc(int rows, int cols);
 NUVMATH_API char **MatCharAlloc(int rows, int cols);
 NUVMATH_API int **MatIntInit(int rows, int cols);
@@ -94,7 +98,7 @@ NUVMATH_API void MatIntDestroy(int ***m);
  * a request fails (the record's included) or a size product overflows int
  * (errno ENOMEM), perror("\n ERROR") on stderr, then
  * "\n ERROR: Failure to allocate pointers \n\n" and one more newline on
- * stdout, exit(1). */
+ * stdout, exit(1). handler: NULL, nothing kept. */
 NUVMATH_API Mat3D *Mat3DInit(int nplanes, int nrows, int ncols);
 /* Frees the array through the address of the caller's variable, which is
  * left NULL; NULL, or the address of a variable holding NULL, does nothing. */
@@ -136,14 +140,15 @@ NUVMATH_API void MatMultGen(double **C, double **A, int m, int k, double **B, in
  * scratch MatAlloc(m, n), so B may be A. The m x n result overwrites the
  * start of A's contiguous block row after row (it reads right through A's
  * rows only when n = k). Scratch not allocatable: MatAlloc's messages,
- * exit(1); no other checks. */
+ * exit(1) (handler: A untouched); no other checks. */
 NUVMATH_API void MatMultGenIp(double **A, int k, int m, double **B, int n);
 /* C (n x p) = A^T * B with A m x n, B m x p. C apart from A and B; no
  * checks. */
 NUVMATH_API void MatTransMultGen(double **C, double **A, int m, int n, double **B, int p);
 /* A <- A^T * B (A m x n, B m x p) through a scratch MatAlloc(n, p), so B
  * may be A; the n x p result overwrites the start of A's contiguous block.
- * Scratch not allocatable: MatAlloc's messages, exit(1); no other checks. */
+ * Scratch not allocatable: MatAlloc's messages, exit(1) (handler: A
+ * untouched); no other checks. */
 NUVMATH_API void MatTransMultGenIp(double **A, int m, int n, double **B, int p);
 /* C = A*B, all n x n: the full product, no symmetry assumed. C apart from A
  * and B; no checks. */
@@ -184,7 +189,8 @@ NUVMATH_API double FrobDiffNormIdentMat(double **A, int n);
  * "\nERROR: Singular Matrix in Routine ludcmp()\n" on stderr and the row
  * (" %f " each, then "\n") on stdout, then carries on (the factors are then
  * meaningless). Scale array not allocatable (or n < 0):
- * "Error Allocating Vector Memory\n" on stderr, exit(1). */
+ * "Error Allocating Vector Memory\n" on stderr, exit(1) (handler: a, index
+ * and *d untouched). */
 NUVMATH_API void ludcmp(double **a, int n, int *index, double *d);
 /* Replaces b (n entries) by the solution of A x = b from ludcmp's factors a
  * and index (both read only); may be repeated. No checks. */
@@ -193,7 +199,8 @@ NUVMATH_API void lubksb(double **a, int n, int *index, double *b);
  * zero to multiples of 1e-8 (quotients beyond the int range by trunc(); NaN
  * and Inf pass through), then left holding its LU factors, index their
  * interchanges. ludcmp's messages; its own column not allocatable (or
- * n < 0): ludcmp's "Error Allocating Vector Memory\n", exit(1). */
+ * n < 0): ludcmp's "Error Allocating Vector Memory\n", exit(1) (handler:
+ * a, y and index untouched). */
 NUVMATH_API void matinv(double **a, double **y, int n, int *index);
 
 /* ==== Elimination with partial pivoting, order five ==================== */
@@ -201,13 +208,15 @@ NUVMATH_API void matinv(double **a, double **y, int n, int *index);
 /* Solves A x = b, order five, on plain double a[5][5] arrays (no row
  * pointers): b (5 entries) is replaced by x, a overwritten. A zero pivot
  * column at step k < 4 (in gepp, mipp and lupp alike):
- * "Matrix A is singular (at k=%d).\n" on stderr, exit(1); a zero last pivot
- * is not detected (Inf/NaN results). */
+ * "Matrix A is singular (at k=%d).\n" on stderr, exit(1) (handler: b all
+ * NaN, a partly eliminated); a zero last pivot is not detected (Inf/NaN
+ * results). */
 NUVMATH_API void gepp(double a[][5], double *b);
-/* ainv = inverse of a; a overwritten, ainv apart from a; gepp's exit. */
+/* ainv = inverse of a; a overwritten, ainv apart from a; gepp's exit
+ * (handler: ainv all NaN). */
 NUVMATH_API void mipp(double a[][5], double ainv[][5]);
 /* a <- L (unit, below the diagonal) and U of P*A; perm[i] = input row now in
- * row i; gepp's exit. */
+ * row i; gepp's exit (handler: a all NaN, perm a meaningless permutation). */
 NUVMATH_API void lupp(double a[][5], int *perm);
 /* Replaces b by the solution of A x = b from lupp's a and perm (read only);
  * may be repeated. No tests: a zero on U's diagonal gives Inf/NaN. */
@@ -219,14 +228,15 @@ NUVMATH_API void sslu(double a[][5], int *perm, double *b);
  * diagonal read): strict lower L into a, diag(L) into p (n entries),
  * diagonal kept, upper cleared. Not positive definite (or NaN):
  * "\nERROR: matrix in cholesky() singular ..." on stderr (no newline),
- * exit(1). */
+ * exit(1) (handler: p all NaN; a's diagonal and upper triangle as given,
+ * its strict lower triangle partly written). */
 NUVMATH_API void cholesky(double **a, int n, double *p);
 /* Sum of ln|eigenvalue| of symmetric A (contiguous, lower triangle read,
  * unchanged), by EigenGSL: the determinant's sign is lost, a zero eigenvalue
  * gives -Inf. Unallocatable eigenvalue array: perror("\n ERROR"), then
  * "\n ERROR: Failure to allocate array in MatSymLnDet(): (%d)\n" on stdout,
- * exit(1) (MatAlloc's messages for the eigenvectors). n = 0 reaches GSL's
- * error handler. */
+ * exit(1) (MatAlloc's messages for the eigenvectors; handler: NaN). n = 0
+ * reaches GSL's error handler. */
 NUVMATH_API double MatSymLnDet(double **A, int n);
 
 /* ==== 3x3 matrices: basics, products, determinants and inverses ======== */
@@ -296,13 +306,15 @@ NUVMATH_API void Mat3SymInvert(double **O, double **A);
  * stdout: " ERROR: rotation matrix not normalized" and the row and column
  * sums, or " ERROR: rotation matrix not orthogonal", the error and R*R^T.
  * An error equal to tol passes; a NaN error or a NaN tol fails and is
- * reported like any other failure. */
+ * reported like any other failure. Its scratch matrix not allocatable:
+ * MatAlloc's messages, exit(1) (handler: 0, no diagnostic). */
 NUVMATH_API int VerifyRotMat(double **R, double tol);
 /* A (contiguous, e.g. MatAlloc(3, 3)) becomes the nearest proper rotation,
  * by svdGSLDest; printed with Mat3Print before and after. Unallocatable
  * array: perror("\n ERROR"), then
  * "\n ERROR: Failure to allocate array in ClosestRotMatIp(): (3)\n" on
- * stdout, exit(1) (MatAlloc's messages for its matrices). */
+ * stdout, exit(1) (MatAlloc's messages for its matrices; handler: A
+ * untouched, nothing printed). */
 NUVMATH_API void ClosestRotMatIp(double **A);
 /* Writes the unit axis of R into axis[0..2] and returns the angle in
  * [0, pi]; (1, 0, 0) and 0 for a symmetric R with a positive diagonal. At
@@ -359,13 +371,14 @@ NUVMATH_API void Mat4TransposeOp(double **O, double **A);
  * triangle read) into eval (n entries); a kept (GSL works on a private copy). Copy not
  * allocatable: perror("\n ERROR"), then
  * "\n ERROR: Failure to allocate array in EigenvalsGSL(): (%d)\n" with n*n
- * on stdout, exit(1). */
+ * on stdout, exit(1) (handler: eval untouched). */
 NUVMATH_API void EigenvalsGSL(double **a, int n, double *eval);
 /* Eigenvalues in GSL's order; a overwritten (strict upper triangle kept). */
 NUVMATH_API void EigenvalsGSLDest(double **a, int n, double *eval);
 /* Eigenvalues into eval, unit eigenvectors in evec's columns (eigenvector k
  * is evec[i][k]); sort 0 ascending, 1 descending, other unsorted; a kept.
- * Unallocatable copy: as EigenvalsGSL, naming EigenGSL. */
+ * Unallocatable copy: as EigenvalsGSL, naming EigenGSL (handler: eval and
+ * evec untouched). */
 NUVMATH_API void EigenGSL(double **a, int n, double *eval, double **evec, int sort);
 /* As EigenGSL with a overwritten. */
 NUVMATH_API void EigenGSLDest(double **a, int n, double *eval, double **evec, int sort);
@@ -383,13 +396,14 @@ NUVMATH_API int CholeskyGSLDest(double **a, int n);
  * unchanged; ainv may be a); s <= tol and NaN are dropped. Unallocatable
  * singular values: perror("\n ERROR"), then
  * "\n ERROR: Failure to allocate array in PseudoinvSymGSL(): (%d)\n" on
- * stdout, exit(1) (MatAlloc's messages for its matrices). */
+ * stdout, exit(1) (MatAlloc's messages for its matrices; handler: ainv
+ * untouched). */
 NUVMATH_API void PseudoinvSymGSL(double **a, double **ainv, int n, double tol);
 /* ainv = E*diag(l > tol ? 1/l : 0)*E^T from the eigenpairs of symmetric a
  * (output first; a unchanged), exactly symmetric; ainv may be a, not evec.
  * eval keeps those transformed values, evec the eigenvectors; returns the
  * max/min eigenvalue ratio (Inf or NaN when the smallest is 0). Scratch:
- * MatAlloc's messages, exit(1). */
+ * MatAlloc's messages, exit(1) (handler: NaN, outputs untouched). */
 NUVMATH_API double InvSymEigenOp(double **ainv, double **a, int n, double *eval, double **evec, double tol);
 /* a = E*diag(eval)*E^T, E the eigenvectors in evec's columns (output first;
  * evec, eval read only); a != evec. Any row layout; no checks. */
@@ -512,7 +526,7 @@ NUVMATH_API double gammp(double a, double x);
  * (with a, x) on stderr, returns 0.0. */
 NUVMATH_API double gammq(double a, double x);
 /* P(a, x) by its series (for x < a + 1), relative step 1e-8. x < 0:
- * "\n ERROR15: x < 0.0 in routine gser(). \n\n" on stderr and exit(1); 1000 terms without
+ * "\n ERROR15: x < 0.0 in routine gser(). \n\n" on stderr and exit(1) (handler: NaN); 1000 terms without
  * convergence: "\n ERROR16: 'a' param too large, ITMAX too small in gser(). \n\n" on stderr,
  * returns 0.0. */
 NUVMATH_API double gser(double a, double x);
@@ -523,12 +537,12 @@ NUVMATH_API double gcf(double a, double x);
 /* Gamma(a, x) = tgamma(a) * gammq(a, x), with gammq's messages (then tgamma(a) * 0). */
 NUVMATH_API double UpperIncompleteGamma(double a, double x);
 /* I_x(a, b). x outside [0, 1] (NaN is not):
- * "\n\n ERROR: 0.0 < 'x' = %12.3e > 1.0 in routine betai \n" on stderr, exit(1); betacf's exit
+ * "\n\n ERROR: 0.0 < 'x' = %12.3e > 1.0 in routine betai \n" on stderr, exit(1) (handler: NaN); betacf's exit
  * where its fraction fails (large a or b, beyond about 3e4). a, b unchecked. */
 NUVMATH_API double betai(double a, double b, double x);
 /* The continued fraction of I_x(a, b), for x < (a+1)/(a+b+2). Stops at a relative step below
  * 1e-15; 200 steps without it: "\n\n ERROR: a or b too big, or MAXIT too small in betacf \n" on
- * stderr, exit(1). */
+ * stderr, exit(1) (handler: NaN, and so from betai). */
 NUVMATH_API double betacf(double a, double b, double x);
 /* B(a, b) = exp(lgamma(a) + lgamma(b) - lgamma(a + b)); no checks. */
 NUVMATH_API double beta(double a, double b);

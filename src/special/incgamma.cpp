@@ -9,7 +9,8 @@
 // from a of about 4e4, the fraction from about 1e7 (beyond which gammp, but
 // not gammq, treats P as a step at x = a).
 // Bad arguments and exhausted iterations are reported on standard error;
-// only a negative x given straight to gser ends the process.
+// only a negative x given straight to gser ends the process (or, under a
+// host's error handler that returns, gives NaN).
 #include "nuvmath.h"
 #include "common/fail.h"
 #include "special/log_gamma.h"
@@ -38,8 +39,10 @@ extern "C" {
 
 double gser(double a, double x)
 {
-    if (x < 0.0)
-        nuvmath::fatal_stderr("\n ERROR15: x < 0.0 in routine gser(). \n\n");
+    if (x < 0.0) {
+        nuvmath::fatal_stderr("gser", nuvmath_error_domain, "\n ERROR15: x < 0.0 in routine gser(). \n\n");
+        return nuvmath::failed_value();
+    }
     if (x == 0.0)
         return 0.0;
     double ap = a;
