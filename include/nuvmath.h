@@ -550,15 +550,19 @@ NUVMATH_API double integrate_romberg(double (*f)(double, double, double), double
 
 /* P(a, x). x < 0 or a < 0: "\n ERROR12: Invalid arguments in gammp(). \n" on stderr, returns
  * 0.0. a below 2^-52 gives 1.0, then x below 2^-52 gives 0.0. a > 1e7 gives the step 0 / 0.5 / 1
- * at x = a; a NaN x there goes on to the fraction (NaN). */
+ * at x = a; a NaN x there goes on to the fraction (NaN). An unsettled evaluator's value outside
+ * [0, 1] is returned as the nearer end. */
 NUVMATH_API double gammp(double a, double x);
 /* Q(a, x) = 1 - P(a, x). x < 0 or a < 0: "\n ERROR13: Invalid arguments in gammq(): a:%e x:%e. \n"
- * (with a, x) on stderr, returns 0.0. */
+ * (with a, x) on stderr, returns 0.0. a below 2^-52 with 0 < x < a + 1: a E1(x) (P is 1 there),
+ * without a message. a > 1e7 with a number x: the evaluator's value where it settles in [0, 1],
+ * otherwise 1 - gammp's step (1 / 0.5 / 0 at x = a), without a message. Elsewhere a value
+ * outside [0, 1] is returned as the nearer end. */
 NUVMATH_API double gammq(double a, double x);
 /* P(a, x) by its series (for x < a + 1), relative step 1e-8. x < 0:
- * "\n ERROR15: x < 0.0 in routine gser(). \n\n" on stderr and exit(1) (handler: NaN); 1000 terms without
- * convergence: "\n ERROR16: 'a' param too large, ITMAX too small in gser(). \n\n" on stderr,
- * returns 0.0. */
+ * "\n ERROR15: x < 0.0 in routine gser(). \n\n" on stderr and exit(1) (handler: NaN);
+ * 1000 terms without convergence:
+ * "\n ERROR16: 'a' param too large, ITMAX too small in gser(). \n\n" on stderr, returns 0.0. */
 NUVMATH_API double gser(double a, double x);
 /* Q(a, x) by its continued fraction (for x >= a + 1), relative step 1e-8; 1000 steps without
  * convergence: "\n ERROR14: 'a' param too large, ITMAX too small in gcf(). \n\n" on stderr,
@@ -567,8 +571,9 @@ NUVMATH_API double gcf(double a, double x);
 /* Gamma(a, x) = tgamma(a) * gammq(a, x), with gammq's messages (then tgamma(a) * 0). */
 NUVMATH_API double UpperIncompleteGamma(double a, double x);
 /* I_x(a, b). x outside [0, 1] (NaN is not):
- * "\n\n ERROR: 0.0 < 'x' = %12.3e > 1.0 in routine betai \n" on stderr, exit(1) (handler: NaN); betacf's exit
- * where its fraction fails (large a or b, beyond about 3e4). a, b unchecked. */
+ * "\n\n ERROR: 0.0 < 'x' = %12.3e > 1.0 in routine betai \n" on stderr, exit(1) (handler:
+ * NaN); betacf's exit where its fraction fails (large a or b, beyond about 3e4). a, b
+ * unchecked. */
 NUVMATH_API double betai(double a, double b, double x);
 /* The continued fraction of I_x(a, b), for x < (a+1)/(a+b+2). Stops at a relative step below
  * 1e-15; 200 steps without it: "\n\n ERROR: a or b too big, or MAXIT too small in betacf \n" on
@@ -617,7 +622,12 @@ NUVMATH_API double bessi1(double x);
 /* Parameters first, the point (x) or probability (u) last. No argument is checked; outside a
  * domain (given as "for ..." where it matters) the formulas give what they give (Inf, NaN).
  * Integer sums and differences (n + 1, n - x, b - a + 1, ...) are formed exactly, so no long
- * argument overflows; double-to-long results saturate. Nothing prints but InBeta's warning. */
+ * argument overflows; double-to-long results saturate. Nothing prints but InBeta's warning.
+ * InGamma and InBeta stop after 300 steps and return the truncated value, which for parameters
+ * of about 1e5 and beyond near the mean may lie outside [0, 1]; the cdfs built on them (binomial,
+ * Pascal, Poisson, Erlang, normal, lognormal, chi-square, Student) return the nearer end of
+ * [0, 1] there ("kept in [0, 1]"); a NaN stays NaN. The closed-form cdfs and every pdf are as
+ * their formulas give (the pdfs run no iteration and are never below 0 inside their domain). */
 /* LogFactorial: ln(n!) = ln Gamma(n + 1) by a six-term Lanczos series, for n >= 0; ~1e-14 off 0
  * at n = 0, 1. */
 NUVMATH_API double LogFactorial(long n);
@@ -650,10 +660,11 @@ NUVMATH_API long idfEquilikely(long a, long b, double u);
 /* C(n, x) p^x (1 - p)^(n - x) through logarithms, for 0 < p < 1, 0 <= x <= n: (n, 0, 0) and
  * (n, 1, n) give NaN, x > n meaningless values. */
 NUVMATH_API double pdfBinomial(long n, double p, long x);
-/* 1.0 for x >= n, else 1 - I_p(x + 1, n - x). */
+/* 1.0 for x >= n, else 1 - I_p(x + 1, n - x), kept in [0, 1]. */
 NUVMATH_API double cdfBinomial(long n, double p, long x);
 /* Smallest x >= 0 with cdf(x) > u, stepping from trunc(n p) within 0 ... n; u >= 1 gives n (0 if
- * n < 0). */
+ * n < 0). The searches (also idfPascal, idfPoisson) return the top of their range at once where
+ * the cdf is 0 at the start and still not above u at the top. */
 NUVMATH_API long idfBinomial(long n, double p, double u);
 /* (1 - p) p^x, for 0 < p < 1, x >= 0. */
 NUVMATH_API double pdfGeometric(double p, long x);
@@ -664,17 +675,17 @@ NUVMATH_API double cdfGeometric(double p, long x);
 NUVMATH_API long idfGeometric(double p, double u);
 /* C(n + x - 1, x) p^x (1 - p)^n through logarithms, for n >= 1, 0 < p < 1, x >= 0. */
 NUVMATH_API double pdfPascal(long n, double p, long x);
-/* 1 - I_p(x + 1, n). */
+/* 1 - I_p(x + 1, n), kept in [0, 1]. */
 NUVMATH_API double cdfPascal(long n, double p, long x);
 /* Smallest x >= 0 with cdf(x) > u, stepping from trunc(n p/(1 - p)); u >= 1 gives LONG_MAX; p >= 1
  * gives LONG_MAX (u >= 0) or 0. */
 NUVMATH_API long idfPascal(long n, double p, double u);
 /* m^x e^-m / x! through logarithms, for m > 0, x >= 0. */
 NUVMATH_API double pdfPoisson(double m, long x);
-/* 1 - P(x + 1, m). */
+/* 1 - P(x + 1, m), kept in [0, 1]. */
 NUVMATH_API double cdfPoisson(double m, long x);
-/* Smallest x >= 0 with cdf(x) > u, stepping from trunc(m) (~sqrt(m) steps); u >= 1, or a cdf of 0
- * at the start, gives LONG_MAX. */
+/* Smallest x >= 0 with cdf(x) > u, stepping from trunc(m) (~sqrt(m) steps); u >= 1 gives
+ * LONG_MAX, as does a cdf of 0 at the start that is still not above u at LONG_MAX (m = +inf). */
 NUVMATH_API long idfPoisson(double m, double u);
 /* 1/(b - a) whatever x is (for a < b). */
 NUVMATH_API double pdfUniform(double a, double b, double x);
@@ -690,7 +701,7 @@ NUVMATH_API double cdfExponential(double m, double x);
 NUVMATH_API double idfExponential(double m, double u);
 /* Density of the sum of n exponentials of mean b, for n >= 1, b > 0, x > 0 (x < 0: NaN). */
 NUVMATH_API double pdfErlang(long n, double b, double x);
-/* P(n, x/b). */
+/* P(n, x/b), kept in [0, 1]. */
 NUVMATH_API double cdfErlang(long n, double b, double x);
 /* Newton inverses (idfErlang, idfChisquare, idfStudent, idfNormal, idfLognormal): the Newton
  * result wherever it settles (|step| < 1e-10), at any u; after 200 unsettled steps, or at a NaN
@@ -701,13 +712,13 @@ NUVMATH_API double cdfErlang(long n, double b, double x);
 NUVMATH_API double idfErlang(long n, double b, double u);
 /* Density at x > 0 of the chi-square distribution with n degrees of freedom (x < 0: NaN). */
 NUVMATH_API double pdfChisquare(long n, double x);
-/* P(n/2, x/2). */
+/* P(n/2, x/2), kept in [0, 1]. */
 NUVMATH_API double cdfChisquare(long n, double x);
 /* Newton from n, with the safeguards of idfErlang (halving included). */
 NUVMATH_API double idfChisquare(long n, double u);
 /* Density of Student's t with n >= 1 degrees of freedom. */
 NUVMATH_API double pdfStudent(long n, double x);
-/* From I(x^2/(x^2 + n); 1/2, n/2); exactly 0.5 at x = 0; where x^2 overflows
+/* From I(x^2/(x^2 + n); 1/2, n/2), kept in [0, 1]; exactly 0.5 at x = 0; where x^2 overflows
  * the ratio is taken as its limit 1 (so +-inf give 1 and 0). */
 NUVMATH_API double cdfStudent(long n, double x);
 /* Newton from 0, with the fallback of idfErlang (no halving); exactly 0 at u = 0.5. */

@@ -20,13 +20,13 @@
 namespace {
 
 constexpr int kMaxIt = 200;
-constexpr double kFloor = 2.220446049250313e-16;  // 2^-52
+constexpr double kEpsilon = 2.220446049250313e-16;  // 2^-52, 0x1p-52
 constexpr double kCfTol = 1e-15;
 
 // Lentz's guard: a vanishing denominator is replaced by a tiny positive one.
 inline double floored(double v)
 {
-    return fabs(v) < kFloor ? kFloor : v;
+    return fabs(v) < kEpsilon ? kEpsilon : v;
 }
 
 }  // namespace
