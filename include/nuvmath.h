@@ -612,10 +612,10 @@ NUVMATH_API double bessi1(double x);
  * for a <= 300, 300 and 100 (all measured). betai, betacf, beta: to 1e-10 for a, b <= 300 (all
  * measured). MultivarLnGamma: to 1e-10 for a <= 300. Hermite: to 1e-10 for n <= 30 on
  * |x| <= 8. BesselI, BesselI0, BesselI1: to 1e-10 only for x below about 0.5 (nu <= 1), 0.12
- * (nu = 5), 0.02 (nu = 10); to 1e-6 for x <= 67 (nu <= 5; 0.23 at nu = 10), NaN from about 73.
+ * (nu = 5), 0.02 (nu = 10); to 1e-6 for x <= 67 (nu <= 5; 0.23 at nu = 10), NaN from 73 to 85.
  * Izero: to 1e-10 for |x| <= 700. bessi: to 1e-10 for x <= 18, 23, 57, 142, 354 at n = 2, 3, 5,
  * 10, 20 (and x <= 700 at n = 50), to 1e-6 for x <= 36, 46, 90, 282, 557. bessi0, bessi1: to
- * 1e-6 for |x| <= 700, to 1e-10 only below |x| = 0.03. */
+ * 1e-6 for |x| <= 700, to 1e-10 only below |x| of about 0.03. */
 
 /* ==== Probability distributions ======================================== */
 
@@ -754,8 +754,8 @@ NUVMATH_API double idfLognormal(double a, double b, double u);
  * exact to m <= 1000. pdfErlang n <= 100 / n <= 1e6; cdfErlang n <= 30 / n <= 3000 (1e-5 at
  * 5000); idfErlang (u in [1e-6, 1 - 1e-6]) n <= 100 / n <= 5000. pdfChisquare n <= 100 /
  * n <= 1e6; cdfChisquare n <= 100 / n <= 7000 (1e-5 at 1e4, 0.09 at 3e5: a p-value from it is
- * meaningless there); idfChisquare n = 2 ... 300 / n = 2 ... 1e4, never below 1e-10 (n = 1 and
- * u <= 1e-5 come out near 1e-10). pdfStudent n <= 1e5 / n <= 1e7; cdfStudent n <= 1e5 /
+ * meaningless there); idfChisquare n = 2 ... 300 / n = 2 ... 1e4, but at n = 1 quantiles below
+ * 1e-10 (u below about 1e-5) come out near 1e-10. pdfStudent n <= 1e5 / n <= 1e7; cdfStudent n <= 1e5 /
  * n <= 1e9 (relative 1e-4 and worse from n = 1e11, where ln B(1/2, n/2) is a difference of two
  * huge log-gammas); idfStudent (u in [1e-6, 1 - 1e-6]) never / n <= 1e7. pdfNormal, cdfNormal
  * for |z| <= 12, pdfLognormal, cdfLognormal for |z| <= 8: to 1e-10. idfNormal to 1e-10 for u in

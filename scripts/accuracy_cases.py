@@ -25,7 +25,7 @@ class Case:
     def __init__(self, family, fn, grid, points, ref, peer=None, peer_call=None, peer_text=None,
                  kind="rel", xi=-1, xscale="log", xlabel="x", label=None, call=None,
                  by=None, by_name=None, split=None, direction="up", group=None, ref_cdf=None,
-                 where=None, where_text=""):
+                 where=None, where_text="", xfun=None):
         self.family, self.fn, self.grid, self.points, self.ref = family, fn, grid, points, ref
         self.peer = peer                      # GSL's function, by name
         self.peer_call = peer_call            # (gsl function, *point) -> value; default f(*point)
@@ -40,6 +40,7 @@ class Case:
         self.group = group or fn              # cases of one group share one range
         self.where = where                    # the points the range is judged on (default all)
         self.where_text = where_text          # ... said in words
+        self.xfun = xfun                      # the plot's abscissa, when not p[xi]
         self.ref_cdf = ref_cdf                # discrete quantiles: the reference cdf
 
 
@@ -598,7 +599,7 @@ linalg = [
          group="RotMat2AxisAngle (near 0)"),
     Case(LA, "RotMat2AxisAngle", "as above, t = pi - d, d: 23 log-spaced in [1e-12, 0.1]",
          [(t,) for t in _ANGPI], _axis_angle_ref, call=lambda lib, t: _axis_angle(lib, t, False),
-         kind="rot", xscale="linear", xlabel="angle t", label="RotMat2AxisAngle (near pi)",
+         kind="rot", xfun=lambda t: math.pi - t, xlabel="pi - t", label="RotMat2AxisAngle (near pi)",
          by=lambda t: math.pi - t, by_name="pi - t", direction="down",
          group="RotMat2AxisAngle (near pi)"),
     Case(LA, "RotMat2AxisAngleQuat", "as RotMat2AxisAngle near 0", [(t,) for t in _ANG0],
@@ -607,7 +608,7 @@ linalg = [
          direction="down", group="RotMat2AxisAngleQuat (near 0)"),
     Case(LA, "RotMat2AxisAngleQuat", "as RotMat2AxisAngle near pi", [(t,) for t in _ANGPI],
          _axis_angle_ref, call=lambda lib, t: _axis_angle(lib, t, True), kind="rot",
-         xscale="linear", xlabel="angle t", label="RotMat2AxisAngleQuat (near pi)",
+         xfun=lambda t: math.pi - t, xlabel="pi - t", label="RotMat2AxisAngleQuat (near pi)",
          by=lambda t: math.pi - t, by_name="pi - t", direction="down",
          group="RotMat2AxisAngleQuat (near pi)"),
 ]

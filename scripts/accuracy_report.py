@@ -63,7 +63,7 @@ def plot_family(fam, title, results, path):
         ax.set_visible(False)
     for ax, r in zip(axes.flat, rs):
         c = r["case"]
-        xs = [p[c.xi] for p in c.points]
+        xs = [c.xfun(*p) if c.xfun else p[c.xi] for p in c.points]
         for key, colour, marker, lab in (("ours_err", "tab:blue", "o", "nuvmath"),
                                          ("peer_err", "tab:orange", "x", "GSL")):
             errs = r.get(key)
@@ -155,8 +155,8 @@ def range_text(g, tol):
         if not ok:
             return "none"
         if len(ok) == len(g["keys"]):
-            return "all"
-        return ", ".join(str(k + 1) for k in sorted(ok))
+            return "all %d integrands" % len(ok)
+        return "integrands " + ", ".join(str(k + 1) for k in sorted(ok))
     last, first_bad = g["reach"][tol]
     keys = g["keys"]
     rel = "≥" if c.direction == "down" else "≤"
@@ -170,7 +170,8 @@ def range_text(g, tol):
 
 def range_rows(rngs):
     rows = []
-    for g in sorted(rngs, key=lambda g: (g["case"].family, g["group"], g["split"])):
+    fam_order = {f: i for i, (f, _, _) in enumerate(FAMILIES)}
+    for g in sorted(rngs, key=lambda g: (fam_order.get(g["case"].family, 99), g["order"], g["split"])):
         c = g["case"]
         measure = ("absolute" if judged_absolutely(c) else
                    "backward (u)" if c.kind == "int" else
@@ -230,7 +231,8 @@ def write_report(results, rngs, outdir, meta):
     A("| function | measure | to 1e-10 | to 1e-6 | worst on the grids |")
     A("|---|---|---|---|---|")
     for name, measure, r10, r6, worst, _ in range_rows(rngs):
-        A("| `%s` | %s | %s | %s | %s |" % (name, measure, r10, r6, worst))
+        A("| `%s` | %s | %s | %s | %s |" % (name, measure, r10.replace("|", "\\|"),
+                                            r6.replace("|", "\\|"), worst))
     A("")
     A("## Summary")
     A("")
