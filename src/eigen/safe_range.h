@@ -30,6 +30,12 @@
 // underflow; eigenvectors, singular vectors and what is built from them alone
 // do not depend on the scale. No square root of the matrix is taken, so any
 // power of two serves. Infinite and NaN elements are left as they are.
+//
+// What remains: on about 2 in 10^4 of the random search's matrices (orders 2
+// to 50, elements spread over the whole double range, tests/eigen/search)
+// the Golub-Reinsch SVD still fails to converge after the scaling, at every
+// scale; each has kept elements of about 2^-390 to 2^-450 of the largest.
+// Only reading far larger elements as zero would avoid it.
 #ifndef NUVMATH_EIGEN_SAFE_RANGE_H
 #define NUVMATH_EIGEN_SAFE_RANGE_H
 
