@@ -10,6 +10,7 @@
 #include "matrix.h"
 #include "values.h"
 #include "paths.h"
+#include "memcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -267,11 +268,13 @@ TEST_P(GemmKernel, ZerosInfinitiesAndNaNs)
 
 TEST_P(GemmKernel, LargeProduct)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     check(kernel(), {.m = 1000, .n = 1001, .k = 517, .awkward = 0.0002}, 300);
 }
 
 TEST_P(GemmKernel, AddsToCurrentContents)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     // C += a*b, as the three-factor product and the inverses use it after
     // clearing C their own way: the same sizes and forms, C's entries (with
     // awkward values among them) as the start of every sum.

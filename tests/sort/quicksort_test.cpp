@@ -1,6 +1,7 @@
 #include "nuvmath.h"
 #include "capture.h"
 #include "rand_hooks.h"
+#include "memcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,7 @@ TEST(Quicksort, ShapesOfAFewThousandComeOutAscendingAndPaired)
 
 TEST(Quicksort, ArraysOfAMillion)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     for (const char *name : {"random", "sorted", "few distinct"})
         for (Form f : kForms) {
             const Shape &s = *std::find_if(std::begin(kShapes), std::end(kShapes),
@@ -107,6 +109,7 @@ TEST(Quicksort, ArraysOfAMillion)
 
 TEST(Quicksort, SortedTenMillion)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     const int n = 10000000;
     std::vector<double> a(n);
     for (int i = 0; i < n; i++)
