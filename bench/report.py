@@ -37,10 +37,10 @@ TARGETS = {
     "PseudoinvSymGSL reconstruction": ("cblas_dgemm (B^T)", ">=", 0.5),
     "InvSymEigenOp reconstruction": ("cblas_dgemm (B^T)", ">=", 0.5),
     "kernel cholesky_rows": ("dpotrf", ">=", 0.35),
-    # What this core can stream from L1, L2 and memory while the table ran.
-    "stream read KiB": ("(read rate)", "bandwidth", None),
     "kernel cholesky_rows avx2": ("dpotrf", ">=", 0.35),
     "kernel cholesky_rows sse2": ("dpotrf", "info", None),
+    # What this core can stream from L1, L2 and memory while the table ran.
+    "stream read KiB": ("(read rate)", "bandwidth", None),
     "ludcmp": ("dgetrf", ">=", 0.95),
     "matinv": ("dgetrf+dgetri", ">=", 0.85),
     "cholesky": ("dpotrf", ">=", 0.8),
