@@ -36,9 +36,13 @@ TARGETS = {
     "genrand_int32": ("std::mt19937", ">=", 1.0),
     "genrand_int32_vs_gsl": ("gsl_rng_get", ">=", 1.5),
     "genrand_real2": ("gsl_rng_uniform", ">=", 1.5),
-    "quicksort": ("std::sort", "<=", 1.25),
-    "quicksort2d": ("std::sort (pairs)", "<=", 1.5),
 }
+# The full sorts on 10^6 doubles: four kinds of input, the way the library
+# orders each in the name (bench/sort_bench.cpp).
+for kind in ("random, radix", "sorted, run scan", "reversed, run scan + reversal", "duplicates, radix"):
+    TARGETS["quicksort " + kind] = ("std::sort", "<=", 0.5)
+for kind in ("random, radix", "sorted, run scan", "reversed, run scan + reversal", "duplicates, radix"):
+    TARGETS["quicksort2d " + kind] = ("std::sort (pairs)", "<=", 0.5)
 GSL = {
     "gammp": "gsl_sf_gamma_inc_P", "gammq": "gsl_sf_gamma_inc_Q", "betai": "gsl_sf_beta_inc",
     "InGamma": "gsl_sf_gamma_inc_P", "InBeta": "gsl_sf_beta_inc", "bessi0": "gsl_sf_bessel_I0",
