@@ -1,6 +1,9 @@
 // Runs the demo host program as a user would and checks its report: the
 // recovered rotation is as close as the noise allows, the residual matches the
-// noise model, and bad arguments are refused.
+// noise model, the goodness-of-fit p-value is right wherever it is printed, and
+// bad arguments are refused.
+#include <gsl/gsl_cdf.h>
+#include <gsl/gsl_randist.h>
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -85,5 +88,43 @@ TEST(Demo, HelpAndBadArguments)
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.out.find("nuvmath-demo:"), std::string::npos);
         EXPECT_NE(r.out.find("usage:"), std::string::npos);
+    }
+}
+
+// The p-value and the 95% range come from cdfChisquare and idfChisquare, whose
+// 300-term series and fraction lose accuracy for large shapes (0.797 printed
+// for a true 0.701 at 299994 degrees of freedom). Wherever the demo prints
+// them they must agree with GSL's chi-square functions to the printed digits;
+// beyond the accurate range it must say that the fit is not judged, and print
+// no number that looks like a p-value.
+TEST(Demo, PrintsAPValueOnlyWhereItIsRight)
+{
+    for (int points : {3, 300, 2000, 2335}) {
+        SCOPED_TRACE(points);
+        DemoRun r = run_demo("--seed 3 --points " + std::to_string(points));
+        ASSERT_EQ(r.status, 0) << r.out;
+        double chi2 = value_after(r.out, "RSS/sigma^2:");
+        double dof = value_after(r.out, "with ");
+        ASSERT_EQ(dof, 3.0 * points - 6);
+        // p is printed to 4 decimals (5e-5) and the statistic to 3, which
+        // moves p by up to 5e-4 times the density; the cdf itself adds 1e-6.
+        double tol = 5e-5 + 5e-4 * gsl_ran_chisq_pdf(chi2, dof) + 1e-6;
+        EXPECT_NEAR(value_after(r.out, "p ="), gsl_cdf_chisq_Q(chi2, dof), tol) << r.out;
+        double lo = NAN, hi = NAN;
+        size_t at = r.out.find("Expected 95% range:");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        ASSERT_EQ(sscanf(r.out.c_str() + at, "Expected 95%% range: [%lf, %lf]", &lo, &hi), 2) << r.out;
+        EXPECT_NEAR(lo, gsl_cdf_chisq_Pinv(0.025, dof), 2e-3) << r.out;
+        EXPECT_NEAR(hi, gsl_cdf_chisq_Pinv(0.975, dof), 2e-3) << r.out;
+        EXPECT_EQ(r.out.find("not judged"), std::string::npos) << r.out;
+    }
+    for (int points : {2336, 100000, 1000000}) {
+        SCOPED_TRACE(points);
+        DemoRun r = run_demo("--seed 3 --points " + std::to_string(points));
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find("Goodness of fit:           not judged"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("p ="), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("Expected 95%"), std::string::npos) << r.out;
+        EXPECT_EQ(value_after(r.out, "with "), 3.0 * points - 6);
     }
 }

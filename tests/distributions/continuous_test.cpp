@@ -3,6 +3,7 @@
 // where it does not.
 #include "nuvmath.h"
 #include "capture.h"
+#include "values.h"
 #include "distributions/std_normal.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ Rule newton_rule(double start, bool halve, double u, const Fn &cdf, const Fn &pd
     return r;
 }
 
-bool same_bits(double a, double b) { return memcmp(&a, &b, sizeof a) == 0; }
+using nmtest::BitsEqual;
 
 // One Newton distribution: the library's inverse, its cdf and pdf, the start
 // and whether non-positive iterates are halved, and GSL's quantile.
@@ -216,7 +217,7 @@ TEST(ContinuousDistributions, NewtonResultWhereverTheRuleSettles)
             Rule r = newton_rule(c.start, c.halve, u, c.cdf, c.pdf);
             if (r.settled) {
                 settled++;
-                ASSERT_TRUE(same_bits(c.idf(u), r.x)) << c.name << " u = " << u;
+                ASSERT_TRUE(BitsEqual(c.idf(u), r.x)) << c.name << " u = " << u;
             }
         }
     EXPECT_GT(settled, 2000);
@@ -225,7 +226,7 @@ TEST(ContinuousDistributions, NewtonResultWhereverTheRuleSettles)
         for (double u : {0.0, 1.0}) {
             Rule r = newton_rule(c.start, c.halve, u, c.cdf, c.pdf);
             if (r.settled)
-                EXPECT_TRUE(same_bits(c.idf(u), r.x)) << c.name << " u = " << u;
+                EXPECT_TRUE(BitsEqual(c.idf(u), r.x)) << c.name << " u = " << u;
         }
 }
 
@@ -268,7 +269,7 @@ TEST(ContinuousDistributions, HalvedFirstStepStaysPositive)
         EXPECT_GT(x, 0.0);
         Rule r = newton_rule(c.start, true, c.u, c.cdf, c.pdf);
         ASSERT_TRUE(r.settled);
-        EXPECT_TRUE(same_bits(x, r.x));
+        EXPECT_TRUE(BitsEqual(x, r.x));
     }
 }
 
@@ -333,7 +334,7 @@ TEST(ContinuousDistributions, OutsideTheUnitInterval)
             EXPECT_EQ(o.err, "");
             Rule r = newton_rule(c.start, c.halve, u, c.cdf, c.pdf);
             if (r.settled) {
-                EXPECT_TRUE(same_bits(x, r.x)) << c.name << " u = " << u;
+                EXPECT_TRUE(BitsEqual(x, r.x)) << c.name << " u = " << u;
             } else {
                 EXPECT_TRUE(std::isnan(x)) << c.name << " u = " << u;
                 nans++;

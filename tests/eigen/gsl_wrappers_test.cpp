@@ -1,7 +1,10 @@
 // The wrappers against GSL's own results: the same calls made here directly on
 // a copy agree bit for bit, and the results are checked as decompositions.
 #include "nuvmath.h"
-#include "eigen_support.h"
+#include "fills.h"
+#include "matrix.h"
+#include "residuals.h"
+#include "values.h"
 
 #include <gsl/gsl_eigen.h>
 #include <gsl/gsl_errno.h>
@@ -15,8 +18,8 @@
 #include <random>
 #include <vector>
 
-using eigentest::Mat;
-using eigentest::SameBits;
+using nmtest::Matrix;
+using nmtest::BitsEqual;
 
 namespace {
 
@@ -25,8 +28,8 @@ namespace {
 // sort type (for the value-only solver any sort means ascending).
 struct Direct {
     std::vector<double> eval;
-    Mat evec;
-    Mat work;
+    Matrix evec;
+    Matrix work;
     explicit Direct(int n) : eval(n), evec(n), work(n) {}
 };
 
@@ -83,26 +86,26 @@ TEST(EigenWrappers, EigenvaluesMatchGslAndKeepTheInput)
     std::mt19937 g(11);
     for (int n : kSizes) {
         SCOPED_TRACE(n);
-        Mat a(n);
-        eigentest::FillSymmetric(a, n, g);
-        Mat orig = a;
+        Matrix a(n);
+        nmtest::FillSymmetric(a, n, g);
+        Matrix orig = a;
         std::vector<double> eval(n);
 
         EigenvalsGSL(a, n, eval.data());
-        EXPECT_TRUE(SameBits(a, orig, n));
+        EXPECT_TRUE(BitsEqual(a, orig, n));
         Direct sorted = DirectEigenvalues(orig, n, true);
-        EXPECT_TRUE(SameBits(eval.data(), sorted.eval.data(), n));
+        EXPECT_TRUE(BitsEqual(eval.data(), sorted.eval.data(), n));
         for (int k = 1; k < n; k++)
             EXPECT_LE(eval[k - 1], eval[k]);
 
         // Dest: GSL's order, no sort, and the working values left in a.
         EigenvalsGSLDest(a, n, eval.data());
         Direct raw = DirectEigenvalues(orig, n, false);
-        EXPECT_TRUE(SameBits(eval.data(), raw.eval.data(), n));
-        EXPECT_TRUE(SameBits(a, raw.work, n));
+        EXPECT_TRUE(BitsEqual(eval.data(), raw.eval.data(), n));
+        EXPECT_TRUE(BitsEqual(a, raw.work, n));
         for (int i = 0; i < n; i++)
             for (int j = i + 1; j < n; j++)
-                EXPECT_EQ(eigentest::Bits(a[i][j]), eigentest::Bits(orig[i][j])) << "upper triangle untouched";
+                EXPECT_EQ(nmtest::Bits(a[i][j]), nmtest::Bits(orig[i][j])) << "upper triangle untouched";
     }
 }
 
@@ -116,22 +119,22 @@ TEST(EigenWrappers, EigensystemMatchesGslForEverySortCode)
     const Code codes[] = {{0, GSL_EIGEN_SORT_VAL_ASC}, {1, GSL_EIGEN_SORT_VAL_DESC}, {2, -1}, {3, -1}, {-1, -1}};
     std::mt19937 g(12);
     for (int n : kSizes) {
-        Mat a(n);
-        eigentest::FillSymmetric(a, n, g);
-        Mat orig = a;
+        Matrix a(n);
+        nmtest::FillSymmetric(a, n, g);
+        Matrix orig = a;
         for (const Code &c : codes) {
             SCOPED_TRACE(testing::Message() << "n " << n << " sort " << c.sort);
             Direct want = DirectEigensystem(orig, n, c.gsl);
             std::vector<double> eval(n);
-            Mat evec(n);
+            Matrix evec(n);
 
             EigenGSL(a, n, eval.data(), evec, c.sort);
-            EXPECT_TRUE(SameBits(a, orig, n));
-            EXPECT_TRUE(SameBits(eval.data(), want.eval.data(), n));
-            EXPECT_TRUE(SameBits(evec, want.evec, n));
+            EXPECT_TRUE(BitsEqual(a, orig, n));
+            EXPECT_TRUE(BitsEqual(eval.data(), want.eval.data(), n));
+            EXPECT_TRUE(BitsEqual(evec, want.evec, n));
             // Column k is the unit eigenvector of eval[k].
             EXPECT_LT(EigenResidual(orig, eval.data(), evec, n), 1e-14 * n);
-            EXPECT_LT(eigentest::OrthonormalityError(evec, n), 1e-14 * n);
+            EXPECT_LT(nmtest::OrthonormalityError(evec, n), 1e-14 * n);
             for (int k = 1; k < n; k++) {
                 if (c.sort == 0)
                     EXPECT_LE(eval[k - 1], eval[k]);
@@ -139,21 +142,21 @@ TEST(EigenWrappers, EigensystemMatchesGslForEverySortCode)
                     EXPECT_GE(eval[k - 1], eval[k]);
             }
 
-            Mat d = orig;
+            Matrix d = orig;
             EigenGSLDest(d, n, eval.data(), evec, c.sort);
-            EXPECT_TRUE(SameBits(eval.data(), want.eval.data(), n));
-            EXPECT_TRUE(SameBits(evec, want.evec, n));
-            EXPECT_TRUE(SameBits(d, want.work, n));
+            EXPECT_TRUE(BitsEqual(eval.data(), want.eval.data(), n));
+            EXPECT_TRUE(BitsEqual(evec, want.evec, n));
+            EXPECT_TRUE(BitsEqual(d, want.work, n));
         }
     }
 }
 
 TEST(EigenWrappers, DiagonalAndOrderOne)
 {
-    Mat a{{3, 0, 0}, {0, 1, 0}, {0, 0, 2}};
-    Mat orig = a;
+    Matrix a{{3, 0, 0}, {0, 1, 0}, {0, 0, 2}};
+    Matrix orig = a;
     double eval[3];
-    Mat evec(3);
+    Matrix evec(3);
     EigenGSL(a, 3, eval, evec, 0);
     EXPECT_EQ(eval[0], 1.0);
     EXPECT_EQ(eval[1], 2.0);
@@ -161,18 +164,18 @@ TEST(EigenWrappers, DiagonalAndOrderOne)
     EXPECT_EQ(fabs(evec[1][0]), 1.0);
     EXPECT_EQ(fabs(evec[2][1]), 1.0);
     EXPECT_EQ(fabs(evec[0][2]), 1.0);
-    EXPECT_TRUE(SameBits(a, orig, 3));
+    EXPECT_TRUE(BitsEqual(a, orig, 3));
     EigenGSL(a, 3, eval, evec, 1);
     EXPECT_EQ(eval[0], 3.0);
     EXPECT_EQ(eval[1], 2.0);
     EXPECT_EQ(eval[2], 1.0);
     EXPECT_EQ(fabs(evec[0][0]), 1.0);
 
-    Mat one{{-2.5}};
+    Matrix one{{-2.5}};
     double e1;
     EigenvalsGSL(one, 1, &e1);
     EXPECT_EQ(e1, -2.5);
-    Mat v1(1);
+    Matrix v1(1);
     EigenGSL(one, 1, &e1, v1, 0);
     EXPECT_EQ(e1, -2.5);
     EXPECT_EQ(fabs(v1[0][0]), 1.0);
@@ -183,22 +186,22 @@ TEST(EigenWrappers, StrictUpperTriangleIsIgnored)
 {
     std::mt19937 g(13);
     const int n = 6;
-    Mat sym(n);
-    eigentest::FillSymmetric(sym, n, g);
-    Mat junk = sym;
+    Matrix sym(n);
+    nmtest::FillSymmetric(sym, n, g);
+    Matrix junk = sym;
     for (int i = 0; i < n; i++)
         for (int j = i + 1; j < n; j++)
             junk[i][j] = 100.0 + i * n + j;
 
     std::vector<double> e1(n), e2(n);
-    Mat v1(n), v2(n);
+    Matrix v1(n), v2(n);
     EigenvalsGSL(sym, n, e1.data());
     EigenvalsGSL(junk, n, e2.data());
-    EXPECT_TRUE(SameBits(e1.data(), e2.data(), n));
+    EXPECT_TRUE(BitsEqual(e1.data(), e2.data(), n));
     EigenGSL(sym, n, e1.data(), v1, 0);
     EigenGSL(junk, n, e2.data(), v2, 0);
-    EXPECT_TRUE(SameBits(e1.data(), e2.data(), n));
-    EXPECT_TRUE(SameBits(v1, v2, n));
+    EXPECT_TRUE(BitsEqual(e1.data(), e2.data(), n));
+    EXPECT_TRUE(BitsEqual(v1, v2, n));
 }
 
 TEST(SvdWrappers, GolubReinschAndJacobiMatchGsl)
@@ -206,32 +209,32 @@ TEST(SvdWrappers, GolubReinschAndJacobiMatchGsl)
     std::mt19937 g(21);
     for (int n : kSizes) {
         SCOPED_TRACE(n);
-        Mat a(n);
-        eigentest::FillRandom(a, n, g);  // not symmetric
-        Mat orig = a;
+        Matrix a(n);
+        nmtest::FillUniform(a, n, g);  // not symmetric
+        Matrix orig = a;
 
-        Mat wu = orig, wv(n);
+        Matrix wu = orig, wv(n);
         std::vector<double> ws(n), work(n);
         gsl_matrix_view um = gsl_matrix_view_array(wu[0], n, n), vm = gsl_matrix_view_array(wv[0], n, n);
         gsl_vector_view sv = gsl_vector_view_array(ws.data(), n), wk = gsl_vector_view_array(work.data(), n);
         gsl_linalg_SV_decomp(&um.matrix, &vm.matrix, &sv.vector, &wk.vector);
 
         std::vector<double> s(n);
-        Mat v(n);
+        Matrix v(n);
         svdGSLDest(a, n, s.data(), v);
-        EXPECT_TRUE(SameBits(a, wu, n));
-        EXPECT_TRUE(SameBits(v, wv, n));
-        EXPECT_TRUE(SameBits(s.data(), ws.data(), n));
-        EXPECT_LT(eigentest::ProductResidual(a, s.data(), v, orig, n), 1e-14 * n);
-        EXPECT_LT(eigentest::OrthonormalityError(a, n), 1e-14 * n);
-        EXPECT_LT(eigentest::OrthonormalityError(v, n), 1e-14 * n);
+        EXPECT_TRUE(BitsEqual(a, wu, n));
+        EXPECT_TRUE(BitsEqual(v, wv, n));
+        EXPECT_TRUE(BitsEqual(s.data(), ws.data(), n));
+        EXPECT_LT(nmtest::ProductResidual(a, s.data(), v, orig, n), 1e-14 * n);
+        EXPECT_LT(nmtest::OrthonormalityError(a, n), 1e-14 * n);
+        EXPECT_LT(nmtest::OrthonormalityError(v, n), 1e-14 * n);
         for (int k = 0; k < n; k++) {
             EXPECT_GE(s[k], 0.0);
             if (k > 0)
                 EXPECT_LE(s[k], s[k - 1]);
         }
 
-        Mat ju = orig, jv(n);
+        Matrix ju = orig, jv(n);
         std::vector<double> js(n);
         gsl_matrix_view jum = gsl_matrix_view_array(ju[0], n, n), jvm = gsl_matrix_view_array(jv[0], n, n);
         gsl_vector_view jsv = gsl_vector_view_array(js.data(), n);
@@ -240,10 +243,10 @@ TEST(SvdWrappers, GolubReinschAndJacobiMatchGsl)
         a = orig;
         EXPECT_EQ(svdGSLJacobiDest(a, n, s.data(), v), want_status);
         EXPECT_EQ(want_status, GSL_SUCCESS);
-        EXPECT_TRUE(SameBits(a, ju, n));
-        EXPECT_TRUE(SameBits(v, jv, n));
-        EXPECT_TRUE(SameBits(s.data(), js.data(), n));
-        EXPECT_LT(eigentest::ProductResidual(a, s.data(), v, orig, n), 1e-14 * n);
+        EXPECT_TRUE(BitsEqual(a, ju, n));
+        EXPECT_TRUE(BitsEqual(v, jv, n));
+        EXPECT_TRUE(BitsEqual(s.data(), js.data(), n));
+        EXPECT_LT(nmtest::ProductResidual(a, s.data(), v, orig, n), 1e-14 * n);
         for (int k = 1; k < n; k++)
             EXPECT_LE(s[k], s[k - 1]);
     }
@@ -254,30 +257,30 @@ TEST(SvdWrappers, CalcGslSvd3ReturnsVTransposed)
 {
     std::mt19937 g(22);
     for (int trial = 0; trial < 20; trial++) {
-        Mat a(3);
-        eigentest::FillRandom(a, 3, g);
-        Mat orig = a, u(3), vt(3);
+        Matrix a(3);
+        nmtest::FillUniform(a, 3, g);
+        Matrix orig = a, u(3), vt(3);
         double s[3];
         CalcGSLSVD3(a, u, s, vt);
-        EXPECT_TRUE(SameBits(a, orig, 3));
+        EXPECT_TRUE(BitsEqual(a, orig, 3));
 
-        Mat ju = orig, jv(3);
+        Matrix ju = orig, jv(3);
         double js[3];
         gsl_matrix_view jum = gsl_matrix_view_array(ju[0], 3, 3), jvm = gsl_matrix_view_array(jv[0], 3, 3);
         gsl_vector_view jsv = gsl_vector_view_array(js, 3);
         gsl_linalg_SV_decomp_jacobi(&jum.matrix, &jvm.matrix, &jsv.vector);
-        EXPECT_TRUE(SameBits(u, ju, 3));
-        EXPECT_TRUE(SameBits(s, js, 3));
+        EXPECT_TRUE(BitsEqual(u, ju, 3));
+        EXPECT_TRUE(BitsEqual(s, js, 3));
         for (int i = 0; i < 3; i++)
             for (int j = 0; j < 3; j++)
-                EXPECT_EQ(eigentest::Bits(vt[i][j]), eigentest::Bits(jv[j][i]));
+                EXPECT_EQ(nmtest::Bits(vt[i][j]), nmtest::Bits(jv[j][i]));
 
         // u*diag(s)*vt, vt used as given: the residual helper takes R^T's rows.
-        Mat v(3);
+        Matrix v(3);
         for (int i = 0; i < 3; i++)
             for (int j = 0; j < 3; j++)
                 v[i][j] = vt[j][i];
-        EXPECT_LT(eigentest::ProductResidual(u, s, v, orig, 3), 1e-15 * 8);
+        EXPECT_LT(nmtest::ProductResidual(u, s, v, orig, 3), 1e-15 * 8);
         EXPECT_GE(s[0], s[1]);
         EXPECT_GE(s[1], s[2]);
     }
@@ -288,28 +291,28 @@ TEST(CholeskyWrapper, MatchesGslAndReturnsItsStatus)
     std::mt19937 g(31);
     for (int n : kSizes) {
         SCOPED_TRACE(n);
-        Mat a(n);
-        eigentest::FillSpd(a, n, g);
-        Mat want = a;
+        Matrix a(n);
+        nmtest::FillSpd(a, n, g);
+        Matrix want = a;
         gsl_matrix_view wm = gsl_matrix_view_array(want[0], n, n);
         ASSERT_EQ(gsl_linalg_cholesky_decomp(&wm.matrix), GSL_SUCCESS);
-        Mat orig = a;
+        Matrix orig = a;
         EXPECT_EQ(CholeskyGSLDest(a, n), GSL_SUCCESS);
-        EXPECT_TRUE(SameBits(a, want, n));
+        EXPECT_TRUE(BitsEqual(a, want, n));
         // L on and below the diagonal, L^T above it, L*L^T = A.
-        Mat l(n);
+        Matrix l(n);
         for (int i = 0; i < n; i++)
             for (int j = 0; j <= i; j++) {
                 l[i][j] = a[i][j];
                 EXPECT_EQ(a[j][i], a[i][j]);
             }
-        EXPECT_LT(eigentest::ProductResidual(l, nullptr, l, orig, n), 1e-14 * n * n);
+        EXPECT_LT(nmtest::ProductResidual(l, nullptr, l, orig, n), 1e-14 * n * n);
     }
 
     // Not positive definite: with GSL's handler switched off, its error code
     // comes back to the caller.
     gsl_error_handler_t *old = gsl_set_error_handler_off();
-    Mat bad{{1, 2}, {2, 1}};
+    Matrix bad{{1, 2}, {2, 1}};
     EXPECT_EQ(CholeskyGSLDest(bad, 2), GSL_EDOM);
     gsl_set_error_handler(old);
 }

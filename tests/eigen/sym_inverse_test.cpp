@@ -2,7 +2,10 @@
 // Moore-Penrose conditions and inverse identities as independent checks, and
 // the documented summation order element by element.
 #include "nuvmath.h"
-#include "eigen_support.h"
+#include "fills.h"
+#include "matrix.h"
+#include "residuals.h"
+#include "values.h"
 
 #include <gsl/gsl_linalg.h>
 
@@ -15,19 +18,20 @@
 #include <random>
 #include <vector>
 
-using eigentest::Bits;
-using eigentest::Mat;
-using eigentest::SameBits;
+using nmtest::Bits;
+using nmtest::Matrix;
+using nmtest::BitsEqual;
+using nmtest::BitsEqualAnyNaN;
 
 namespace {
 
-const double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using nmtest::kInf;
+using nmtest::kNaN;
 
 // C = A*B in long double, rounded.
-Mat Mul(double **A, double **B, int n)
+Matrix Mul(double **A, double **B, int n)
 {
-    Mat c(n);
+    Matrix c(n);
     for (int i = 0; i < n; i++)
         for (int j = 0; j < n; j++) {
             long double s = 0;
@@ -48,7 +52,7 @@ double MaxDiff(double **A, double **B, int n)
 }
 
 // Rank r: B*C^T with B, C random n x r.
-Mat RankDeficient(int n, int r, bool symmetric, std::mt19937 &g)
+Matrix RankDeficient(int n, int r, bool symmetric, std::mt19937 &g)
 {
     std::uniform_real_distribution<double> u(-1, 1);
     std::vector<double> b(n * r), c(n * r);
@@ -56,7 +60,7 @@ Mat RankDeficient(int n, int r, bool symmetric, std::mt19937 &g)
         x = u(g);
     for (double &x : c)
         x = u(g);
-    Mat a(n);
+    Matrix a(n);
     for (int i = 0; i < n; i++)
         for (int j = 0; j < n; j++) {
             long double s = 0;
@@ -70,9 +74,9 @@ Mat RankDeficient(int n, int r, bool symmetric, std::mt19937 &g)
 // L*diag(d)*R^T formed as documented, k ascending, each term added to the sum
 // so far; also the same with the k order reversed, to show the data tell the
 // orders apart.
-Mat Documented(double **L, const double *d, double **R, int n, bool reversed)
+Matrix Documented(double **L, const double *d, double **R, int n, bool reversed)
 {
-    Mat o(n);
+    Matrix o(n);
     for (int i = 0; i < n; i++)
         for (int j = 0; j < n; j++) {
             double s = 0.0;
@@ -85,26 +89,17 @@ Mat Documented(double **L, const double *d, double **R, int n, bool reversed)
     return o;
 }
 
-bool AnyBitsDiffer(double **a, double **b, int n)
-{
-    for (int i = 0; i < n; i++)
-        for (int j = 0; j < n; j++)
-            if (Bits(a[i][j]) != Bits(b[i][j]))
-                return true;
-    return false;
-}
-
 }  // namespace
 
 TEST(SymmetricInverses, DiagonalExample)
 {
-    Mat a{{4, 0, 0}, {0, 1, 0}, {0, 0, 0}};
-    Mat want{{0.25, 0, 0}, {0, 1, 0}, {0, 0, 0}};
-    Mat p(3);
+    Matrix a{{4, 0, 0}, {0, 1, 0}, {0, 0, 0}};
+    Matrix want{{0.25, 0, 0}, {0, 1, 0}, {0, 0, 0}};
+    Matrix p(3);
     PseudoinvSymGSL(a, p, 3, 1e-12);
     EXPECT_LT(MaxDiff(p, want, 3), 1e-16);
 
-    Mat inv(3), evec(3);
+    Matrix inv(3), evec(3);
     double eval[3];
     double ratio = InvSymEigenOp(inv, a, 3, eval, evec, 1e-12);
     EXPECT_EQ(ratio, kInf);
@@ -112,7 +107,7 @@ TEST(SymmetricInverses, DiagonalExample)
     EXPECT_EQ(eval[1], 1.0);
     EXPECT_EQ(eval[2], 0.25);
     EXPECT_LT(MaxDiff(inv, want, 3), 1e-16);
-    EXPECT_TRUE(SameBits(a, Mat{{4, 0, 0}, {0, 1, 0}, {0, 0, 0}}, 3));
+    EXPECT_TRUE(BitsEqual(a, Matrix{{4, 0, 0}, {0, 1, 0}, {0, 0, 0}}, 3));
 }
 
 // The four Moore-Penrose conditions, with the dropped singular values exactly
@@ -123,11 +118,11 @@ TEST(SymmetricInverses, PseudoinverseSatisfiesMoorePenrose)
     for (bool symmetric : {true, false})
         for (int n : {3, 6, 11}) {
             SCOPED_TRACE(testing::Message() << "n " << n << (symmetric ? " symmetric" : " general"));
-            Mat a = RankDeficient(n, n - 2, symmetric, g);
-            Mat orig = a, p(n);
+            Matrix a = RankDeficient(n, n - 2, symmetric, g);
+            Matrix orig = a, p(n);
             PseudoinvSymGSL(a, p, n, 1e-9);
-            EXPECT_TRUE(SameBits(a, orig, n));
-            Mat ap = Mul(a, p, n), pa = Mul(p, a, n);
+            EXPECT_TRUE(BitsEqual(a, orig, n));
+            Matrix ap = Mul(a, p, n), pa = Mul(p, a, n);
             EXPECT_LT(MaxDiff(Mul(ap, a, n), a, n), 1e-12);
             EXPECT_LT(MaxDiff(Mul(pa, p, n), p, n), 1e-10);
             for (int i = 0; i < n; i++)
@@ -142,16 +137,16 @@ TEST(SymmetricInverses, PseudoinverseThresholdAndAliasing)
 {
     std::mt19937 g(42);
     const int n = 5;
-    Mat a(n);
-    eigentest::FillSymmetric(a, n, g);
+    Matrix a(n);
+    nmtest::FillSymmetric(a, n, g);
     std::vector<double> s(n);
-    Mat u = a, v(n);
+    Matrix u = a, v(n);
     svdGSLDest(u, n, s.data(), v);
 
     // Strictly greater than tol is kept: tol = s[0] drops everything, and so
     // does a NaN tol.
     for (double tol : {s[0], 2 * s[0], kNaN}) {
-        Mat p(n);
+        Matrix p(n);
         p[0][0] = 7;  // cleared, not left
         PseudoinvSymGSL(a, p, n, tol);
         for (int i = 0; i < n; i++)
@@ -159,16 +154,16 @@ TEST(SymmetricInverses, PseudoinverseThresholdAndAliasing)
                 EXPECT_EQ(p[i][j], 0.0);
     }
     // Invertible and tol below the smallest singular value: the inverse.
-    Mat p(n);
+    Matrix p(n);
     PseudoinvSymGSL(a, p, n, 0.0);
-    Mat id(n);
+    Matrix id(n);
     for (int i = 0; i < n; i++)
         id[i][i] = 1;
     EXPECT_LT(MaxDiff(Mul(p, a, n), id, n), 1e-12 * s[0] / s[n - 1]);
 
-    Mat same = a;
+    Matrix same = a;
     PseudoinvSymGSL(same, same, n, 0.0);
-    EXPECT_TRUE(SameBits(same, p, n));
+    EXPECT_TRUE(BitsEqual(same, p, n));
 }
 
 // Each element is (s[k]*v[i][k])*u[j][k] summed over ascending k.
@@ -176,19 +171,19 @@ TEST(SymmetricInverses, PseudoinverseSummationOrder)
 {
     std::mt19937 g(43);
     const int n = 9;
-    Mat a(n);
-    eigentest::FillRandom(a, n, g);
-    Mat u = a, v(n);
+    Matrix a(n);
+    nmtest::FillUniform(a, n, g);
+    Matrix u = a, v(n);
     std::vector<double> s(n);
     svdGSLDest(u, n, s.data(), v);
     for (double &x : s)
         x = x > 0.05 ? 1.0 / x : 0.0;
-    Mat want = Documented(v, s.data(), u, n, false);
-    ASSERT_TRUE(AnyBitsDiffer(want, Documented(v, s.data(), u, n, true), n));
+    Matrix want = Documented(v, s.data(), u, n, false);
+    ASSERT_FALSE(BitsEqual(want, Documented(v, s.data(), u, n, true), n));
 
-    Mat p(n);
+    Matrix p(n);
     PseudoinvSymGSL(a, p, n, 0.05);
-    EXPECT_TRUE(SameBits(p, want, n));
+    EXPECT_TRUE(BitsEqual(p, want, n));
 }
 
 TEST(SymmetricInverses, EigenInverseOfPositiveDefinite)
@@ -196,20 +191,20 @@ TEST(SymmetricInverses, EigenInverseOfPositiveDefinite)
     std::mt19937 g(44);
     for (int n : {1, 2, 4, 7, 12}) {
         SCOPED_TRACE(n);
-        Mat a(n);
-        eigentest::FillSpd(a, n, g);
-        Mat orig = a, inv(n), evec(n);
+        Matrix a(n);
+        nmtest::FillSpd(a, n, g);
+        Matrix orig = a, inv(n), evec(n);
         std::vector<double> eval(n);
         double ratio = InvSymEigenOp(inv, a, n, eval.data(), evec, 0.0);
-        EXPECT_TRUE(SameBits(a, orig, n));
+        EXPECT_TRUE(BitsEqual(a, orig, n));
 
         // The condition number, against the singular values by Jacobi.
-        Mat w = a, wv(n);
+        Matrix w = a, wv(n);
         std::vector<double> ws(n);
         svdGSLJacobiDest(w, n, ws.data(), wv);
         EXPECT_NEAR(ratio, ws[0] / ws[n - 1], 1e-13 * ratio);
 
-        Mat id(n);
+        Matrix id(n);
         for (int i = 0; i < n; i++)
             id[i][i] = 1;
         EXPECT_LT(MaxDiff(Mul(inv, a, n), id, n), 1e-14 * n * ratio);
@@ -220,16 +215,16 @@ TEST(SymmetricInverses, EigenInverseOfPositiveDefinite)
         // eval holds the reciprocals, in the positions of the ascending
         // eigenvalues; evec the unit eigenvectors.
         std::vector<double> lam(n);
-        Mat e2(n);
+        Matrix e2(n);
         EigenGSL(orig, n, lam.data(), e2, 0);
         for (int k = 0; k < n; k++)
             EXPECT_EQ(eval[k], 1.0 / lam[k]);
-        EXPECT_TRUE(SameBits(evec, e2, n));
+        EXPECT_TRUE(BitsEqual(evec, e2, n));
         EXPECT_EQ(ratio, lam[n - 1] / lam[0]);
 
-        Mat same = a;
+        Matrix same = a;
         InvSymEigenOp(same, same, n, eval.data(), evec, 0.0);
-        EXPECT_TRUE(SameBits(same, inv, n));
+        EXPECT_TRUE(BitsEqual(same, inv, n));
     }
 }
 
@@ -238,28 +233,28 @@ TEST(SymmetricInverses, EigenInverseSummationOrderAndTruncation)
 {
     std::mt19937 g(45);
     const int n = 10;
-    Mat a(n);
-    eigentest::FillSymmetric(a, n, g);  // indefinite
+    Matrix a(n);
+    nmtest::FillSymmetric(a, n, g);  // indefinite
     std::vector<double> lam(n);
-    Mat e(n);
+    Matrix e(n);
     EigenGSL(a, n, lam.data(), e, 0);
     const double tol = 0.1;
     std::vector<double> rec(n);
     for (int k = 0; k < n; k++)
         rec[k] = lam[k] > tol ? 1.0 / lam[k] : 0.0;
-    Mat want = Documented(e, rec.data(), e, n, false);
+    Matrix want = Documented(e, rec.data(), e, n, false);
     for (int i = 0; i < n; i++)
         for (int j = i + 1; j < n; j++)
             want[i][j] = want[j][i];
-    ASSERT_TRUE(AnyBitsDiffer(want, Documented(e, rec.data(), e, n, true), n));
+    ASSERT_FALSE(BitsEqual(want, Documented(e, rec.data(), e, n, true), n));
 
-    Mat inv(n), evec(n);
+    Matrix inv(n), evec(n);
     std::vector<double> eval(n);
     double ratio = InvSymEigenOp(inv, a, n, eval.data(), evec, tol);
     EXPECT_EQ(ratio, lam[n - 1] / lam[0]);
     EXPECT_LT(ratio, 0.0);  // indefinite: the ratio keeps its sign
-    EXPECT_TRUE(SameBits(eval.data(), rec.data(), n));
-    EXPECT_TRUE(SameBits(inv, want, n));
+    EXPECT_TRUE(BitsEqual(eval.data(), rec.data(), n));
+    EXPECT_TRUE(BitsEqual(inv, want, n));
 }
 
 TEST(SymmetricInverses, EigenInverseOrderOne)
@@ -270,7 +265,7 @@ TEST(SymmetricInverses, EigenInverseOrderOne)
     const Case cases[] = {{4, 0, 0.25}, {4, 4, 0}, {-2, 0, 0}, {-2, -3, -0.5}, {0.5, 0.25, 2}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " tol " << c.tol);
-        Mat a{{c.a}}, inv(1), evec(1);
+        Matrix a{{c.a}}, inv(1), evec(1);
         double eval;
         EXPECT_EQ(InvSymEigenOp(inv, a, 1, &eval, evec, c.tol), 1.0);
         EXPECT_EQ(inv[0][0], c.inv);
@@ -283,17 +278,17 @@ TEST(EigenReconstruction, RebuildsTheMatrixInTheDocumentedOrder)
     std::mt19937 g(46);
     for (int n : {1, 3, 6, 13}) {
         SCOPED_TRACE(n);
-        Mat a(n);
-        eigentest::FillSymmetric(a, n, g);
+        Matrix a(n);
+        nmtest::FillSymmetric(a, n, g);
         std::vector<double> eval(n);
-        Mat evec(n);
+        Matrix evec(n);
         EigenGSL(a, n, eval.data(), evec, 0);
-        Mat r(n);
+        Matrix r(n);
         EigenReconSym(r, evec, eval.data(), n);
         EXPECT_LT(MaxDiff(r, a, n), 1e-14 * n);
-        EXPECT_TRUE(SameBits(r, Documented(evec, eval.data(), evec, n, false), n));
+        EXPECT_TRUE(BitsEqual(r, Documented(evec, eval.data(), evec, n, false), n));
         if (n == 13)
-            EXPECT_TRUE(AnyBitsDiffer(r, Documented(evec, eval.data(), evec, n, true), n));
+            EXPECT_FALSE(BitsEqual(r, Documented(evec, eval.data(), evec, n, true), n));
     }
 }
 
@@ -315,7 +310,7 @@ void AddRebuilt(double **out, double **L, const double *d, double **R, int n, bo
 // rebuilt matrix stay finite.
 void FillAwkward(double **a, int n, std::mt19937 &g)
 {
-    eigentest::FillRandom(a, n, g);
+    nmtest::FillUniform(a, n, g);
     static const double kValues[] = {0.0, -0.0, kInf, -kInf, kNaN};
     const int count = n <= 5 ? 1 : 6;
     for (int c = 0; c < count; c++)
@@ -323,19 +318,6 @@ void FillAwkward(double **a, int n, std::mt19937 &g)
 }
 
 const int kSizes[] = {1, 2, 3, 5, 17, 63, 64, 65, 257};
-
-// Bit for bit, except that any NaN matches any NaN: which of two NaN operands
-// an addition passes on depends on the operands' order, and no result fixes
-// NaN payloads.
-::testing::AssertionResult SameOrBothNaN(double **a, double **b, int n)
-{
-    for (int i = 0; i < n; i++)
-        for (int j = 0; j < n; j++)
-            if (!(isnan(a[i][j]) && isnan(b[i][j])) && Bits(a[i][j]) != Bits(b[i][j]))
-                return ::testing::AssertionFailure() << "element (" << i << ", " << j << "): " << a[i][j]
-                                                     << " versus " << b[i][j];
-    return ::testing::AssertionSuccess();
-}
 
 }  // namespace
 
@@ -348,7 +330,7 @@ TEST(EigenReconstruction, MatchesTheStatedLoopOnAwkwardSizesAndValues)
     sizes.push_back(1000);
     for (int n : sizes) {
         SCOPED_TRACE(n);
-        Mat evec(n), got(n);
+        Matrix evec(n), got(n);
         FillAwkward(evec, n, g);
         std::vector<double> eval(n);
         std::uniform_real_distribution<double> u(-4.0, 4.0);
@@ -363,9 +345,12 @@ TEST(EigenReconstruction, MatchesTheStatedLoopOnAwkwardSizesAndValues)
             for (int j = 0; j < n; j++)
                 got[i][j] = kNaN;  // every element is formed, none left over
         EigenReconSym(got, evec, eval.data(), n);
-        Mat want(n);
+        Matrix want(n);
         AddRebuilt(want, evec, eval.data(), evec, n, false);
-        EXPECT_TRUE(SameOrBothNaN(got, want, n));
+        // Any NaN matches any NaN: which of two NaN operands an addition
+        // passes on depends on the operands' order, and no result fixes NaN
+        // payloads.
+        EXPECT_TRUE(BitsEqualAnyNaN(got, want, n));
         if (n >= 17) {
             int finite = 0;
             for (int i = 0; i < n; i++)
@@ -385,11 +370,11 @@ TEST(SymmetricInverses, MatchTheStatedLoopOnAwkwardSizes)
     std::vector<int> sizes(std::begin(kSizes), std::end(kSizes));
     for (int n : sizes) {
         SCOPED_TRACE(n);
-        Mat a(n);
-        eigentest::FillSymmetric(a, n, g);
+        Matrix a(n);
+        nmtest::FillSymmetric(a, n, g);
         const double tol = 0.2;
 
-        Mat u = a, v(n), want(n), got(n);
+        Matrix u = a, v(n), want(n), got(n);
         std::vector<double> s(n);
         svdGSLDest(u, n, s.data(), v);
         for (double &x : s)
@@ -397,10 +382,10 @@ TEST(SymmetricInverses, MatchTheStatedLoopOnAwkwardSizes)
         AddRebuilt(want, v, s.data(), u, n, false);
         got[0][0] = kNaN;
         PseudoinvSymGSL(a, got, n, tol);
-        EXPECT_TRUE(SameBits(got, want, n)) << "PseudoinvSymGSL";
+        EXPECT_TRUE(BitsEqual(got, want, n)) << "PseudoinvSymGSL";
 
         std::vector<double> lam(n), eval(n);
-        Mat e(n), evec(n), want2(n), got2(n);
+        Matrix e(n), evec(n), want2(n), got2(n);
         EigenGSL(a, n, lam.data(), e, 0);
         for (double &x : lam)
             x = x > tol ? 1.0 / x : 0.0;
@@ -410,7 +395,7 @@ TEST(SymmetricInverses, MatchTheStatedLoopOnAwkwardSizes)
                 want2[i][j] = want2[j][i];
         got2[0][0] = kNaN;
         InvSymEigenOp(got2, a, n, eval.data(), evec, tol);
-        EXPECT_TRUE(SameBits(got2, want2, n)) << "InvSymEigenOp";
+        EXPECT_TRUE(BitsEqual(got2, want2, n)) << "InvSymEigenOp";
     }
 }
 
@@ -418,10 +403,10 @@ TEST(SymmetricInverses, EigenInverseOfOrderThousandMatchesTheStatedLoop)
 {
     std::mt19937 g(49);
     const int n = 1000;
-    Mat a(n);
-    eigentest::FillSymmetric(a, n, g);
+    Matrix a(n);
+    nmtest::FillSymmetric(a, n, g);
     std::vector<double> lam(n), eval(n);
-    Mat e(n), evec(n), want(n), got(n);
+    Matrix e(n), evec(n), want(n), got(n);
     EigenGSL(a, n, lam.data(), e, 0);
     for (double &x : lam)
         x = x > 1.0 ? 1.0 / x : 0.0;
@@ -430,7 +415,7 @@ TEST(SymmetricInverses, EigenInverseOfOrderThousandMatchesTheStatedLoop)
         for (int j = i + 1; j < n; j++)
             want[i][j] = want[j][i];
     InvSymEigenOp(got, a, n, eval.data(), evec, 1.0);
-    EXPECT_TRUE(SameBits(got, want, n));
+    EXPECT_TRUE(BitsEqual(got, want, n));
 }
 
 // An output whose rows are longer than n: the block clear covers the first
@@ -441,8 +426,8 @@ TEST(SymmetricInverses, WideOutputIsClearedAsOneBlock)
 {
     std::mt19937 g(50);
     const int n = 9, wide = 13;
-    Mat a(n);
-    eigentest::FillSymmetric(a, n, g);
+    Matrix a(n);
+    nmtest::FillSymmetric(a, n, g);
     for (int which = 0; which < 2; which++) {
         SCOPED_TRACE(which == 0 ? "PseudoinvSymGSL" : "InvSymEigenOp");
         double **got = MatAlloc(n, wide), **want = MatAlloc(n, wide);
@@ -451,7 +436,7 @@ TEST(SymmetricInverses, WideOutputIsClearedAsOneBlock)
             got[0][e] = want[0][e] = u(g);
         memset(want[0], 0, sizeof(double) * n * n);
         if (which == 0) {
-            Mat uu = a, v(n);
+            Matrix uu = a, v(n);
             std::vector<double> s(n);
             svdGSLDest(uu, n, s.data(), v);
             for (double &x : s)
@@ -460,7 +445,7 @@ TEST(SymmetricInverses, WideOutputIsClearedAsOneBlock)
             PseudoinvSymGSL(a, got, n, 0.0);
         } else {
             std::vector<double> lam(n), eval(n);
-            Mat e(n), evec(n);
+            Matrix e(n), evec(n);
             EigenGSL(a, n, lam.data(), e, 0);
             for (double &x : lam)
                 x = x > 0.0 ? 1.0 / x : 0.0;

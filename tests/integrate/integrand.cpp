@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace inttest {
+namespace nmtest {
 
 Recorder *active = nullptr;
 
@@ -21,4 +21,4 @@ double plain(double x)
     return active->g(x);
 }
 
-}  // namespace inttest
+}  // namespace nmtest

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-namespace inttest {
+namespace nmtest {
 
 struct Recorder {
     std::function<double(double)> g;  // the integrand proper, of x alone
@@ -42,6 +42,6 @@ private:
     Recorder rec_;
 };
 
-}  // namespace inttest
+}  // namespace nmtest
 
 #endif

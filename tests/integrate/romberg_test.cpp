@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-using inttest::parametric;
-using inttest::plain;
-using inttest::Recording;
+using nmtest::parametric;
+using nmtest::plain;
+using nmtest::Recording;
 
 // Each factor is the double nearest to 1/d, d = 4^(k+1) - 1: with q = M 2^-e
 // (M an integer of 53 bits), |q - 1/d| <= ulp/2 reads 2 |M d - 2^e| <= d,

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-using inttest::parametric;
-using inttest::Recording;
+using nmtest::parametric;
+using nmtest::Recording;
 
 namespace {
 

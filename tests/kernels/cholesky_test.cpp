@@ -71,7 +71,10 @@ Matrix spd(int n, unsigned seed, double zeros = 0.0)
     Matrix a(n, n);
     for (int i = 0; i < n; i++)
         for (int j = i + 1; j < n; j++) {
-            double v = std::ldexp(u(rng), e(rng));
+            // Drawn one at a time: the order of two draws in one argument list
+            // is the compiler's choice (gcc and clang differ).
+            const int ex = e(rng);
+            double v = std::ldexp(u(rng), ex);
             if (q(rng) < zeros)
                 v = q(rng) < 0.5 ? 0.0 : -0.0;
             a.at(i, j) = v;

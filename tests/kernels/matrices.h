@@ -73,8 +73,16 @@ inline void fill(Matrix &m, std::mt19937_64 &rng, double awkward = 0.0)
     std::uniform_int_distribution<int> e(-8, 8), kind(0, 4);
     const double specials[] = {0.0, -0.0, INFINITY, -INFINITY, NAN};
     for (int i = 0; i < m.rows; i++)
-        for (int j = 0; j < m.cols; j++)
-            m.at(i, j) = p(rng) < awkward ? specials[kind(rng)] : std::ldexp(u(rng), e(rng));
+        for (int j = 0; j < m.cols; j++) {
+            if (p(rng) < awkward) {
+                m.at(i, j) = specials[kind(rng)];
+                continue;
+            }
+            // Drawn one at a time: the order of two draws in one argument
+            // list is the compiler's choice (gcc and clang differ).
+            const int ex = e(rng);
+            m.at(i, j) = std::ldexp(u(rng), ex);
+        }
 }
 
 inline bool same_bits(double x, double y)

@@ -1,6 +1,8 @@
 #include "nuvmath.h"
 #include "capture.h"
-#include "fixed_size_support.h"
+#include "fills.h"
+#include "matrix.h"
+#include "values.h"
 
 #include <gtest/gtest.h>
 
@@ -9,24 +11,24 @@
 #include <limits>
 #include <random>
 
-using fixedtest::Bits;
-using fixedtest::FromBits;
-using fixedtest::Mat;
-using fixedtest::SameBits;
+using nmtest::Bits;
+using nmtest::FromBits;
+using nmtest::Matrix;
+using nmtest::BitsEqual;
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+using nmtest::kNaN;
+using nmtest::kInf;
 
 }  // namespace
 
 TEST(Mat3Basics, IdentityReturnsItsArgument)
 {
-    Mat a{{5, -0.0, kNaN}, {7, 8, 9}, {kInf, 1, 2}};
-    Mat id{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    Matrix a{{5, -0.0, kNaN}, {7, 8, 9}, {kInf, 1, 2}};
+    Matrix id{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     EXPECT_EQ(Mat3Ident(a), static_cast<double **>(a));
-    EXPECT_TRUE(SameBits(a, id));  // +0.0 off the diagonal, not the -0.0 it held
+    EXPECT_TRUE(BitsEqual(a, id));  // +0.0 off the diagonal, not the -0.0 it held
     EXPECT_EQ(Mat3Eq(a, id, 1e-12), 1);
 }
 
@@ -34,11 +36,11 @@ TEST(Mat3Basics, IdentityReturnsItsArgument)
 // strictly below tol. Equal to tol fails, NaN fails.
 TEST(Mat3Basics, ToleranceTestsAreStrict)
 {
-    Mat a{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
-    Mat b = a;
+    Matrix a{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+    Matrix b = a;
     b[1][2] += 0.5;  // exactly 6.5
-    Mat zero, id{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    Mat nan_a = a, nan_b = a;
+    Matrix zero(3), id{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    Matrix nan_a = a, nan_b = a;
     nan_a[2][2] = kNaN;
     nan_b[0][0] = kNaN;
 
@@ -71,18 +73,18 @@ TEST(Mat3Basics, ToleranceTestsAreStrict)
 
 TEST(Mat3Basics, FrobeniusDistanceIsNormalisedByTheDimension)
 {
-    Mat zero, id{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    Mat ones{{1, 1, 1}, {1, 1, 1}, {1, 1, 1}};
+    Matrix zero(3), id{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    Matrix ones{{1, 1, 1}, {1, 1, 1}, {1, 1, 1}};
     EXPECT_EQ(Mat3FrobDiff(zero, id), 1.0);
     EXPECT_EQ(Mat3FrobDiff(zero, ones), sqrt(3.0));
     EXPECT_EQ(Mat3FrobDiff(ones, zero), sqrt(3.0));
 
     // Random pairs against a long double reference: a few ulps at most.
     std::mt19937 g(11);
-    Mat a, b;
+    Matrix a(3), b(3);
     for (int t = 0; t < 200; t++) {
-        fixedtest::FillRandom(a, 3, g);
-        fixedtest::FillRandom(b, 3, g);
+        nmtest::FillScaled(a, 3, g);
+        nmtest::FillScaled(b, 3, g);
         long double s = 0;
         for (int i = 0; i < 3; i++)
             for (int j = 0; j < 3; j++) {
@@ -95,7 +97,7 @@ TEST(Mat3Basics, FrobeniusDistanceIsNormalisedByTheDimension)
         EXPECT_EQ(Mat3FrobEq(a, b, d), 0);
         EXPECT_EQ(Mat3FrobEq(a, b, nextafter(d, kInf)), 1);
     }
-    Mat inf = zero;
+    Matrix inf = zero;
     inf[1][1] = kInf;
     EXPECT_EQ(Mat3FrobDiff(zero, inf), kInf);
     EXPECT_EQ(Mat3FrobEq(zero, inf, kInf), 0);
@@ -103,77 +105,77 @@ TEST(Mat3Basics, FrobeniusDistanceIsNormalisedByTheDimension)
 
 TEST(Mat3Basics, CopyMovesTheNineDoublesOnly)
 {
-    Mat src{{1, -0.0, FromBits(0x7ff8000000000123ull)}, {4, 5, 6}, {7, kInf, 9}};
+    Matrix src{{1, -0.0, FromBits(0x7ff8000000000123ull)}, {4, 5, 6}, {7, kInf, 9}};
     double guard[11];
     for (double &x : guard)
         x = 42.0;
-    // Destination: a MatAlloc matrix, and a block with one double of guard
+    // Destination: a contiguous test matrix, and a block with one double of guard
     // space on either side, reached through its own row pointers.
-    Mat dst;
+    Matrix dst(3);
     double *rows_before[3] = {dst[0], dst[1], dst[2]};
     Mat3Cpy(dst, src);
-    EXPECT_TRUE(SameBits(dst, src));
+    EXPECT_TRUE(BitsEqual(dst, src));
     for (int i = 0; i < 3; i++)
         EXPECT_EQ(dst[i], rows_before[i]);
 
     double *rows[3] = {guard + 1, guard + 4, guard + 7};
     Mat3Cpy(rows, src);
-    EXPECT_TRUE(SameBits(rows, src));
+    EXPECT_TRUE(BitsEqual(rows, src, 3));
     EXPECT_EQ(guard[0], 42.0);
     EXPECT_EQ(guard[10], 42.0);
 }
 
 TEST(Mat3Basics, SumAndDifferenceMayOverwriteAnInput)
 {
-    Mat a{{1, -2, 3.5}, {4, 0.25, -6}, {7, 8, 1e308}};
-    Mat b{{0.5, 2, -3.5}, {1e-300, 5, 6}, {-7, 8, 1e308}};
-    Mat sum{{1.5, 0, 0}, {4, 5.25, 0}, {0, 16, kInf}};
-    Mat diff{{0.5, -4, 7}, {4, -4.75, -12}, {14, 0, 0}};
-    Mat o;
+    Matrix a{{1, -2, 3.5}, {4, 0.25, -6}, {7, 8, 1e308}};
+    Matrix b{{0.5, 2, -3.5}, {1e-300, 5, 6}, {-7, 8, 1e308}};
+    Matrix sum{{1.5, 0, 0}, {4, 5.25, 0}, {0, 16, kInf}};
+    Matrix diff{{0.5, -4, 7}, {4, -4.75, -12}, {14, 0, 0}};
+    Matrix o(3);
     Mat3Add(o, a, b);
-    EXPECT_TRUE(SameBits(o, sum));
+    EXPECT_TRUE(BitsEqual(o, sum));
     Mat3Sub(a, b, o);  // output last
-    EXPECT_TRUE(SameBits(o, diff));
+    EXPECT_TRUE(BitsEqual(o, diff));
 
-    Mat x = a;
+    Matrix x = a;
     Mat3Add(x, x, b);
-    EXPECT_TRUE(SameBits(x, sum));
+    EXPECT_TRUE(BitsEqual(x, sum));
     x = b;
     Mat3Sub(a, x, x);
-    EXPECT_TRUE(SameBits(x, diff));
+    EXPECT_TRUE(BitsEqual(x, diff));
 
-    Mat two_a{{2, -4, 7}, {8, 0.5, -12}, {14, 16, kInf}};
+    Matrix two_a{{2, -4, 7}, {8, 0.5, -12}, {14, 16, kInf}};
     x = a;
     Mat3Add(x, x, x);
-    EXPECT_TRUE(SameBits(x, two_a));
+    EXPECT_TRUE(BitsEqual(x, two_a));
     x = a;
     Mat3Sub(x, x, x);
-    EXPECT_TRUE(SameBits(x, Mat()));
+    EXPECT_TRUE(BitsEqual(x, Matrix(3)));
 }
 
 TEST(Mat3Basics, TransposesMoveBitsExactly)
 {
     const double snan = FromBits(0x7ff0000000000badull);
     const double qnan = FromBits(0xfff8000000c0ffeeull);
-    Mat a{{1, -0.0, qnan}, {4, snan, 6}, {kInf, 0.0, -kInf}};
-    Mat at{{1, 4, kInf}, {-0.0, snan, 0.0}, {qnan, 6, -kInf}};
+    Matrix a{{1, -0.0, qnan}, {4, snan, 6}, {kInf, 0.0, -kInf}};
+    Matrix at{{1, 4, kInf}, {-0.0, snan, 0.0}, {qnan, 6, -kInf}};
 
-    Mat o;
+    Matrix o(3);
     Mat3TransposeOp(o, a);
-    EXPECT_TRUE(SameBits(o, at));
+    EXPECT_TRUE(BitsEqual(o, at));
 
-    Mat x = a;
+    Matrix x = a;
     Mat3TransposeIp(x);
-    EXPECT_TRUE(SameBits(x, at));
+    EXPECT_TRUE(BitsEqual(x, at));
     Mat3TransposeIp(x);
-    EXPECT_TRUE(SameBits(x, a));
+    EXPECT_TRUE(BitsEqual(x, a));
     EXPECT_EQ(Bits(x[1][1]), Bits(snan));  // the diagonal is not touched
 }
 
 TEST(Mat3Basics, MatrixTimesVector)
 {
-    Mat id{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    Mat m{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+    Matrix id{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    Matrix m{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
     struct Case {
         double **m;
         double v[3];
@@ -201,9 +203,9 @@ TEST(Mat3Basics, MatrixTimesVector)
 
     // Random: the sums are ((0 + p0) + p1) + p2, row by row.
     std::mt19937 g(5);
-    Mat r;
+    Matrix r(3);
     for (int t = 0; t < 100; t++) {
-        fixedtest::FillRandom(r, 3, g);
+        nmtest::FillScaled(r, 3, g);
         double v[3] = {r[0][0] - 0.5, r[1][1] * 3, r[2][0] + r[0][2]};
         double out[3];
         Mat3MultVec(out, r, v);
@@ -220,7 +222,7 @@ TEST(Mat3Basics, MatrixTimesVector)
 // None of these routines writes anything.
 TEST(Mat3Basics, PrintNothing)
 {
-    Mat a{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, b, o;
+    Matrix a{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, b(3), o(3);
     double v[3] = {1, 2, 3}, out[3];
     nmtest::Output r = nmtest::Capture([&] {
         Mat3Ident(b);

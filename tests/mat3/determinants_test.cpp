@@ -1,6 +1,8 @@
 #include "nuvmath.h"
 #include "capture.h"
-#include "fixed_size_support.h"
+#include "fills.h"
+#include "matrix.h"
+#include "values.h"
 
 #include <gtest/gtest.h>
 #include <gsl/gsl_linalg.h>
@@ -12,14 +14,14 @@
 #include <limits>
 #include <random>
 
-using fixedtest::Bits;
-using fixedtest::Mat;
-using fixedtest::SameBits;
+using nmtest::Bits;
+using nmtest::Matrix;
+using nmtest::BitsEqual;
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+using nmtest::kNaN;
+using nmtest::kInf;
 
 // The determinant as the family defines it: minors of the first column, then
 // (c0*M00 - c1*M10) + c2*M20.
@@ -67,31 +69,26 @@ double GslLu(double **A, double **inv)
 
 TEST(Mat3Determinants, TwoByTwo)
 {
-    Mat m{{1, 2, kNaN}, {3, 4, kNaN}, {kNaN, kNaN, kNaN}};  // only the leading block is read
+    Matrix m{{1, 2, kNaN}, {3, 4, kNaN}, {kNaN, kNaN, kNaN}};  // only the leading block is read
     EXPECT_EQ(Mat2DetVals(1, 4, 2, 3), -2.0);
     EXPECT_EQ(Mat2Det(m), -2.0);
     EXPECT_EQ(Mat2DetVals(1, 2, 3, 4), -10.0);  // rows (1, 2), (3, 4) are not (1, 2, 3, 4)
-    double **two = MatAlloc(2, 2);
-    two[0][0] = 0.1;
-    two[0][1] = 0.7;
-    two[1][0] = 0.3;
-    two[1][1] = 0.9;
+    Matrix two{{0.1, 0.7}, {0.3, 0.9}};
     EXPECT_EQ(Bits(Mat2Det(two)), Bits(0.1 * 0.9 - 0.7 * 0.3));
     EXPECT_EQ(Bits(Mat2Det(two)), Bits(Mat2DetVals(0.1, 0.9, 0.7, 0.3)));
-    MatDestroy(&two);
     EXPECT_EQ(Bits(Mat2DetVals(-0.0, 1, 0, 1)), Bits(-0.0));  // -0 - +0 = -0
     EXPECT_TRUE(isnan(Mat2DetVals(kInf, 1, kInf, 1)));
 }
 
 TEST(Mat3Determinants, WorkedExamples)
 {
-    Mat id{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    Matrix id{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     EXPECT_EQ(Mat3Det(id), 1.0);
-    EXPECT_EQ(Mat3Det(Mat{{1, 2, 3}, {4, 5, 6}, {7, 8, 10}}), -3.0);
+    EXPECT_EQ(Mat3Det(Matrix{{1, 2, 3}, {4, 5, 6}, {7, 8, 10}}), -3.0);
 
     struct Case {
         const char *name;
-        Mat a, want;
+        Matrix a, want;
     };
     const Case cases[] = {
         {"determinant 1", {{1, 2, 3}, {0, 1, 4}, {5, 6, 0}}, {{-24, 18, 5}, {20, -15, -4}, {-5, 4, 1}}},
@@ -105,15 +102,15 @@ TEST(Mat3Determinants, WorkedExamples)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Mat o, before = c.a;
+        Matrix o(3), before = c.a;
         Mat3Invert(o, c.a);
-        EXPECT_TRUE(SameBits(o, c.want));  // exact, +0.0 off the diagonal of the diagonal cases
-        EXPECT_TRUE(SameBits(c.a, before));
+        EXPECT_TRUE(BitsEqual(o, c.want));  // exact, +0.0 off the diagonal of the diagonal cases
+        EXPECT_TRUE(BitsEqual(c.a, before));
         bool symmetric = c.a[0][1] == c.a[1][0] && c.a[0][2] == c.a[2][0] && c.a[1][2] == c.a[2][1];
         if (symmetric) {
-            Mat so;
+            Matrix so(3);
             Mat3SymInvert(so, c.a);
-            EXPECT_TRUE(SameBits(so, o));
+            EXPECT_TRUE(BitsEqual(so, o));
         }
     }
 }
@@ -122,7 +119,7 @@ TEST(Mat3Determinants, SingularAndNonFiniteInputs)
 {
     struct Case {
         const char *name;
-        Mat a;
+        Matrix a;
         int nan_count, inf_count;
     };
     const Case cases[] = {
@@ -132,7 +129,7 @@ TEST(Mat3Determinants, SingularAndNonFiniteInputs)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Mat o, so;
+        Matrix o(3), so(3);
         nmtest::Output out = nmtest::Capture([&] {
             Mat3Invert(o, c.a);
             Mat3SymInvert(so, c.a);
@@ -147,9 +144,9 @@ TEST(Mat3Determinants, SingularAndNonFiniteInputs)
             }
         EXPECT_EQ(nans, c.nan_count);
         EXPECT_EQ(infs, c.inf_count);
-        EXPECT_TRUE(SameBits(so, o));  // all three are symmetric
+        EXPECT_TRUE(BitsEqual(so, o));  // all three are symmetric
     }
-    Mat rank2{{1, 0, 0}, {0, 1, 0}, {0, 0, 0}}, o;
+    Matrix rank2{{1, 0, 0}, {0, 1, 0}, {0, 0, 0}}, o(3);
     Mat3Invert(o, rank2);
     EXPECT_EQ(o[2][2], kInf);
 }
@@ -159,18 +156,18 @@ TEST(Mat3Determinants, SingularAndNonFiniteInputs)
 TEST(Mat3Determinants, RandomMatricesAgainstDefinitionAndLu)
 {
     std::mt19937 g(4242);
-    Mat a, o, so, want, lu_inv, prod, id{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    Matrix a(3), o(3), so(3), want(3), lu_inv(3), prod(3), id{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     for (int t = 0; t < 500; t++) {
-        fixedtest::FillRandom(a, 3, g);
+        nmtest::FillScaled(a, 3, g);
         for (int i = 0; i < 3; i++)
             a[i][i] += (a[i][i] < 0 ? -20.0 : 20.0);  // well conditioned
-        SCOPED_TRACE(::testing::Message() << "trial " << t << fixedtest::Show(a, 3));
+        SCOPED_TRACE(::testing::Message() << "trial " << t << nmtest::Show(a, 3));
 
         double det = Mat3Det(a);
         EXPECT_EQ(Bits(det), Bits(DetByDefinition(a)));
         Mat3Invert(o, a);
         InverseByDefinition(want, a);
-        ASSERT_TRUE(SameBits(o, want));
+        ASSERT_TRUE(BitsEqual(o, want));
 
         double lu_det = GslLu(a, lu_inv);
         EXPECT_NEAR(det, lu_det, 1e-14 * fabs(lu_det));
@@ -178,7 +175,7 @@ TEST(Mat3Determinants, RandomMatricesAgainstDefinitionAndLu)
             for (int j = 0; j < 3; j++)
                 EXPECT_NEAR(o[i][j], lu_inv[i][j], 1e-15);
         Mat3MultOp(prod, a, o);
-        EXPECT_EQ(Mat3Eq(prod, id, 1e-14), 1) << fixedtest::Show(prod, 3);
+        EXPECT_EQ(Mat3Eq(prod, id, 1e-14), 1) << nmtest::Show(prod, 3);
 
         // Non-symmetric A: the symmetric form mirrors the upper triangle of
         // the general inverse. Symmetrised A: the two agree bit for bit.
@@ -193,6 +190,6 @@ TEST(Mat3Determinants, RandomMatricesAgainstDefinitionAndLu)
         a[2][1] = a[1][2];
         Mat3Invert(o, a);
         Mat3SymInvert(so, a);
-        EXPECT_TRUE(SameBits(so, o));
+        EXPECT_TRUE(BitsEqual(so, o));
     }
 }

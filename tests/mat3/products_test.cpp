@@ -1,6 +1,8 @@
 #include "nuvmath.h"
 #include "capture.h"
-#include "fixed_size_support.h"
+#include "fills.h"
+#include "matrix.h"
+#include "values.h"
 
 #include <gtest/gtest.h>
 #include <gsl/gsl_blas.h>
@@ -12,9 +14,9 @@
 #include <limits>
 #include <random>
 
-using fixedtest::Bits;
-using fixedtest::Mat;
-using fixedtest::SameBits;
+using nmtest::Bits;
+using nmtest::Matrix;
+using nmtest::BitsEqual;
 
 namespace {
 
@@ -115,21 +117,21 @@ void Oracle(Form f, double **O, double **A, double **B, const double *s)
     gsl_matrix_free(tmp);
 }
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using nmtest::kNaN;
 
 }  // namespace
 
 // The worked examples on A = [[1, 2, 0], [0, 1, 0], [0, 0, 1]].
 TEST(Mat3Products, WorkedExamples)
 {
-    Mat a{{1, 2, 0}, {0, 1, 0}, {0, 0, 1}};
-    Mat at{{1, 0, 0}, {2, 1, 0}, {0, 0, 1}};
-    Mat id{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    Matrix a{{1, 2, 0}, {0, 1, 0}, {0, 0, 1}};
+    Matrix at{{1, 0, 0}, {2, 1, 0}, {0, 0, 1}};
+    Matrix id{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     double ones[3] = {1, 1, 1};
     struct Case {
         Form f;
         double **A, **B;
-        Mat want;
+        Matrix want;
     };
     const Case cases[] = {
         {Sqr, a, a, {{1, 4, 0}, {0, 1, 0}, {0, 0, 1}}},
@@ -146,51 +148,51 @@ TEST(Mat3Products, WorkedExamples)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(kForms[c.f].name);
-        Mat o, a_before = a;
+        Matrix o(3), a_before = a;
         Apply(c.f, o, c.A, c.B, ones);
-        EXPECT_TRUE(SameBits(o, c.want));
-        EXPECT_TRUE(SameBits(a, a_before));  // inputs are only read
+        EXPECT_TRUE(BitsEqual(o, c.want));
+        EXPECT_TRUE(BitsEqual(a, a_before));  // inputs are only read
     }
 
     // U*diag(s)*I with s = (2, 1, 1): U with its first column doubled.
-    Mat u{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, o;
+    Matrix u{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, o(3);
     double s[3] = {2, 1, 1};
     Mat3MultUSVOp(o, u, s, id);
-    EXPECT_TRUE(SameBits(o, Mat{{2, 2, 3}, {8, 5, 6}, {14, 8, 9}}));
+    EXPECT_TRUE(BitsEqual(o, Matrix{{2, 2, 3}, {8, 5, 6}, {14, 8, 9}}));
 }
 
 TEST(Mat3Products, InPlaceFormsOverwriteTheNamedFactor)
 {
     std::mt19937 g(7);
-    Mat a, b, sq, ab, ba;
-    fixedtest::FillRandom(a, 3, g);
-    fixedtest::FillRandom(b, 3, g);
+    Matrix a(3), b(3), sq(3), ab(3), ba(3);
+    nmtest::FillScaled(a, 3, g);
+    nmtest::FillScaled(b, 3, g);
     Mat3Sqr(sq, a);
     Mat3MultOp(ab, a, b);
     Mat3MultOp(ba, b, a);
 
-    Mat x = a, y = b;
+    Matrix x = a, y = b;
     Mat3MultIp(x, y);  // x = a*b, y unchanged
-    EXPECT_TRUE(SameBits(x, ab));
-    EXPECT_TRUE(SameBits(y, b));
+    EXPECT_TRUE(BitsEqual(x, ab));
+    EXPECT_TRUE(BitsEqual(y, b));
 
     x = a;
     y = b;
     Mat3PreMultIp(x, y);  // y = b*a, x unchanged
-    EXPECT_TRUE(SameBits(y, ba));
-    EXPECT_TRUE(SameBits(x, a));
+    EXPECT_TRUE(BitsEqual(y, ba));
+    EXPECT_TRUE(BitsEqual(x, a));
     x = a;
     y = b;
     Mat3MultIp(y, x);  // the same effect through the other routine
-    EXPECT_TRUE(SameBits(y, ba));
+    EXPECT_TRUE(BitsEqual(y, ba));
 
     // Both arguments the same matrix: the square, bit for bit.
     x = a;
     Mat3MultIp(x, x);
-    EXPECT_TRUE(SameBits(x, sq));
+    EXPECT_TRUE(BitsEqual(x, sq));
     x = a;
     Mat3PreMultIp(x, x);
-    EXPECT_TRUE(SameBits(x, sq));
+    EXPECT_TRUE(BitsEqual(x, sq));
 }
 
 // Every form on random factors (some with NaN, Inf or signed zeros): bit for
@@ -200,10 +202,10 @@ TEST(Mat3Products, RandomFactorsBitExactAndAgainstBlas)
 {
     std::mt19937 g(2024);
     std::uniform_real_distribution<double> us(-3.0, 3.0);
-    Mat a, b, o, want, exact;
+    Matrix a(3), b(3), o(3), want(3), exact(3);
     for (int t = 0; t < 300; t++) {
-        fixedtest::FillRandom(a, 3, g);
-        fixedtest::FillRandom(b, 3, g);
+        nmtest::FillScaled(a, 3, g);
+        nmtest::FillScaled(b, 3, g);
         double s[3] = {us(g), us(g), us(g)};
         bool special = t % 10 == 9;
         if (special) {
@@ -216,7 +218,7 @@ TEST(Mat3Products, RandomFactorsBitExactAndAgainstBlas)
             for (int i = 0; i < 3; i++)
                 for (int j = 0; j < 3; j++)
                     want[i][j] = Element(fi.form, a, b, s, i, j);
-            ASSERT_TRUE(SameBits(o, want));
+            ASSERT_TRUE(BitsEqual(o, want));
             if (special)
                 continue;
             Oracle(fi.form, exact, a, b, s);
@@ -236,33 +238,33 @@ TEST(Mat3Products, RandomFactorsBitExactAndAgainstBlas)
 TEST(Mat3Products, TransposedFormsMatchExplicitTransposes)
 {
     std::mt19937 g(99);
-    Mat a, b, at, bt, x, y;
+    Matrix a(3), b(3), at(3), bt(3), x(3), y(3);
     for (int t = 0; t < 50; t++) {
-        fixedtest::FillRandom(a, 3, g);
-        fixedtest::FillRandom(b, 3, g);
+        nmtest::FillScaled(a, 3, g);
+        nmtest::FillScaled(b, 3, g);
         Mat3TransposeOp(at, a);
         Mat3TransposeOp(bt, b);
         Mat3MultTransA(x, a, b);
         Mat3MultOp(y, at, b);
-        EXPECT_TRUE(SameBits(x, y));
+        EXPECT_TRUE(BitsEqual(x, y));
         Mat3MultTransB(x, a, b);
         Mat3MultOp(y, a, bt);
-        EXPECT_TRUE(SameBits(x, y));
+        EXPECT_TRUE(BitsEqual(x, y));
         Mat3SqrTrans2(x, a);
         Mat3MultTransB(y, a, a);
-        EXPECT_TRUE(SameBits(x, y));
+        EXPECT_TRUE(BitsEqual(x, y));
         Mat3SqrTrans1(x, a);
         Mat3MultTransA(y, a, a);
-        EXPECT_TRUE(SameBits(x, y));
+        EXPECT_TRUE(BitsEqual(x, y));
         Mat3TransSqr(x, a);
         Mat3Sqr(y, a);
         Mat3TransposeIp(y);
-        EXPECT_TRUE(SameBits(x, y));
+        EXPECT_TRUE(BitsEqual(x, y));
         // (A*B)^T = B^T * A^T exactly: the same products, in the same order.
         Mat3MultOp(x, a, b);
         Mat3TransposeIp(x);
         Mat3MultOp(y, bt, at);
-        EXPECT_TRUE(SameBits(x, y));
+        EXPECT_TRUE(BitsEqual(x, y));
     }
 }
 
@@ -272,11 +274,11 @@ TEST(Mat3Products, TransposedFormsMatchExplicitTransposes)
 TEST(Mat3Products, OutOfPlaceWriteOrderSeenThroughAliasing)
 {
     std::mt19937 g(31);
-    Mat a, b, live, got;
+    Matrix a(3), b(3), live(3), got(3);
     double s[3] = {0.5, -2, 3};
     for (int t = 0; t < 20; t++) {
-        fixedtest::FillRandom(a, 3, g);
-        fixedtest::FillRandom(b, 3, g);
+        nmtest::FillScaled(a, 3, g);
+        nmtest::FillScaled(b, 3, g);
         for (const FormInfo &fi : kForms) {
             if (fi.in_place)
                 continue;
@@ -289,7 +291,7 @@ TEST(Mat3Products, OutOfPlaceWriteOrderSeenThroughAliasing)
                 }
             got = a;
             Apply(fi.form, got, got, b, s);
-            EXPECT_TRUE(SameBits(got, live));
+            EXPECT_TRUE(BitsEqual(got, live));
         }
     }
 }
@@ -297,35 +299,35 @@ TEST(Mat3Products, OutOfPlaceWriteOrderSeenThroughAliasing)
 TEST(Mat3Products, SignedZerosAndRotations)
 {
     // Sums of negative zeros stay negative: no +0.0 start value.
-    Mat z{{-0.0, -0.0, -0.0}, {-0.0, -0.0, -0.0}, {-0.0, -0.0, -0.0}};
-    Mat id{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, o;
+    Matrix z{{-0.0, -0.0, -0.0}, {-0.0, -0.0, -0.0}, {-0.0, -0.0, -0.0}};
+    Matrix id{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, o(3);
     Mat3MultOp(o, z, id);
-    EXPECT_TRUE(SameBits(o, z));
+    EXPECT_TRUE(BitsEqual(o, z));
     double s[3] = {1, 1, 1};
     Mat3MultUSVOp(o, z, s, id);
-    EXPECT_TRUE(SameBits(o, z));
+    EXPECT_TRUE(BitsEqual(o, z));
 
     // R R^T and R^T R of rotations are the identity to rounding.
     std::mt19937 g(3);
     std::uniform_real_distribution<double> u(-M_PI, M_PI);
     for (int t = 0; t < 50; t++) {
         double al = u(g), be = u(g), ga = u(g);
-        Mat rz{{cos(al), -sin(al), 0}, {sin(al), cos(al), 0}, {0, 0, 1}};
-        Mat rx{{1, 0, 0}, {0, cos(be), -sin(be)}, {0, sin(be), cos(be)}};
-        Mat ry{{cos(ga), 0, sin(ga)}, {0, 1, 0}, {-sin(ga), 0, cos(ga)}};
-        Mat r;
+        Matrix rz{{cos(al), -sin(al), 0}, {sin(al), cos(al), 0}, {0, 0, 1}};
+        Matrix rx{{1, 0, 0}, {0, cos(be), -sin(be)}, {0, sin(be), cos(be)}};
+        Matrix ry{{cos(ga), 0, sin(ga)}, {0, 1, 0}, {-sin(ga), 0, cos(ga)}};
+        Matrix r(3);
         Mat3MultOp(r, rz, rx);
         Mat3MultIp(r, ry);
         Mat3SqrTrans2(o, r);
-        EXPECT_EQ(Mat3Eq(o, id, 2e-15), 1) << fixedtest::Show(o, 3);
+        EXPECT_EQ(Mat3Eq(o, id, 2e-15), 1) << nmtest::Show(o, 3);
         Mat3SqrTrans1(o, r);
-        EXPECT_EQ(Mat3Eq(o, id, 2e-15), 1) << fixedtest::Show(o, 3);
+        EXPECT_EQ(Mat3Eq(o, id, 2e-15), 1) << nmtest::Show(o, 3);
     }
 }
 
 TEST(Mat3Products, PrintNothing)
 {
-    Mat a{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, b = a, o;
+    Matrix a{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, b = a, o(3);
     double s[3] = {1, 2, 3};
     nmtest::Output r = nmtest::Capture([&] {
         for (const FormInfo &fi : kForms)

@@ -4,6 +4,8 @@
 // trips.
 #include "nuvmath.h"
 #include "capture.h"
+#include "matrix.h"
+#include "values.h"
 
 #include <gtest/gtest.h>
 
@@ -16,35 +18,17 @@
 
 namespace {
 
+using nmtest::Matrix;
+
 const double kPi = 3.141592653589793;
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using nmtest::kNaN;
 
-// A 3x3 matrix from MatAlloc(3, 3), released on scope exit.
-struct M3 {
-    double **m;
-    M3() : m(MatAlloc(3, 3)) {}
-    M3(std::initializer_list<double> v) : M3()
-    {
-        int e = 0;
-        for (double x : v)
-            m[0][e++] = x;
-    }
-    M3(const M3 &o) : M3() { memcpy(m[0], o.m[0], 9 * sizeof(double)); }
-    M3 &operator=(const M3 &o)
-    {
-        memcpy(m[0], o.m[0], 9 * sizeof(double));
-        return *this;
-    }
-    ~M3() { MatDestroy(&m); }
-    double *operator[](int i) const { return m[i]; }
-};
-
-std::string Printed(const M3 &a)
+std::string Printed(const Matrix &a)
 {
-    return nmtest::Capture([&] { Mat3Print(a.m); }).out;
+    return nmtest::Capture([&] { Mat3Print(a); }).out;
 }
 
-double MaxDiff(const M3 &a, const M3 &b)
+double MaxDiff(const Matrix &a, const Matrix &b)
 {
     double w = 0;
     for (int i = 0; i < 3; i++)
@@ -54,20 +38,20 @@ double MaxDiff(const M3 &a, const M3 &b)
 }
 
 // The rotation by angle about the unit axis u (right-handed), in long double.
-M3 Rotation(const double *u, double angle)
+Matrix Rotation(const double *u, double angle)
 {
     long double c = cosl(angle), s = sinl(angle), t = 1 - c;
     long double x = u[0], y = u[1], z = u[2];
-    M3 r{(double)(c + t * x * x), (double)(t * x * y - s * z), (double)(t * x * z + s * y),
+    Matrix r(3, 3, {(double)(c + t * x * x), (double)(t * x * y - s * z), (double)(t * x * z + s * y),
          (double)(t * x * y + s * z), (double)(c + t * y * y), (double)(t * y * z - s * x),
-         (double)(t * x * z - s * y), (double)(t * y * z + s * x), (double)(c + t * z * z)};
+         (double)(t * x * z - s * y), (double)(t * y * z + s * x), (double)(c + t * z * z)});
     return r;
 }
 
 // The half turn about u: 2*u*u^T - I, exactly symmetric.
-M3 HalfTurn(const double *u)
+Matrix HalfTurn(const double *u)
 {
-    M3 r;
+    Matrix r(3);
     for (int i = 0; i < 3; i++)
         for (int j = 0; j < 3; j++)
             r[i][j] = (double)(2.0L * u[i] * u[j] - (i == j ? 1 : 0));
@@ -86,7 +70,7 @@ void RandomAxis(std::mt19937 &g, double *u)
         u[i] = (double)(u[i] / n);
 }
 
-long double Det(const M3 &a)
+long double Det(const Matrix &a)
 {
     long double m[3][3];
     for (int i = 0; i < 3; i++)
@@ -98,7 +82,7 @@ long double Det(const M3 &a)
 
 // The orthogonal polar factor by Newton's iteration X <- (X + X^-T)/2, in
 // long double.
-M3 PolarFactor(const M3 &a)
+Matrix PolarFactor(const Matrix &a)
 {
     long double x[3][3];
     for (int i = 0; i < 3; i++)
@@ -117,7 +101,7 @@ M3 PolarFactor(const M3 &a)
             for (int j = 0; j < 3; j++)
                 x[i][j] = (x[i][j] + c[i][j] / det) / 2;
     }
-    M3 r;
+    Matrix r(3);
     for (int i = 0; i < 3; i++)
         for (int j = 0; j < 3; j++)
             r[i][j] = (double)x[i][j];
@@ -133,26 +117,26 @@ TEST(VerifyRotMat, Diagnostics)
     const std::string kHead = " Matrix multiplied by self-transpose should be identity:\n";
     struct Case {
         const char *name;
-        M3 r;
+        Matrix r;
         double tol;
         int result;
         std::string out;
     };
-    const M3 shear{1, 0.1, 0, 0, 1, 0, 0, 0, 1};
+    const Matrix shear(3, 3, {1, 0.1, 0, 0, 1, 0, 0, 0, 1});
     // (1, 0.5, 0) in row 0: row sum 1.25 and M[0][1] = 0.5, both exact.
-    const M3 half{1, 0.5, 0, 0, 1, 0, 0, 0, 1};
-    const M3 half_m{1.25, 0.5, 0, 0.5, 1, 0, 0, 0, 1};
-    const M3 shear_m{1.0 + 0.1 * 0.1, 0.1, 0, 0.1, 1, 0, 0, 0, 1};
+    const Matrix half(3, 3, {1, 0.5, 0, 0, 1, 0, 0, 0, 1});
+    const Matrix half_m(3, 3, {1.25, 0.5, 0, 0.5, 1, 0, 0, 0, 1});
+    const Matrix shear_m(3, 3, {1.0 + 0.1 * 0.1, 0.1, 0, 0.1, 1, 0, 0, 0, 1});
     const Case cases[] = {
-        {"identity", M3{1, 0, 0, 0, 1, 0, 0, 0, 1}, 1e-9, 1, ""},
-        {"scaled", M3{2, 0, 0, 0, 1, 0, 0, 0, 1}, 1e-6, 0,
+        {"identity", Matrix(3, 3, {1, 0, 0, 0, 1, 0, 0, 0, 1}), 1e-9, 1, ""},
+        {"scaled", Matrix(3, 3, {2, 0, 0, 0, 1, 0, 0, 0, 1}), 1e-6, 0,
          kNorm + "        row 0 sum = 4.000000, column 0 sum = 4.000000\n"},
         {"shear fails orthogonality", shear, 0.05, 0, kOrth + "        off diag error = 1.000000e-01\n" + kHead + Printed(shear_m)},
         {"shear fails row 0 below 0.01", shear, 0.005, 0,
          kNorm + "        row 0 sum = 1.010000, column 0 sum = 1.000000\n"},
-        {"column sum fails alone", M3{0.6, 0.8, 0, 0.6, 0.8, 0, 0, 0, 1}, 0.1, 0,
+        {"column sum fails alone", Matrix(3, 3, {0.6, 0.8, 0, 0.6, 0.8, 0, 0, 0, 1}), 0.1, 0,
          kNorm + "        row 0 sum = 1.000000, column 0 sum = 0.720000\n"},
-        {"later row", M3{1, 0, 0, 0, 1, 0, 0, 0, 3}, 0.1, 0,
+        {"later row", Matrix(3, 3, {1, 0, 0, 0, 1, 0, 0, 0, 3}), 0.1, 0,
          kNorm + "        row 2 sum = 9.000000, column 2 sum = 9.000000\n"},
         {"errors equal to tol pass", half, 0.5, 1, ""},
         {"normalisation equal to tol passes", half, 0.25, 0,
@@ -162,22 +146,22 @@ TEST(VerifyRotMat, Diagnostics)
         {"just below the orthogonality error", half, nextafter(0.5, 0), 0,
          kOrth + "        off diag error = 5.000000e-01\n" + kHead + Printed(half_m)},
         // NaN fails: a NaN error, or a NaN tolerance.
-        {"all NaN", M3{kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}, 1e-6, 0,
+        {"all NaN", Matrix(3, 3, {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}), 1e-6, 0,
          kNorm + "        row 0 sum = nan, column 0 sum = nan\n"},
-        {"one NaN", M3{1, 0, 0, 0, 1, 0, 0, kNaN, 1}, 1e-6, 0,
+        {"one NaN", Matrix(3, 3, {1, 0, 0, 0, 1, 0, 0, kNaN, 1}), 1e-6, 0,
          kNorm + "        row 1 sum = 1.000000, column 1 sum = nan\n"},
-        {"NaN tolerance", M3{1, 0, 0, 0, 1, 0, 0, 0, 1}, kNaN, 0,
+        {"NaN tolerance", Matrix(3, 3, {1, 0, 0, 0, 1, 0, 0, 0, 1}), kNaN, 0,
          kNorm + "        row 0 sum = 1.000000, column 0 sum = 1.000000\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        M3 before = c.r;
+        Matrix before = c.r;
         int got = -1;
-        nmtest::Output o = nmtest::Capture([&] { got = VerifyRotMat(c.r.m, c.tol); });
+        nmtest::Output o = nmtest::Capture([&] { got = VerifyRotMat(c.r, c.tol); });
         EXPECT_EQ(got, c.result);
         EXPECT_EQ(o.out, c.out);
         EXPECT_EQ(o.err, "");
-        EXPECT_EQ(memcmp(before.m[0], c.r.m[0], 9 * sizeof(double)), 0);
+        EXPECT_EQ(memcmp(before[0], c.r[0], 9 * sizeof(double)), 0);
     }
 }
 
@@ -188,9 +172,9 @@ TEST(VerifyRotMat, RandomRotationsPass)
     for (int t = 0; t < 200; t++) {
         double u[3];
         RandomAxis(g, u);
-        M3 r = Rotation(u, ang(g));
+        Matrix r = Rotation(u, ang(g));
         int got = -1;
-        nmtest::Output o = nmtest::Capture([&] { got = VerifyRotMat(r.m, 1e-14); });
+        nmtest::Output o = nmtest::Capture([&] { got = VerifyRotMat(r, 1e-14); });
         EXPECT_EQ(got, 1);
         EXPECT_EQ(o.out, "");
     }
@@ -200,30 +184,30 @@ TEST(ClosestRotMatIp, WorkedCasesPrintBeforeAndAfter)
 {
     struct Case {
         const char *name;
-        M3 a;
+        Matrix a;
     };
     double u[3] = {0.6, 0, 0.8};
     const Case cases[] = {
         {"rotation", Rotation(u, 1.0)},
-        {"diag(2, 3, 4)", M3{2, 0, 0, 0, 3, 0, 0, 0, 4}},
-        {"improper diag(-1, 1, 1)", M3{-1, 0, 0, 0, 1, 0, 0, 0, 1}},
-        {"improper general", M3{0.9, 0.2, -0.1, 0.3, -1.1, 0.2, 0.1, 0.4, 1.2}},
+        {"diag(2, 3, 4)", Matrix(3, 3, {2, 0, 0, 0, 3, 0, 0, 0, 4})},
+        {"improper diag(-1, 1, 1)", Matrix(3, 3, {-1, 0, 0, 0, 1, 0, 0, 0, 1})},
+        {"improper general", Matrix(3, 3, {0.9, 0.2, -0.1, 0.3, -1.1, 0.2, 0.1, 0.4, 1.2})},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        M3 a = c.a;
-        nmtest::Output o = nmtest::Capture([&] { ClosestRotMatIp(a.m); });
+        Matrix a = c.a;
+        nmtest::Output o = nmtest::Capture([&] { ClosestRotMatIp(a); });
         EXPECT_EQ(o.out, Printed(c.a) + Printed(a));
         EXPECT_EQ(o.err, "");
         EXPECT_NEAR((double)Det(a), 1.0, 1e-14);
-        EXPECT_EQ(nmtest::Capture([&] { EXPECT_EQ(VerifyRotMat(a.m, 1e-14), 1); }).out, "");
+        EXPECT_EQ(nmtest::Capture([&] { EXPECT_EQ(VerifyRotMat(a, 1e-14), 1); }).out, "");
     }
-    M3 rot = cases[0].a;
-    nmtest::Capture([&] { ClosestRotMatIp(rot.m); });
+    Matrix rot = cases[0].a;
+    nmtest::Capture([&] { ClosestRotMatIp(rot); });
     EXPECT_LT(MaxDiff(rot, cases[0].a), 1e-15);
-    M3 d = cases[1].a;
-    nmtest::Capture([&] { ClosestRotMatIp(d.m); });
-    EXPECT_LT(MaxDiff(d, M3{1, 0, 0, 0, 1, 0, 0, 0, 1}), 1e-15);
+    Matrix d = cases[1].a;
+    nmtest::Capture([&] { ClosestRotMatIp(d); });
+    EXPECT_LT(MaxDiff(d, Matrix(3, 3, {1, 0, 0, 0, 1, 0, 0, 0, 1})), 1e-15);
 }
 
 // For a perturbed rotation (determinant > 0) the nearest rotation is the
@@ -235,12 +219,12 @@ TEST(ClosestRotMatIp, PerturbedRotationsGiveThePolarFactor)
     for (int t = 0; t < 100; t++) {
         double u[3];
         RandomAxis(g, u);
-        M3 a = Rotation(u, ang(g));
+        Matrix a = Rotation(u, ang(g));
         for (int e = 0; e < 9; e++)
-            a.m[0][e] += noise(g);
+            a[0][e] += noise(g);
         ASSERT_GT(Det(a), 0);
-        M3 want = PolarFactor(a);
-        nmtest::Capture([&] { ClosestRotMatIp(a.m); });
+        Matrix want = PolarFactor(a);
+        nmtest::Capture([&] { ClosestRotMatIp(a); });
         EXPECT_LT(MaxDiff(a, want), 1e-14);
         EXPECT_NEAR((double)Det(a), 1.0, 1e-14);
     }
@@ -250,21 +234,21 @@ TEST(RotMat2AxisAngle, WorkedCases)
 {
     struct Case {
         const char *name;
-        M3 r;
+        Matrix r;
         double angle;
         double axis[3];
     };
     const Case cases[] = {
-        {"identity", M3{1, 0, 0, 0, 1, 0, 0, 0, 1}, 0.0, {1, 0, 0}},
-        {"quarter turn about z", M3{0, -1, 0, 1, 0, 0, 0, 0, 1}, kPi / 2, {0, 0, 1}},
-        {"half turn about x", M3{1, 0, 0, 0, -1, 0, 0, 0, -1}, kPi, {-1, 0, 0}},
-        {"half turn about z", M3{-1, 0, 0, 0, -1, 0, 0, 0, 1}, kPi, {0, 0, -1}},
-        {"half turn about y", M3{-1, 0, 0, 0, 1, 0, 0, 0, -1}, kPi, {0, 1, 0}},
+        {"identity", Matrix(3, 3, {1, 0, 0, 0, 1, 0, 0, 0, 1}), 0.0, {1, 0, 0}},
+        {"quarter turn about z", Matrix(3, 3, {0, -1, 0, 1, 0, 0, 0, 0, 1}), kPi / 2, {0, 0, 1}},
+        {"half turn about x", Matrix(3, 3, {1, 0, 0, 0, -1, 0, 0, 0, -1}), kPi, {-1, 0, 0}},
+        {"half turn about z", Matrix(3, 3, {-1, 0, 0, 0, -1, 0, 0, 0, 1}), kPi, {0, 0, -1}},
+        {"half turn about y", Matrix(3, 3, {-1, 0, 0, 0, 1, 0, 0, 0, -1}), kPi, {0, 1, 0}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         double axis[3] = {9, 9, 9};
-        EXPECT_EQ(RotMat2AxisAngle(c.r.m, axis), c.angle);
+        EXPECT_EQ(RotMat2AxisAngle(c.r, axis), c.angle);
         for (int i = 0; i < 3; i++)
             EXPECT_EQ(axis[i], c.axis[i]);
     }
@@ -278,8 +262,8 @@ TEST(RotMat2AxisAngle, RandomRoundTrips)
         double u[3], axis[3];
         RandomAxis(g, u);
         double angle = ang(g);
-        M3 r = Rotation(u, angle);
-        EXPECT_NEAR(RotMat2AxisAngle(r.m, axis), angle, 1e-13);
+        Matrix r = Rotation(u, angle);
+        EXPECT_NEAR(RotMat2AxisAngle(r, axis), angle, 1e-13);
         for (int i = 0; i < 3; i++)
             EXPECT_NEAR(axis[i], u[i], 1e-13);
     }
@@ -304,9 +288,9 @@ TEST(RotMat2AxisAngle, HalfTurnsGiveATrueAxis)
             u[0] = u[1] = u[2] = 0;
             u[t % 3] = s;
         }
-        M3 r = HalfTurn(u);
+        Matrix r = HalfTurn(u);
         double axis[3];
-        ASSERT_EQ(RotMat2AxisAngle(r.m, axis), kPi);
+        ASSERT_EQ(RotMat2AxisAngle(r, axis), kPi);
         double dot = axis[0] * u[0] + axis[1] * u[1] + axis[2] * u[2];
         EXPECT_NEAR(fabs(dot), 1.0, 1e-14) << u[0] << " " << u[1] << " " << u[2];
         // Components come from square roots of 1 + R[i][i]: a small one
@@ -319,20 +303,20 @@ TEST(RotMat2AxisAngle, HalfTurnsGiveATrueAxis)
 TEST(RotMat2AxisAngleQuat, WorkedCases)
 {
     double axis[3];
-    M3 id{1, 0, 0, 0, 1, 0, 0, 0, 1};
-    EXPECT_EQ(RotMat2AxisAngleQuat(id.m, axis), 0.0);
+    Matrix id(3, 3, {1, 0, 0, 0, 1, 0, 0, 0, 1});
+    EXPECT_EQ(RotMat2AxisAngleQuat(id, axis), 0.0);
     EXPECT_EQ(axis[0], 1.0);
     EXPECT_EQ(axis[1], 0.0);
     EXPECT_EQ(axis[2], 0.0);
 
-    M3 qz{0, -1, 0, 1, 0, 0, 0, 0, 1};
-    EXPECT_NEAR(RotMat2AxisAngleQuat(qz.m, axis), kPi / 2, 1e-15);
+    Matrix qz(3, 3, {0, -1, 0, 1, 0, 0, 0, 0, 1});
+    EXPECT_NEAR(RotMat2AxisAngleQuat(qz, axis), kPi / 2, 1e-15);
     EXPECT_NEAR(axis[0], 0.0, 1e-15);
     EXPECT_NEAR(axis[1], 0.0, 1e-15);
     EXPECT_NEAR(axis[2], 1.0, 1e-15);
 
-    M3 hx{1, 0, 0, 0, -1, 0, 0, 0, -1};
-    EXPECT_EQ(RotMat2AxisAngleQuat(hx.m, axis), kPi);
+    Matrix hx(3, 3, {1, 0, 0, 0, -1, 0, 0, 0, -1});
+    EXPECT_EQ(RotMat2AxisAngleQuat(hx, axis), kPi);
     EXPECT_EQ(axis[0], 1.0);
     EXPECT_EQ(axis[1], 0.0);
     EXPECT_EQ(axis[2], 0.0);
@@ -343,8 +327,8 @@ TEST(RotMat2AxisAngleQuat, WorkedCases)
         SCOPED_TRACE(k);
         double u[3] = {0, 0, 0};
         u[k] = 1;
-        M3 r = Rotation(u, near_pi);
-        EXPECT_NEAR(RotMat2AxisAngleQuat(r.m, axis), near_pi, 1e-12);
+        Matrix r = Rotation(u, near_pi);
+        EXPECT_NEAR(RotMat2AxisAngleQuat(r, axis), near_pi, 1e-12);
         for (int i = 0; i < 3; i++)
             EXPECT_NEAR(axis[i], u[i], 1e-12);
     }
@@ -362,8 +346,8 @@ TEST(RotMat2AxisAngleQuat, RandomRoundTrips)
         RandomAxis(g, u);
         bool near_half = t % 2 == 1;
         double angle = near_half ? kPi - near(g) : ang(g);
-        M3 r = Rotation(u, angle);
-        double got = RotMat2AxisAngleQuat(r.m, axis);
+        Matrix r = Rotation(u, angle);
+        double got = RotMat2AxisAngleQuat(r, axis);
         EXPECT_NEAR(sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]), 1.0, 1e-12);
         EXPECT_LT(MaxDiff(Rotation(axis, got), r), 1e-12);
         if (!near_half) {

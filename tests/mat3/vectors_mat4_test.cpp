@@ -1,6 +1,8 @@
 #include "nuvmath.h"
 #include "capture.h"
-#include "fixed_size_support.h"
+#include "fills.h"
+#include "matrix.h"
+#include "values.h"
 
 #include <gtest/gtest.h>
 
@@ -11,22 +13,22 @@
 #include <random>
 #include <vector>
 
-using fixedtest::Bits;
-using fixedtest::FromBits;
-using fixedtest::Mat;
-using fixedtest::SameBits;
+using nmtest::Bits;
+using nmtest::FromBits;
+using nmtest::Matrix;
+using nmtest::BitsEqual;
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+using nmtest::kNaN;
+using nmtest::kInf;
 
 }  // namespace
 
 TEST(Vec3Rotation, WorkedExamplesAndInverse)
 {
-    Mat rz{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}};  // 90 degrees about z
-    Mat id{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    Matrix rz{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}};  // 90 degrees about z
+    Matrix id{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     double v[3] = {1, 0, 0}, r[3], back[3];
     InvRotVec(r, v, rz);
     EXPECT_EQ(r[0], 0.0);
@@ -57,10 +59,10 @@ TEST(Vec3Rotation, WorkedExamplesAndInverse)
 TEST(Vec3Rotation, RandomBitExact)
 {
     std::mt19937 g(17);
-    Mat r;
+    Matrix r(3);
     std::uniform_real_distribution<double> u(-10, 10);
     for (int t = 0; t < 200; t++) {
-        fixedtest::FillRandom(r, 3, g);
+        nmtest::FillScaled(r, 3, g);
         double v[3] = {u(g), u(g), u(g)}, start[3] = {u(g), u(g), u(g)};
         if (t == 0)
             v[0] = v[1] = v[2] = -0.0;  // fresh sums start from +0.0
@@ -209,7 +211,7 @@ TEST(Mat4Routines, CopyAndTransposes)
     s[1][2] = FromBits(0x7ff0000000000badull);
     s[3][0] = -0.0;
     Mat4Copy(dst, src);
-    EXPECT_TRUE(SameBits(dst, src, 4));
+    EXPECT_TRUE(BitsEqual(dst, src, 4));
     EXPECT_TRUE(dst.GuardsIntact());
 
     Mat4TransposeOp(t, src);
@@ -219,15 +221,15 @@ TEST(Mat4Routines, CopyAndTransposes)
     EXPECT_TRUE(t.GuardsIntact());
 
     Mat4TransposeIp(dst);
-    EXPECT_TRUE(SameBits(dst, t, 4));
+    EXPECT_TRUE(BitsEqual(dst, t, 4));
     Mat4TransposeIp(dst);
-    EXPECT_TRUE(SameBits(dst, src, 4));
+    EXPECT_TRUE(BitsEqual(dst, src, 4));
     EXPECT_TRUE(dst.GuardsIntact());
 }
 
 TEST(VectorRoutines, PrintNothing)
 {
-    Mat r{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+    Matrix r{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
     Scattered4 a(0), b(1);
     double v[3] = {1, 2, 3}, out[3] = {0, 0, 0};
     nmtest::Output o = nmtest::Capture([&] {

@@ -3,6 +3,8 @@
 // fatal path in a child process, and the log-determinant against GSL's LU.
 #include "nuvmath.h"
 #include "capture.h"
+#include "matrix.h"
+#include "values.h"
 
 #include <gsl/gsl_linalg.h>
 #include <gsl/gsl_permutation.h>
@@ -18,37 +20,17 @@
 
 namespace {
 
-// n x n from MatAlloc, released on scope exit.
-struct Sq {
-    int n;
-    double **m;
-    explicit Sq(int n_) : n(n_), m(MatAlloc(n_, n_)) {}
-    Sq(int n_, std::initializer_list<double> v) : Sq(n_)
-    {
-        int e = 0;
-        for (double x : v)
-            m[0][e++] = x;
-    }
-    Sq(const Sq &o) : Sq(o.n) { memcpy(m[0], o.m[0], sizeof(double) * n * n); }
-    ~Sq() { MatDestroy(&m); }
-    double *operator[](int i) const { return m[i]; }
-};
-
-uint64_t Bits(double x)
-{
-    uint64_t u;
-    memcpy(&u, &x, sizeof u);
-    return u;
-}
+using nmtest::Bits;
+using nmtest::Matrix;
 
 // B*B^T + I, entries of B uniform in [-1, 1): positive definite, with enough
 // spread that the order of a sum shows in its last bits.
-Sq RandomSpd(int n, std::mt19937 &g)
+Matrix RandomSpd(int n, std::mt19937 &g)
 {
     std::uniform_real_distribution<double> u(-1, 1);
-    Sq b(n), a(n);
+    Matrix b(n), a(n);
     for (int e = 0; e < n * n; e++)
-        b.m[0][e] = u(g);
+        b[0][e] = u(g);
     for (int i = 0; i < n; i++)
         for (int j = 0; j < n; j++) {
             long double s = i == j ? 1 : 0;
@@ -65,9 +47,9 @@ const char kSingular[] = "\nERROR: matrix in cholesky() singular ...";
 
 TEST(Cholesky, WorkedExamples)
 {
-    Sq a(2, {4, 2, 2, 3});
+    Matrix a(2, 2, {4, 2, 2, 3});
     double p[2];
-    cholesky(a.m, 2, p);
+    cholesky(a, 2, p);
     EXPECT_EQ(p[0], 2.0);
     EXPECT_EQ(p[1], sqrt(2.0));
     EXPECT_EQ(a[0][0], 4.0);
@@ -76,21 +58,21 @@ TEST(Cholesky, WorkedExamples)
     EXPECT_EQ(a[1][1], 3.0);
 
     // The strict lower triangle is not read.
-    Sq b(2, {4, 2, 99, 3});
+    Matrix b(2, 2, {4, 2, 99, 3});
     double q[2];
-    cholesky(b.m, 2, q);
-    EXPECT_EQ(memcmp(a.m[0], b.m[0], sizeof(double) * 4), 0);
+    cholesky(b, 2, q);
+    EXPECT_EQ(memcmp(a[0], b[0], sizeof(double) * 4), 0);
     EXPECT_EQ(memcmp(p, q, sizeof p), 0);
 
     const int n = 6;
-    Sq id(n);
+    Matrix id(n);
     for (int i = 0; i < n; i++) {
         id[i][i] = 1;
         for (int j = 0; j < i; j++)
             id[i][j] = -5;  // junk below the diagonal, overwritten
     }
     std::vector<double> d(n);
-    cholesky(id.m, n, d.data());
+    cholesky(id, n, d.data());
     for (int i = 0; i < n; i++) {
         EXPECT_EQ(d[i], 1.0);
         for (int j = 0; j < n; j++)
@@ -104,16 +86,16 @@ TEST(Cholesky, FactorsAgainstGslAndInOrder)
     std::mt19937 g(51);
     for (int n : {1, 3, 4, 5, 8, 9, 23, 64}) {
         SCOPED_TRACE(n);
-        Sq a = RandomSpd(n, g);
-        Sq orig = a;
+        Matrix a = RandomSpd(n, g);
+        Matrix orig = a;
         for (int i = 0; i < n; i++)
             for (int j = 0; j < i; j++)
                 a[i][j] = std::numeric_limits<double>::quiet_NaN();  // never read
         std::vector<double> p(n);
-        cholesky(a.m, n, p.data());
+        cholesky(a, n, p.data());
 
         // L: strict lower triangle of a, diagonal p.
-        Sq l(n);
+        Matrix l(n);
         for (int i = 0; i < n; i++) {
             EXPECT_EQ(Bits(a[i][i]), Bits(orig[i][i])) << "input diagonal kept";
             for (int j = 0; j < n; j++) {
@@ -123,8 +105,8 @@ TEST(Cholesky, FactorsAgainstGslAndInOrder)
             }
         }
 
-        Sq want = orig;
-        gsl_matrix_view wm = gsl_matrix_view_array(want.m[0], n, n);
+        Matrix want = orig;
+        gsl_matrix_view wm = gsl_matrix_view_array(want[0], n, n);
         ASSERT_EQ(gsl_linalg_cholesky_decomp(&wm.matrix), GSL_SUCCESS);
         double worst_res = 0, worst_gsl = 0;
         for (int i = 0; i < n; i++)
@@ -179,7 +161,7 @@ TEST(Cholesky, FailsOnNonPositivePivot)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         nmtest::ChildResult r = nmtest::RunChild([&] {
-            double **a = MatAlloc(c.n, c.n);
+            Matrix a(c.n, c.n);
             memcpy(a[0], c.a.data(), sizeof(double) * c.n * c.n);
             std::vector<double> p(c.n);
             cholesky(a, c.n, p.data());
@@ -193,23 +175,23 @@ TEST(Cholesky, FailsOnNonPositivePivot)
 
 TEST(MatSymLnDet, WorkedExamples)
 {
-    Sq id(4);
+    Matrix id(4);
     for (int i = 0; i < 4; i++)
         id[i][i] = 1;
-    EXPECT_EQ(MatSymLnDet(id.m, 4), 0.0);
+    EXPECT_EQ(MatSymLnDet(id, 4), 0.0);
 
-    Sq d(2, {2, 0, 0, 3}), dn(2, {-2, 0, 0, 3});
-    EXPECT_NEAR(MatSymLnDet(d.m, 2), log(6.0), 1e-15);
-    EXPECT_EQ(MatSymLnDet(dn.m, 2), MatSymLnDet(d.m, 2)) << "the sign is not kept";
+    Matrix d(2, 2, {2, 0, 0, 3}), dn(2, 2, {-2, 0, 0, 3});
+    EXPECT_NEAR(MatSymLnDet(d, 2), log(6.0), 1e-15);
+    EXPECT_EQ(MatSymLnDet(dn, 2), MatSymLnDet(d, 2)) << "the sign is not kept";
 
-    Sq singular(3, {1, 2, 3, 2, 4, 6, 3, 6, 10});  // rows 0 and 1 dependent
-    Sq exact(3, {1, 0, 0, 0, 0, 0, 0, 0, 2});
-    EXPECT_EQ(MatSymLnDet(exact.m, 3), -std::numeric_limits<double>::infinity());
-    EXPECT_LT(MatSymLnDet(singular.m, 3), -25.0);  // an eigenvalue at rounding level
+    Matrix singular(3, 3, {1, 2, 3, 2, 4, 6, 3, 6, 10});  // rows 0 and 1 dependent
+    Matrix exact(3, 3, {1, 0, 0, 0, 0, 0, 0, 0, 2});
+    EXPECT_EQ(MatSymLnDet(exact, 3), -std::numeric_limits<double>::infinity());
+    EXPECT_LT(MatSymLnDet(singular, 3), -25.0);  // an eigenvalue at rounding level
 
     // A NaN eigenvalue (here from a NaN on the diagonal) makes the sum NaN.
-    Sq with_nan(2, {std::numeric_limits<double>::quiet_NaN(), 0, 0, 1});
-    EXPECT_TRUE(isnan(MatSymLnDet(with_nan.m, 2)));
+    Matrix with_nan(2, 2, {std::numeric_limits<double>::quiet_NaN(), 0, 0, 1});
+    EXPECT_TRUE(isnan(MatSymLnDet(with_nan, 2)));
 }
 
 // Against ln|det| from GSL's LU decomposition, an independent route, for
@@ -220,21 +202,21 @@ TEST(MatSymLnDet, AgreesWithLuDeterminant)
     std::uniform_real_distribution<double> u(-1, 1);
     for (int n : {1, 2, 5, 10, 30}) {
         SCOPED_TRACE(n);
-        Sq a(n);
+        Matrix a(n);
         for (int i = 0; i < n; i++)
             for (int j = 0; j <= i; j++)
                 a[i][j] = a[j][i] = u(g);
-        Sq orig = a, lu = a;
-        gsl_matrix_view m = gsl_matrix_view_array(lu.m[0], n, n);
+        Matrix orig = a, lu = a;
+        gsl_matrix_view m = gsl_matrix_view_array(lu[0], n, n);
         gsl_permutation *perm = gsl_permutation_alloc(n);
         int sign;
         gsl_linalg_LU_decomp(&m.matrix, perm, &sign);
         double want = gsl_linalg_LU_lndet(&m.matrix);
         gsl_permutation_free(perm);
 
-        double got = MatSymLnDet(a.m, n);
+        double got = MatSymLnDet(a, n);
         EXPECT_NEAR(got, want, 1e-11 * n);
-        EXPECT_EQ(memcmp(a.m[0], orig.m[0], sizeof(double) * n * n), 0);
+        EXPECT_EQ(memcmp(a[0], orig[0], sizeof(double) * n * n), 0);
     }
 }
 
@@ -272,7 +254,7 @@ TEST(Cholesky, MatchesTheStatedLoopOnAwkwardSizes)
     std::mt19937 g(53);
     for (int n : {1, 2, 3, 5, 17, 63, 64, 65, 257, 1000}) {
         SCOPED_TRACE(n);
-        Sq a = RandomSpd(n, g);
+        Matrix a = RandomSpd(n, g);
         for (int c = 0; c < n; c++) {
             int i = g() % n, j = g() % n;
             if (i != j)
@@ -282,11 +264,11 @@ TEST(Cholesky, MatchesTheStatedLoopOnAwkwardSizes)
         // the matrix well inside the positive definite ones.
         for (int i = 0; i < n; i++)
             a[i][i] += n;
-        Sq want = a;
+        Matrix want = a;
         std::vector<double> pw(n), pg(n);
-        ASSERT_TRUE(StatedCholesky(want.m, n, pw.data()));
-        cholesky(a.m, n, pg.data());
-        EXPECT_EQ(memcmp(a.m[0], want.m[0], sizeof(double) * n * n), 0);
+        ASSERT_TRUE(StatedCholesky(want, n, pw.data()));
+        cholesky(a, n, pg.data());
+        EXPECT_EQ(memcmp(a[0], want[0], sizeof(double) * n * n), 0);
         EXPECT_EQ(memcmp(pg.data(), pw.data(), sizeof(double) * n), 0);
     }
 }
@@ -297,16 +279,16 @@ TEST(Cholesky, InfinityOrNaNInALargeMatrixEndsTheProcess)
 {
     std::mt19937 g(54);
     const int n = 257;
-    Sq base = RandomSpd(n, g);
+    Matrix base = RandomSpd(n, g);
     for (double bad : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
         for (int r : {0, 15, 16, 130}) {
             SCOPED_TRACE(::testing::Message() << bad << " in row " << r);
-            Sq a = base;
+            Matrix a = base;
             a[r][r + 7] = bad;
-            Sq check = a;
+            Matrix check = a;
             std::vector<double> p(n);
-            ASSERT_FALSE(StatedCholesky(check.m, n, p.data())) << "the test's matrix must fail";
-            nmtest::ChildResult res = nmtest::RunChild([&] { cholesky(a.m, n, p.data()); });
+            ASSERT_FALSE(StatedCholesky(check, n, p.data())) << "the test's matrix must fail";
+            nmtest::ChildResult res = nmtest::RunChild([&] { cholesky(a, n, p.data()); });
             EXPECT_TRUE(res.exited);
             EXPECT_EQ(res.status, 1);
             EXPECT_EQ(res.out, "");

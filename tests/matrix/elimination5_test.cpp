@@ -3,7 +3,9 @@
 // plainly, and solutions checked against GSL.
 #include "nuvmath.h"
 #include "capture.h"
-#include "linalg_support.h"
+#include "fills.h"
+#include "matrix.h"
+#include "values.h"
 
 #include <gsl/gsl_linalg.h>
 #include <gsl/gsl_matrix.h>
@@ -18,7 +20,7 @@
 #include <functional>
 #include <random>
 
-using lintest::same;
+using nmtest::BitsEqualAnyNaN;
 using nmtest::RunChild;
 
 namespace {
@@ -206,9 +208,9 @@ TEST(Elimination5, MatchesPlainEliminationAndGsl)
         gepp(a, x);
         ref_gepp(r, rx);
         for (int i = 0; i < 5; i++) {
-            ASSERT_TRUE(same(x[i], rx[i])) << i;
+            ASSERT_TRUE(BitsEqualAnyNaN(x[i], rx[i])) << i;
             for (int j = 0; j < 5; j++)
-                ASSERT_TRUE(same(a[i][j], r[i][j])) << i << "," << j;
+                ASSERT_TRUE(BitsEqualAnyNaN(a[i][j], r[i][j])) << i << "," << j;
         }
 
         // lupp + sslu perform the same operations on b as gepp does.
@@ -219,7 +221,7 @@ TEST(Elimination5, MatchesPlainEliminationAndGsl)
         memcpy(y, b, sizeof b);
         sslu(lu, perm, y);
         for (int i = 0; i < 5; i++)
-            EXPECT_TRUE(same(y[i], x[i])) << i;
+            EXPECT_TRUE(BitsEqualAnyNaN(y[i], x[i])) << i;
         // ... and lupp's factors reproduce the permuted matrix.
         for (int i = 0; i < 5; i++)
             for (int j = 0; j < 5; j++) {
@@ -238,7 +240,7 @@ TEST(Elimination5, MatchesPlainEliminationAndGsl)
             copy5(r, src);
             ref_gepp(r, e);
             for (int i = 0; i < 5; i++)
-                EXPECT_TRUE(same(inv[i][c], e[i])) << i << "," << c;
+                EXPECT_TRUE(BitsEqualAnyNaN(inv[i][c], e[i])) << i << "," << c;
         }
 
         std::vector<double> want = gsl_solve5(src, b);

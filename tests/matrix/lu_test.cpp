@@ -7,7 +7,9 @@
 #include "nuvmath.h"
 #include "capture.h"
 #include "crout_reference.h"
-#include "linalg_support.h"
+#include "fills.h"
+#include "matrix.h"
+#include "values.h"
 
 #include <gsl/gsl_linalg.h>
 #include <gsl/gsl_matrix.h>
@@ -22,9 +24,8 @@
 #include <random>
 #include <vector>
 
-using lintest::first_difference;
-using lintest::from_list;
-using lintest::same;
+using nmtest::Matrix;
+using nmtest::BitsEqualAnyNaN;
 using nmtest::Capture;
 using nmtest::RunChild;
 
@@ -62,17 +63,11 @@ void ref_matinv(double **a, double **y, int n, int *index)
     }
 }
 
-struct Factored {
-    double **a;
-    std::vector<int> index;
-    double d;
-};
-
 // Random matrix of order n; rows listed in zero_rows are cleared, and with
 // awkward set awkward values are sprinkled in.
-double **test_matrix(lintest::Filler &f, int n, bool awkward, std::initializer_list<int> zero_rows = {})
+Matrix test_matrix(nmtest::AwkwardFiller &f, int n, bool awkward, std::initializer_list<int> zero_rows = {})
 {
-    double **a = lintest::random_matrix(f, n, n, awkward);
+    Matrix a = f.matrix(n, n, awkward);
     for (int r : zero_rows)
         for (int j = 0; j < n; j++)
             a[r][j] = 0.0;
@@ -99,8 +94,8 @@ std::vector<double> gsl_solve(double **A, int n, const std::vector<double> &b)
     return out;
 }
 
-// GSL's inverse of A (a new MatAlloc matrix).
-double **gsl_inverse(double **A, int n)
+// GSL's inverse of A (a new test matrix).
+Matrix gsl_inverse(double **A, int n)
 {
     gsl_matrix *m = gsl_matrix_alloc(n, n), *inv = gsl_matrix_alloc(n, n);
     for (int i = 0; i < n; i++)
@@ -110,7 +105,7 @@ double **gsl_inverse(double **A, int n)
     int sign;
     gsl_linalg_LU_decomp(m, p, &sign);
     gsl_linalg_LU_invert(m, p, inv);
-    double **out = MatAlloc(n, n);
+    Matrix out(n, n);
     for (int i = 0; i < n; i++)
         for (int j = 0; j < n; j++)
             out[i][j] = gsl_matrix_get(inv, i, j);
@@ -137,65 +132,58 @@ double inf_norm(double **A, int n)
 TEST(LuDecomposition, WorkedExamples)
 {
     // A tie at column 0 goes to the later row.
-    double **a = from_list(2, 2, {1, 2, 2, 4});
+    Matrix a(2, 2, {1, 2, 2, 4});
     int index[2];
     double d = 0;
     nmtest::Output o = Capture([&] { ludcmp(a, 2, index, &d); });
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(o.err, "");
-    double **want = from_list(2, 2, {2, 4, 0.5, 1e-15});
-    EXPECT_EQ(first_difference(a, want, 2, 2), "");
+    Matrix want(2, 2, {2, 4, 0.5, 1e-15});
+    EXPECT_TRUE(BitsEqualAnyNaN(a, want, 2, 2));
     EXPECT_EQ(index[0], 1);
     EXPECT_EQ(index[1], 1);
     EXPECT_EQ(d, -1.0);
-    MatDestroy(&a);
-    MatDestroy(&want);
 
     // A zero row: reported on both streams, and the factorisation goes on.
-    a = from_list(2, 2, {0, 0, 1, 2});
+    a = Matrix(2, 2, {0, 0, 1, 2});
     o = Capture([&] { ludcmp(a, 2, index, &d); });
     EXPECT_EQ(o.err, "\nERROR: Singular Matrix in Routine ludcmp()\n");
     EXPECT_EQ(o.out, " 0.000000  0.000000 \n");
-    want = from_list(2, 2, {1, 2, 0, 1e-15});
-    EXPECT_EQ(first_difference(a, want, 2, 2), "");
+    want = Matrix(2, 2, {1, 2, 0, 1e-15});
+    EXPECT_TRUE(BitsEqualAnyNaN(a, want, 2, 2));
     EXPECT_EQ(index[0], 1);
     EXPECT_EQ(index[1], 1);
     EXPECT_EQ(d, -1.0);
-    MatDestroy(&a);
-    MatDestroy(&want);
 
     // Order one: no exchange, the element left as it is.
-    a = from_list(1, 1, {-3.25});
+    a = Matrix(1, 1, {-3.25});
     index[0] = 7;
     ludcmp(a, 1, index, &d);
     EXPECT_EQ(a[0][0], -3.25);
     EXPECT_EQ(index[0], 0);
     EXPECT_EQ(d, 1.0);
-    MatDestroy(&a);
 }
 
 TEST(LuDecomposition, EveryZeroRowIsReportedWithItsElements)
 {
-    double **a = from_list(3, 3, {0, -0.0, 0, 1, 2, 3, 0, 0, 0});
+    Matrix a(3, 3, {0, -0.0, 0, 1, 2, 3, 0, 0, 0});
     int index[3];
     double d;
     nmtest::Output o = Capture([&] { ludcmp(a, 3, index, &d); });
     const char *msg = "\nERROR: Singular Matrix in Routine ludcmp()\n";
     EXPECT_EQ(o.err, std::string(msg) + msg);
     EXPECT_EQ(o.out, " 0.000000  -0.000000  0.000000 \n 0.000000  0.000000  0.000000 \n");
-    MatDestroy(&a);
 
     // NaN never becomes the largest magnitude: a row of NaN and zeros is reported.
-    a = from_list(2, 2, {NAN, 0, 1, 1});
+    a = Matrix(2, 2, {NAN, 0, 1, 1});
     o = Capture([&] { ludcmp(a, 2, index, &d); });
     EXPECT_EQ(o.err, msg);
     EXPECT_EQ(o.out.back(), '\n');
-    MatDestroy(&a);
 }
 
 TEST(LuDecomposition, MatchesPlainCroutBitForBit)
 {
-    lintest::Filler f(424242);
+    nmtest::AwkwardFiller f(424242);
     struct Case {
         int n;
         bool awkward;
@@ -213,8 +201,8 @@ TEST(LuDecomposition, MatchesPlainCroutBitForBit)
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "n=" << c.n << (c.awkward ? " awkward values" : "") << " zero rows "
                                           << c.zero_rows.size());
-        double **a = test_matrix(f, c.n, c.awkward, c.zero_rows);
-        double **r = MatAlloc(c.n, c.n);
+        Matrix a = test_matrix(f, c.n, c.awkward, c.zero_rows);
+        Matrix r(c.n, c.n);
         MatCpySqr(r, a, c.n);
         // A repeated row makes the matrix singular: pivots at rounding level,
         // or exactly zero and replaced by 1e-15.
@@ -225,12 +213,10 @@ TEST(LuDecomposition, MatchesPlainCroutBitForBit)
         double d = 0, rd = 0;
         nmtest::Output o = Capture([&] { ludcmp(a, c.n, idx.data(), &d); });
         ref_ludcmp(r, c.n, ridx.data(), &rd);
-        EXPECT_EQ(first_difference(a, r, c.n, c.n), "");
+        EXPECT_TRUE(BitsEqualAnyNaN(a, r, c.n, c.n));
         EXPECT_EQ(idx, ridx);
         EXPECT_EQ(d, rd);
         EXPECT_EQ(o.err.empty(), c.zero_rows.size() == 0);
-        MatDestroy(&a);
-        MatDestroy(&r);
     }
 }
 
@@ -239,30 +225,28 @@ TEST(LuDecomposition, CarriedPivotRowIsExchanged)
     // Rows 2 and 3 are zero, so from column 2 on every candidate is Inf·0
     // (NaN) and never qualifies: the pivot row 1 chosen at column 1 is carried
     // over and exchanged with row j at columns 2 and 3. Traced by hand.
-    double **a = from_list(4, 4, {1, 2, 3, 4, 4, 5, 6, 7, 0, 0, 0, 0, 0, 0, 0, 0});
+    Matrix a(4, 4, {1, 2, 3, 4, 4, 5, 6, 7, 0, 0, 0, 0, 0, 0, 0, 0});
     int index[4];
     double d;
     nmtest::Output o = Capture([&] { ludcmp(a, 4, index, &d); });
     const std::string msg = "\nERROR: Singular Matrix in Routine ludcmp()\n";
     EXPECT_EQ(o.err, msg + msg);
-    double **want = from_list(4, 4, {4, 5, 6, 7, 0, 0, 0, 0, 0.25, 0.75, 1.5, 2.25, 0, 0, 0, 1e-15});
-    EXPECT_EQ(first_difference(a, want, 4, 4), "");
+    Matrix want(4, 4, {4, 5, 6, 7, 0, 0, 0, 0, 0.25, 0.75, 1.5, 2.25, 0, 0, 0, 1e-15});
+    EXPECT_TRUE(BitsEqualAnyNaN(a, want, 4, 4));
     for (int j = 0; j < 4; j++)
         EXPECT_EQ(index[j], 1) << j;
     EXPECT_EQ(d, -1.0);  // exchanges at columns 0, 2 and 3
-    MatDestroy(&a);
-    MatDestroy(&want);
 }
 
 TEST(LuSubstitution, SolvesAgainstGsl)
 {
-    lintest::Filler f(77);
+    nmtest::AwkwardFiller f(77);
     for (int n : {1, 2, 3, 5, 17, 64, 65, 150, 300}) {
         SCOPED_TRACE(n);
-        double **A = test_matrix(f, n, false);
+        Matrix A = test_matrix(f, n, false);
         for (int i = 0; i < n; i++)
             A[i][i] += 2.0;  // keep the condition number moderate
-        double **LU = MatAlloc(n, n);
+        Matrix LU(n, n);
         MatCpySqr(LU, A, n);
         std::vector<int> idx(n);
         double d;
@@ -273,7 +257,7 @@ TEST(LuSubstitution, SolvesAgainstGsl)
             x = f.next(false);
         std::vector<double> want = gsl_solve(A, n, b);
 
-        double **Ainv = gsl_inverse(A, n);
+        Matrix Ainv = gsl_inverse(A, n);
         const double cond = inf_norm(A, n) * inf_norm(Ainv, n);
         std::vector<double> x = b;
         lubksb(LU, n, idx.data(), x.data());
@@ -287,8 +271,6 @@ TEST(LuSubstitution, SolvesAgainstGsl)
         std::vector<double> x2 = b;
         lubksb(LU, n, idx.data(), x2.data());
         EXPECT_EQ(x, x2);
-        for (double **m : {A, LU, Ainv})
-            MatDestroy(&m);
     }
 }
 
@@ -296,7 +278,7 @@ TEST(LuSubstitution, LeadingZerosOfTheRightHandSideAreSkipped)
 {
     // NaN in the stored multipliers: any subtraction would spread it, so a
     // zero right-hand side can only come back zero if none is performed.
-    double **a = from_list(3, 3, {2, 1, 1, NAN, 3, 1, NAN, NAN, 4});
+    Matrix a(3, 3, {2, 1, 1, NAN, 3, 1, NAN, NAN, 4});
     int index[3] = {0, 1, 2};
     double b[3] = {0, -0.0, 0};
     lubksb(a, 3, index, b);
@@ -306,25 +288,21 @@ TEST(LuSubstitution, LeadingZerosOfTheRightHandSideAreSkipped)
     double c[3] = {0, 1, 0};
     lubksb(a, 3, index, c);
     EXPECT_TRUE(isnan(c[2]));
-    MatDestroy(&a);
 }
 
 TEST(LuInversion, WorkedExamples)
 {
-    double **a = from_list(2, 2, {4, 7, 2, 6});
-    double **y = MatAlloc(2, 2);
+    Matrix a(2, 2, {4, 7, 2, 6});
+    Matrix y(2, 2);
     int index[2];
     matinv(a, y, 2, index);
     const double want[4] = {0.6, -0.7, -0.2, 0.4};
     for (int e = 0; e < 4; e++)
         EXPECT_NEAR(y[0][e], want[e], 4 * DBL_EPSILON) << e;
-    double **lu = from_list(2, 2, {4, 7, 0.5, 2.5});
-    EXPECT_EQ(first_difference(a, lu, 2, 2), "");
+    Matrix lu(2, 2, {4, 7, 0.5, 2.5});
+    EXPECT_TRUE(BitsEqualAnyNaN(a, lu, 2, 2));
     EXPECT_EQ(index[0], 0);
     EXPECT_EQ(index[1], 1);
-    MatDestroy(&a);
-    MatDestroy(&y);
-    MatDestroy(&lu);
 }
 
 TEST(LuInversion, TruncatesToMultiplesOf1e8First)
@@ -344,64 +322,57 @@ TEST(LuInversion, TruncatesToMultiplesOf1e8First)
         {-INFINITY, -INFINITY},
     };
     for (const Case &c : cases) {
-        double **a = from_list(1, 1, {c.x});
-        double **y = MatAlloc(1, 1);
+        Matrix a(1, 1, {c.x});
+        Matrix y(1, 1);
         int index[1];
         matinv(a, y, 1, index);
         EXPECT_EQ(a[0][0], c.truncated) << c.x;
         EXPECT_EQ(y[0][0], 1.0 / c.truncated) << c.x;
-        MatDestroy(&a);
-        MatDestroy(&y);
     }
 
     // Quotients beyond the int range are truncated as doubles: whole
     // multiples of 1e-8, within one step of the input, not above it.
     for (double x : {30.0, -30.0, 1e6 + 0.123456789, -5e9}) {
-        double **a = from_list(1, 1, {x});
-        double **y = MatAlloc(1, 1);
+        Matrix a(1, 1, {x});
+        Matrix y(1, 1);
         int index[1];
         matinv(a, y, 1, index);
         const double q = a[0][0] / 1e-8;
         EXPECT_LE(fabs(a[0][0]), fabs(x)) << x;
         EXPECT_NEAR(a[0][0], x, 1e-8 + fabs(x) * 4 * DBL_EPSILON) << x;
         EXPECT_NEAR(q, nearbyint(q), fabs(q) * 4 * DBL_EPSILON) << x;
-        MatDestroy(&a);
-        MatDestroy(&y);
     }
 
     // Small negatives become +0.0, as through an int; NaN passes through
     // (and, as no magnitude, leaves its row to be reported as zero).
-    double **a = from_list(2, 2, {1, -1e-9, 0, 1});
-    double **y = MatAlloc(2, 2);
+    Matrix a(2, 2, {1, -1e-9, 0, 1});
+    Matrix y(2, 2);
     int index[2];
     matinv(a, y, 2, index);
     EXPECT_TRUE(a[0][1] == 0.0 && !signbit(a[0][1]));
-    MatDestroy(&a);
-    a = from_list(1, 1, {NAN});
+    a = Matrix(1, 1, {NAN});
     nmtest::Output o = Capture([&] { matinv(a, y, 1, index); });
     EXPECT_TRUE(isnan(a[0][0]));
     EXPECT_TRUE(isnan(y[0][0]));
     EXPECT_EQ(o.err, "\nERROR: Singular Matrix in Routine ludcmp()\n");
-    MatDestroy(&a);
-    MatDestroy(&y);
 }
 
 TEST(LuInversion, InverseAgreesWithGsl)
 {
-    lintest::Filler f(31337);
+    nmtest::AwkwardFiller f(31337);
     for (int n : {3, 17, 65, 130}) {
         SCOPED_TRACE(n);
-        double **A = test_matrix(f, n, false);
+        Matrix A = test_matrix(f, n, false);
         for (int i = 0; i < n; i++)
             A[i][i] += 3.0;
         // GSL inverts the matrix matinv works on: each element truncated to
         // a multiple of 1e-8 through a 32-bit quotient.
-        double **T = MatAlloc(n, n);
+        Matrix T(n, n);
         for (int i = 0; i < n; i++)
             for (int j = 0; j < n; j++)
                 T[i][j] = static_cast<int>(A[i][j] / 1e-8) * 1e-8;
-        double **want = gsl_inverse(T, n);
-        double **Y = MatAlloc(n, n);
+        Matrix want = gsl_inverse(T, n);
+        Matrix Y(n, n);
         std::vector<int> idx(n);
         matinv(A, Y, n, idx.data());
         double ymax = 0;
@@ -411,8 +382,6 @@ TEST(LuInversion, InverseAgreesWithGsl)
         for (int i = 0; i < n; i++)
             for (int j = 0; j < n; j++)
                 EXPECT_NEAR(Y[i][j], want[i][j], 8 * n * cond * DBL_EPSILON * ymax) << i << "," << j;
-        for (double **x : {A, T, want, Y})
-            MatDestroy(&x);
     }
 }
 
@@ -422,7 +391,7 @@ TEST(LuInversion, MatchesColumnByColumnSubstitutionBitForBit)
     // substitution of its own column of the identity gives, here on sizes
     // around the blocks of columns, with ties and zero pivots (small whole
     // numbers), zero rows (a carried pivot row) and infinities and NaNs.
-    lintest::Filler f(8080);
+    nmtest::AwkwardFiller f(8080);
     std::mt19937 g(99);
     struct Case {
         int n;
@@ -432,7 +401,7 @@ TEST(LuInversion, MatchesColumnByColumnSubstitutionBitForBit)
                           {5, 1}, {33, 1}, {65, 1}, {4, 2}, {40, 2}, {97, 2}, {17, 3}, {65, 3}};
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "n=" << c.n << " kind " << c.kind);
-        double **a = test_matrix(f, c.n, false);
+        Matrix a = test_matrix(f, c.n, false);
         if (c.kind == 0)
             for (int i = 0; i < c.n; i++)
                 a[i][i] += 2.0;
@@ -446,17 +415,15 @@ TEST(LuInversion, MatchesColumnByColumnSubstitutionBitForBit)
         if (c.kind == 3)
             for (int e = 0; e < c.n * c.n; e += 7 + static_cast<int>(g() % 11))
                 a[0][e] = kSpecial[g() % 5];
-        double **r = MatAlloc(c.n, c.n);
+        Matrix r(c.n, c.n);
         MatCpySqr(r, a, c.n);
-        double **y = MatAlloc(c.n, c.n), **ry = MatAlloc(c.n, c.n);
+        Matrix y(c.n, c.n), ry(c.n, c.n);
         std::vector<int> idx(c.n, -1), ridx(c.n, -2);
         Capture([&] { matinv(a, y, c.n, idx.data()); });
         ref_matinv(r, ry, c.n, ridx.data());
-        EXPECT_EQ(first_difference(y, ry, c.n, c.n), "");
-        EXPECT_EQ(first_difference(a, r, c.n, c.n), "");
+        EXPECT_TRUE(BitsEqualAnyNaN(y, ry, c.n, c.n));
+        EXPECT_TRUE(BitsEqualAnyNaN(a, r, c.n, c.n));
         EXPECT_EQ(idx, ridx);
-        for (double **m : {a, r, y, ry})
-            MatDestroy(&m);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "nuvmath.h"
 #include "capture.h"
+#include "matrix.h"
 
 #include <gtest/gtest.h>
 
@@ -7,58 +8,42 @@
 
 using nmtest::Capture;
 
-namespace {
-
-double **filled(int rows, int cols, std::initializer_list<double> v)
-{
-    double **m = MatAlloc(rows, cols);
-    int e = 0;
-    for (double x : v)
-        m[0][e++] = x;
-    return m;
-}
-
-}  // namespace
+using nmtest::Matrix;
 
 TEST(ConsolePrinting, MatPrint)
 {
-    double **m = filled(1, 1, {1.0});
+    Matrix m(1, 1, {1.0});
     EXPECT_EQ(Capture([&] { MatPrint(m, 1); }).out, "\n[  1.00e+00 ]\n\n");
     m[0][0] = -2.5;
     EXPECT_EQ(Capture([&] { MatPrint(m, 1); }).out, "\n[ -2.50e+00 ]\n\n");
-    MatDestroy(&m);
     EXPECT_EQ(Capture([&] { MatPrint(nullptr, 0); }).out, "\n\n");
 
-    m = filled(2, 2, {1e10, -0.0, NAN, -INFINITY});
+    m = Matrix(2, 2, {1e10, -0.0, NAN, -INFINITY});
     nmtest::Output o = Capture([&] { MatPrint(m, 2); });
     EXPECT_EQ(o.out, "\n[  1.00e+10 -0.00e+00 ]\n[      nan     -inf ]\n\n");
     EXPECT_EQ(o.err, "");
-    MatDestroy(&m);
 }
 
 TEST(ConsolePrinting, MatPrintRec)
 {
-    double **m = filled(1, 3, {1.0, -0.5, 3.0});
+    Matrix m(1, 3, {1.0, -0.5, 3.0});
     EXPECT_EQ(Capture([&] { MatPrintRec(m, 1, 3); }).out,
               "\n [     1.00000000    -0.50000000     3.00000000 ]\n\n");
-    MatDestroy(&m);
-    m = filled(2, 1, {123456.5, INFINITY});
+    m = Matrix(2, 1, {123456.5, INFINITY});
     EXPECT_EQ(Capture([&] { MatPrintRec(m, 2, 1); }).out,
               "\n [  123456.50000000 ]\n [" + std::string(12, ' ') + "inf ]\n\n");
-    MatDestroy(&m);
 }
 
 TEST(ConsolePrinting, Mat3PrintAndMat4Print)
 {
-    double **m3 = filled(3, 3, {1, 0, 0, 0, 1, 0, 0, 0, 1});
+    Matrix m3(3, 3, {1, 0, 0, 0, 1, 0, 0, 0, 1});
     EXPECT_EQ(Capture([&] { Mat3Print(m3); }).out,
               "\n"
               " [     1.00000000     0.00000000     0.00000000 ]\n"
               " [     0.00000000     1.00000000     0.00000000 ]\n"
               " [     0.00000000     0.00000000     1.00000000 ]\n");
-    MatDestroy(&m3);
 
-    double **m4 = filled(4, 4, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1});
+    Matrix m4(4, 4, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1});
     EXPECT_EQ(Capture([&] { Mat4Print(m4); }).out,
               "\n"
               " [     1.00000000     0.00000000     0.00000000     0.00000000 ]\n"
@@ -66,7 +51,6 @@ TEST(ConsolePrinting, Mat3PrintAndMat4Print)
               " [     0.00000000     0.00000000     1.00000000     0.00000000 ]\n"
               " [     0.00000000     0.00000000     0.00000000    -1.00000000 ]\n"
               "\n");
-    MatDestroy(&m4);
 }
 
 TEST(ConsolePrinting, VecPrint)

@@ -1,12 +1,20 @@
-// General products, copies and transposes. The blocked products are checked
-// bit for bit against plain loops written straight from their definitions
-// (each element summed from 0.0 in increasing index), on sizes around the
-// kernel's tile and panel boundaries and on data holding signed zeros,
-// infinities and NaNs; GSL's dgemm and the worked examples check that those
-// loops are the right products.
+// General products, copies and transposes through the public wrappers: each
+// checked bit for bit against a plain loop written straight from its
+// definition (each element summed from 0.0 in increasing index), on shapes
+// whose three dimensions differ, so that a dimension passed in the wrong
+// place, a lost transposition or scale, or a wrong in-place layout shows; GSL's
+// dgemm and the worked examples check that those loops are the right products.
+// What the wrappers add of their own is checked here: the argument order,
+// the in-place forms' scratch copy and flat result block, the fill that
+// clears U*diag(S)*V's block, the loop kept for rows that overlap, and zero
+// dimensions. The order of operations on every kernel size and code path,
+// the n = 1000 products included, is the kernel tests' part
+// (tests/kernels/gemm_test.cpp).
 #include "nuvmath.h"
 #include "capture.h"
-#include "linalg_support.h"
+#include "fills.h"
+#include "matrix.h"
+#include "values.h"
 
 #include <gsl/gsl_blas.h>
 #include <gsl/gsl_matrix.h>
@@ -18,9 +26,8 @@
 #include <algorithm>
 #include <vector>
 
-using lintest::first_difference;
-using lintest::from_list;
-using lintest::same;
+using nmtest::Matrix;
+using nmtest::BitsEqualAnyNaN;
 
 namespace {
 
@@ -63,75 +70,72 @@ struct Shape {
     int m, k, n;
 };
 
-// Around the 4 x 6 register tile, the 32-row block and the 128-long k panel.
+// Each dimension 1 somewhere, the three dimensions different from each other.
 const Shape kShapes[] = {
-    {1, 1, 1},   {2, 3, 2},    {3, 5, 17},   {5, 2, 3},    {17, 63, 5},   {64, 64, 64},
-    {65, 65, 65}, {63, 257, 2}, {257, 17, 64}, {33, 129, 13}, {2, 300, 257}, {7, 1, 100},
+    {.m = 1, .k = 1, .n = 1},  {.m = 2, .k = 3, .n = 2},   {.m = 3, .k = 5, .n = 17},   {.m = 5, .k = 2, .n = 3},
+    {.m = 17, .k = 63, .n = 5}, {.m = 33, .k = 129, .n = 13}, {.m = 7, .k = 1, .n = 100}, {.m = 1, .k = 40, .n = 9},
 };
 
 }  // namespace
 
 TEST(MatrixProducts, WorkedExamples)
 {
-    double **A = from_list(2, 3, {1, 2, 3, 4, 5, 6});
-    double **B = from_list(3, 2, {7, 8, 9, 10, 11, 12});
-    double **At = from_list(3, 2, {1, 4, 2, 5, 3, 6});
-    double **C = MatAlloc(2, 2);
-    double **D = from_list(2, 2, {58, 64, 139, 154});
+    Matrix A(2, 3, {1, 2, 3, 4, 5, 6});
+    Matrix B(3, 2, {7, 8, 9, 10, 11, 12});
+    Matrix At(3, 2, {1, 4, 2, 5, 3, 6});
+    Matrix C(2, 2);
+    Matrix D(2, 2, {58, 64, 139, 154});
 
     MatMultGen(C, A, 2, 3, B, 2);
-    EXPECT_EQ(first_difference(C, D, 2, 2), "");
+    EXPECT_TRUE(BitsEqualAnyNaN(C, D, 2, 2));
     MatTransMultGen(C, At, 3, 2, B, 2);
-    EXPECT_EQ(first_difference(C, D, 2, 2), "");
+    EXPECT_TRUE(BitsEqualAnyNaN(C, D, 2, 2));
 
-    double **P = from_list(2, 2, {1, 1, 0, 1});
+    Matrix P(2, 2, {1, 1, 0, 1});
     MatMultGenIp(P, 2, 2, P, 2);
-    double **P2 = from_list(2, 2, {1, 2, 0, 1});
-    EXPECT_EQ(first_difference(P, P2, 2, 2), "");
+    Matrix P2(2, 2, {1, 2, 0, 1});
+    EXPECT_TRUE(BitsEqualAnyNaN(P, P2, 2, 2));
 
-    double **U = from_list(2, 2, {1, 0, 0, 1});
+    Matrix U(2, 2, {1, 0, 0, 1});
     double S[2] = {2, 3};
-    double **V = from_list(2, 2, {1, 1, 1, 1});
-    double **E = from_list(2, 2, {2, 2, 3, 3});
+    Matrix V(2, 2, {1, 1, 1, 1});
+    Matrix E(2, 2, {2, 2, 3, 3});
     C[0][0] = NAN;  // earlier contents are cleared
     C[1][1] = 99;
     MatMultGenUSVOp(C, U, S, V, 2, 2, 2);
-    EXPECT_EQ(first_difference(C, E, 2, 2), "");
+    EXPECT_TRUE(BitsEqualAnyNaN(C, E, 2, 2));
 
-    double **M = from_list(2, 2, {1, 2, 3, 4});
-    double **Dg = from_list(2, 2, {10, 0, 0, 20});
-    double **F = from_list(2, 2, {10, 30, 30, 80});
+    Matrix M(2, 2, {1, 2, 3, 4});
+    Matrix Dg(2, 2, {10, 0, 0, 20});
+    Matrix F(2, 2, {10, 30, 30, 80});
     MatMultSymDiag(C, M, Dg, 2);
-    EXPECT_EQ(first_difference(C, F, 2, 2), "");
+    EXPECT_TRUE(BitsEqualAnyNaN(C, F, 2, 2));
 
-    double **T = from_list(2, 2, {1, 3, 2, 4});
+    Matrix T(2, 2, {1, 3, 2, 4});
     MatTransIp(M, 2);
-    EXPECT_EQ(first_difference(M, T, 2, 2), "");
-
-    for (double **m : {A, B, At, C, D, P, P2, U, V, E, M, Dg, F, T})
-        MatDestroy(&m);
+    EXPECT_TRUE(BitsEqualAnyNaN(M, T, 2, 2));
 }
 
 TEST(MatrixProducts, ProductsMatchPlainLoopsBitForBit)
 {
-    lintest::Filler f(20240601);
+    nmtest::AwkwardFiller f(20240601);
     for (const Shape &s : kShapes)
         for (bool awkward : {false, true}) {
             SCOPED_TRACE(::testing::Message() << s.m << "x" << s.k << "x" << s.n << (awkward ? " awkward values" : ""));
-            double **A = lintest::random_matrix(f, s.m, s.k, awkward);
-            double **B = lintest::random_matrix(f, s.k, s.n, awkward);
-            double **At = lintest::random_matrix(f, s.k, s.m, awkward);
-            double **C = lintest::random_matrix(f, s.m, s.n, true);  // stale contents
-            double **R = MatAlloc(s.m, s.n);
+            Matrix A = f.matrix(s.m, s.k, awkward);
+            Matrix B = f.matrix(s.k, s.n, awkward);
+            Matrix At = f.matrix(s.k, s.m, awkward);
+            Matrix C = f.matrix(s.m, s.n, true);  // stale contents
+            Matrix R(s.m, s.n);
 
             ref_mult(R, A, s.m, s.k, B, s.n);
             MatMultGen(C, A, s.m, s.k, B, s.n);
-            EXPECT_EQ(first_difference(C, R, s.m, s.n), "") << "MatMultGen";
+            EXPECT_TRUE(BitsEqualAnyNaN(C, R, s.m, s.n)) << "MatMultGen";
 
             f.fill(C, s.m, s.n, true);
             ref_trans_mult(R, At, s.k, s.m, B, s.n);
             MatTransMultGen(C, At, s.k, s.m, B, s.n);
-            EXPECT_EQ(first_difference(C, R, s.m, s.n), "") << "MatTransMultGen";
+            EXPECT_TRUE(BitsEqualAnyNaN(C, R, s.m, s.n)) << "MatTransMultGen";
 
             std::vector<double> S(s.k);
             for (double &x : S)
@@ -139,19 +143,16 @@ TEST(MatrixProducts, ProductsMatchPlainLoopsBitForBit)
             f.fill(C, s.m, s.n, true);
             ref_usv(R, A, S.data(), B, s.m, s.k, s.n);
             MatMultGenUSVOp(C, A, S.data(), B, s.m, s.k, s.n);
-            EXPECT_EQ(first_difference(C, R, s.m, s.n), "") << "MatMultGenUSVOp";
-
-            for (double **m : {A, B, At, C, R})
-                MatDestroy(&m);
+            EXPECT_TRUE(BitsEqualAnyNaN(C, R, s.m, s.n)) << "MatMultGenUSVOp";
         }
 }
 
 TEST(MatrixProducts, SignedZerosStartFromPositiveZero)
 {
     // Every sum starts at +0.0, so a sum of -0.0 terms is +0.0, not -0.0.
-    double **A = from_list(1, 2, {-0.0, 1.0});
-    double **B = from_list(2, 1, {1.0, -0.0});
-    double **C = from_list(1, 1, {-1.0});
+    Matrix A(1, 2, {-0.0, 1.0});
+    Matrix B(2, 1, {1.0, -0.0});
+    Matrix C(1, 1, {-1.0});
     MatMultGen(C, A, 1, 2, B, 1);
     EXPECT_TRUE(C[0][0] == 0.0 && !signbit(C[0][0]));
     MatTransMultGen(C, B, 2, 1, B, 1);  // 1·1 + (-0)·(-0)
@@ -163,18 +164,16 @@ TEST(MatrixProducts, SignedZerosStartFromPositiveZero)
     C[0][0] = 5.0;
     MatMultGen(C, A, 1, 0, B, 1);
     EXPECT_TRUE(C[0][0] == 0.0 && !signbit(C[0][0]));
-    for (double **m : {A, B, C})
-        MatDestroy(&m);
 }
 
 TEST(MatrixProducts, PlainLoopsAgreeWithGslDgemm)
 {
     // Independent check of the reference itself on finite data.
-    lintest::Filler f(7);
+    nmtest::AwkwardFiller f(7);
     const int m = 37, k = 70, n = 29;
-    double **A = lintest::random_matrix(f, m, k, false);
-    double **B = lintest::random_matrix(f, k, n, false);
-    double **C = MatAlloc(m, n);
+    Matrix A = f.matrix(m, k, false);
+    Matrix B = f.matrix(k, n, false);
+    Matrix C(m, n);
     MatMultGen(C, A, m, k, B, n);
     gsl_matrix_view a = gsl_matrix_view_array(A[0], m, k), b = gsl_matrix_view_array(B[0], k, n);
     gsl_matrix *g = gsl_matrix_alloc(m, n);
@@ -183,19 +182,17 @@ TEST(MatrixProducts, PlainLoopsAgreeWithGslDgemm)
         for (int j = 0; j < n; j++)
             EXPECT_NEAR(C[i][j], gsl_matrix_get(g, i, j), 1e-13 * k) << i << "," << j;
     gsl_matrix_free(g);
-    for (double **x : {A, B, C})
-        MatDestroy(&x);
 }
 
 TEST(MatrixProducts, RowPointersAreFollowedNotAssumedContiguous)
 {
     // MatMultGen and MatTransMultGen index m[i][j] only: rows stored in
     // reverse order inside their block still give the right product.
-    lintest::Filler f(99);
+    nmtest::AwkwardFiller f(99);
     const int m = 9, k = 140, n = 11;
-    double **A = lintest::random_matrix(f, m, k, true);
-    double **B = lintest::random_matrix(f, k, n, true);
-    double **R = MatAlloc(m, n);
+    Matrix A = f.matrix(m, k, true);
+    Matrix B = f.matrix(k, n, true);
+    Matrix R(m, n);
     ref_mult(R, A, m, k, B, n);
 
     std::vector<double> blockA(m * k), blockB(k * n), blockC(m * n, 7.0);
@@ -210,48 +207,44 @@ TEST(MatrixProducts, RowPointersAreFollowedNotAssumedContiguous)
         memcpy(rb[l], B[l], sizeof(double) * n);
     }
     MatMultGen(rc.data(), ra.data(), m, k, rb.data(), n);
-    EXPECT_EQ(first_difference(rc.data(), R, m, n), "");
+    EXPECT_TRUE(BitsEqualAnyNaN(rc.data(), R, m, n));
 
-    double **At = MatAlloc(k, m);
+    Matrix At(k, m);
     for (int i = 0; i < m; i++)
         for (int l = 0; l < k; l++)
             At[l][i] = A[i][l];
     MatTransMultGen(rc.data(), At, k, m, rb.data(), n);
-    EXPECT_EQ(first_difference(rc.data(), R, m, n), "");
-    for (double **x : {A, B, R, At})
-        MatDestroy(&x);
+    EXPECT_TRUE(BitsEqualAnyNaN(rc.data(), R, m, n));
 }
 
 TEST(MatrixProducts, InPlaceProductsAllowTheSameMatrixTwice)
 {
-    lintest::Filler f(5);
+    nmtest::AwkwardFiller f(5);
     for (int n : {1, 2, 5, 17, 65, 130}) {
         SCOPED_TRACE(n);
-        double **A = lintest::random_matrix(f, n, n, true);
-        double **B = lintest::random_matrix(f, n, n, true);
-        double **R = MatAlloc(n, n);
-        double **W = MatAlloc(n, n);
+        Matrix A = f.matrix(n, n, true);
+        Matrix B = f.matrix(n, n, true);
+        Matrix R(n, n);
+        Matrix W(n, n);
 
         MatCpySqr(W, A, n);
         ref_mult(R, A, n, n, B, n);
         MatMultGenIp(W, n, n, B, n);
-        EXPECT_EQ(first_difference(W, R, n, n), "") << "A·B";
+        EXPECT_TRUE(BitsEqualAnyNaN(W, R, n, n)) << "A·B";
 
         MatCpySqr(W, A, n);
         ref_mult(R, A, n, n, A, n);
         MatMultGenIp(W, n, n, W, n);
-        EXPECT_EQ(first_difference(W, R, n, n), "") << "A·A";
+        EXPECT_TRUE(BitsEqualAnyNaN(W, R, n, n)) << "A·A";
 
         MatCpySqr(W, A, n);
         ref_trans_mult(R, A, n, n, A, n);
         MatTransMultGenIp(W, n, n, W, n);
-        EXPECT_EQ(first_difference(W, R, n, n), "") << "Aᵀ·A";
+        EXPECT_TRUE(BitsEqualAnyNaN(W, R, n, n)) << "Aᵀ·A";
 
         ref_mult(R, A, n, n, B, n);
         MatMultSym(W, A, B, n);
-        EXPECT_EQ(first_difference(W, R, n, n), "") << "MatMultSym";
-        for (double **x : {A, B, R, W})
-            MatDestroy(&x);
+        EXPECT_TRUE(BitsEqualAnyNaN(W, R, n, n)) << "MatMultSym";
     }
 }
 
@@ -259,56 +252,52 @@ TEST(MatrixProducts, InPlaceProductsWriteOneFlatBlock)
 {
     // A is m x k with k = 7 columns; the m x n result (n = 3) goes over the
     // first m·n doubles of A's block, row after row with rows of n.
-    lintest::Filler f(11);
+    nmtest::AwkwardFiller f(11);
     const int m = 6, k = 7, n = 3, p = 4;
-    double **A = lintest::random_matrix(f, m, k, false);
-    double **B = lintest::random_matrix(f, k, n, false);
-    double **R = MatAlloc(m, n);
+    Matrix A = f.matrix(m, k, false);
+    Matrix B = f.matrix(k, n, false);
+    Matrix R(m, n);
     ref_mult(R, A, m, k, B, n);
     std::vector<double> tail(A[0] + m * n, A[0] + m * k);
     MatMultGenIp(A, k, m, B, n);
     for (int e = 0; e < m * n; e++)
-        EXPECT_TRUE(same(A[0][e], R[0][e])) << e;
+        EXPECT_TRUE(BitsEqualAnyNaN(A[0][e], R[0][e])) << e;
     for (int e = m * n; e < m * k; e++)
-        EXPECT_TRUE(same(A[0][e], tail[e - m * n])) << "untouched " << e;
+        EXPECT_TRUE(BitsEqualAnyNaN(A[0][e], tail[e - m * n])) << "untouched " << e;
 
     // Aᵀ·B with A m x k (here 6 x 7) and B m x p: a 7 x 4 result in a 42-double block.
-    double **A2 = lintest::random_matrix(f, m, k, false);
-    double **B2 = lintest::random_matrix(f, m, p, false);
-    double **R2 = MatAlloc(k, p);
+    Matrix A2 = f.matrix(m, k, false);
+    Matrix B2 = f.matrix(m, p, false);
+    Matrix R2(k, p);
     ref_trans_mult(R2, A2, m, k, B2, p);
     MatTransMultGenIp(A2, m, k, B2, p);
     for (int e = 0; e < k * p; e++)
-        EXPECT_TRUE(same(A2[0][e], R2[0][e])) << e;
-    for (double **x : {A, B, R, A2, B2, R2})
-        MatDestroy(&x);
+        EXPECT_TRUE(BitsEqualAnyNaN(A2[0][e], R2[0][e])) << e;
 }
 
 TEST(MatrixProducts, UsvClearsOnlyTheFirstBlockElements)
 {
     // C allocated with rows longer than n: the fill clears the first m·n
     // doubles of the block and the terms are added to C[r][j] as they stand.
-    lintest::Filler f(3);
+    nmtest::AwkwardFiller f(3);
     const int m = 5, k = 9, n = 4, wide = 7;
-    double **U = lintest::random_matrix(f, m, k, true);
-    double **V = lintest::random_matrix(f, k, n, true);
+    Matrix U = f.matrix(m, k, true);
+    Matrix V = f.matrix(k, n, true);
     std::vector<double> S(k);
     for (double &x : S)
         x = f.next(false);
-    double **C = lintest::random_matrix(f, m, wide, false);
-    double **R = MatAlloc(m, wide);
+    Matrix C = f.matrix(m, wide, false);
+    Matrix R(m, wide);
     MatCpyGen(R, C, m, wide);
     ref_usv(R, U, S.data(), V, m, k, n);
     MatMultGenUSVOp(C, U, S.data(), V, m, k, n);
-    EXPECT_EQ(first_difference(C, R, m, wide), "");
-    for (double **x : {U, V, C, R})
-        MatDestroy(&x);
+    EXPECT_TRUE(BitsEqualAnyNaN(C, R, m, wide));
 }
 
 TEST(MatrixProducts, ZeroDimensionsTouchNothing)
 {
-    double **C = from_list(2, 2, {1, 2, 3, 4});
-    double **K = from_list(2, 2, {1, 2, 3, 4});
+    Matrix C(2, 2, {1, 2, 3, 4});
+    Matrix K(2, 2, {1, 2, 3, 4});
     double S[1] = {1};
     MatMultGen(C, C, 0, 2, C, 2);
     MatMultGen(C, C, 2, 2, C, 0);
@@ -320,77 +309,69 @@ TEST(MatrixProducts, ZeroDimensionsTouchNothing)
     MatCpySqr(C, nullptr, 0);
     MatTransIp(C, 0);
     MatMultSymDiag(C, C, C, 0);
-    EXPECT_EQ(first_difference(C, K, 2, 2), "");
+    EXPECT_TRUE(BitsEqualAnyNaN(C, K, 2, 2));
     MatMultGenUSVOp(C, C, S, C, 2, 0, 2);  // an empty sum still clears
     EXPECT_EQ(C[0][0], 0.0);
     EXPECT_EQ(C[1][1], 0.0);
-    MatDestroy(&C);
-    MatDestroy(&K);
 }
 
 TEST(MatrixCopies, BlockCopiesMoveRowsTimesCols)
 {
-    double **src = from_list(3, 4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
-    double **dst = MatAlloc(3, 4);
+    Matrix src(3, 4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    Matrix dst(3, 4);
     MatCpyGen(dst, src, 2, 3);  // the first six doubles of the block
     const double want[12] = {1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(memcmp(dst[0], want, sizeof want), 0);
     MatCpyGen(dst, src, 3, 4);
     EXPECT_EQ(memcmp(dst[0], src[0], 12 * sizeof(double)), 0);
 
-    double **s2 = from_list(2, 2, {-0.0, NAN, INFINITY, 5});
-    double **d2 = MatAlloc(2, 2);
+    Matrix s2(2, 2, {-0.0, NAN, INFINITY, 5});
+    Matrix d2(2, 2);
     MatCpySqr(d2, s2, 2);
     EXPECT_EQ(memcmp(d2[0], s2[0], 4 * sizeof(double)), 0);
-    for (double **x : {src, dst, s2, d2})
-        MatDestroy(&x);
 }
 
 TEST(MatrixTransposes, AgreeWithElementwiseDefinition)
 {
-    lintest::Filler f(17);
+    nmtest::AwkwardFiller f(17);
     for (int n : {1, 2, 3, 31, 32, 33, 65, 100}) {
         SCOPED_TRACE(n);
-        double **A = lintest::random_matrix(f, n, n, true);
-        double **B = MatAlloc(n, n);
-        double **W = MatAlloc(n, n);
+        Matrix A = f.matrix(n, n, true);
+        Matrix B(n, n);
+        Matrix W(n, n);
         MatTransOp(B, A, n);
         for (int i = 0; i < n; i++)
             for (int j = 0; j < n; j++)
-                ASSERT_TRUE(same(B[i][j], A[j][i])) << i << "," << j;
+                ASSERT_TRUE(BitsEqualAnyNaN(B[i][j], A[j][i])) << i << "," << j;
         MatCpySqr(W, A, n);
         MatTransIp(W, n);
-        EXPECT_EQ(first_difference(W, B, n, n), "");
+        EXPECT_TRUE(BitsEqualAnyNaN(W, B, n, n));
         MatTransIp(W, n);
-        EXPECT_EQ(first_difference(W, A, n, n), "");
-        for (double **x : {A, B, W})
-            MatDestroy(&x);
+        EXPECT_TRUE(BitsEqualAnyNaN(W, A, n, n));
     }
 }
 
 TEST(MatrixProducts, SymDiagMirrorsTheLowerTriangle)
 {
-    lintest::Filler f(23);
+    nmtest::AwkwardFiller f(23);
     for (int n : {1, 2, 5, 33, 70}) {
         SCOPED_TRACE(n);
-        double **A = lintest::random_matrix(f, n, n, true);
-        double **D = lintest::random_matrix(f, n, n, true);
+        Matrix A = f.matrix(n, n, true);
+        Matrix D = f.matrix(n, n, true);
         for (int i = 0; i < n; i++)
             for (int j = i + 1; j < n; j++) {
                 A[i][j] = NAN;  // the upper triangle of A is never read
                 D[i][j] = D[j][i] = NAN;  // nor D off its diagonal
             }
-        double **R = MatAlloc(n, n);
+        Matrix R(n, n);
         for (int i = 0; i < n; i++)
             for (int j = 0; j <= i; j++)
                 R[i][j] = R[j][i] = A[i][j] * D[j][j];
-        double **C = lintest::random_matrix(f, n, n, false);
+        Matrix C = f.matrix(n, n, false);
         MatMultSymDiag(C, A, D, n);
-        EXPECT_EQ(first_difference(C, R, n, n), "");
+        EXPECT_TRUE(BitsEqualAnyNaN(C, R, n, n));
         MatMultSymDiag(A, A, D, n);  // C may be A
-        EXPECT_EQ(first_difference(A, R, n, n), "");
-        for (double **x : {A, D, R, C})
-            MatDestroy(&x);
+        EXPECT_TRUE(BitsEqualAnyNaN(A, R, n, n));
     }
 }
 
@@ -401,7 +382,7 @@ namespace {
 struct Strided {
     std::vector<double> block;
     std::vector<double *> rows;
-    Strided(int m, int n, int stride, lintest::Filler &f)
+    Strided(int m, int n, int stride, nmtest::AwkwardFiller &f)
         : block(std::max((size_t)stride * (m > 0 ? m - 1 : 0) + n, (size_t)m * n)), rows(m > 0 ? m : 1)
     {
         for (double &x : block)
@@ -415,7 +396,7 @@ struct Strided {
 // A few awkward values at random places: zeros of both signs, infinities,
 // NaN, a huge and a subnormal value. Sparse enough that most sums of a large
 // product stay finite, so the comparison still sees their rounding.
-void sprinkle(lintest::Filler &f, double **m, int rows, int cols, int count)
+void sprinkle(nmtest::AwkwardFiller &f, double **m, int rows, int cols, int count)
 {
     static const double kValues[] = {0.0, -0.0, INFINITY, -INFINITY, NAN, 1e300, -1e-310};
     if (rows <= 0 || cols <= 0)
@@ -424,10 +405,10 @@ void sprinkle(lintest::Filler &f, double **m, int rows, int cols, int count)
         m[f.gen()() % rows][f.gen()() % cols] = kValues[f.gen()() % 7];
 }
 
-double **test_matrix(lintest::Filler &f, int rows, int cols)
+Matrix test_matrix(nmtest::AwkwardFiller &f, int rows, int cols)
 {
     const bool small = (long)rows * cols <= 17 * 17;
-    double **m = lintest::random_matrix(f, rows, cols, small);
+    Matrix m = f.matrix(rows, cols, small);
     if (!small)
         sprinkle(f, m, rows, cols, 6);
     return m;
@@ -450,112 +431,72 @@ struct InPlace {
 
 }  // namespace
 
-// Every product routine against its loop on the awkward sizes around the
-// kernels' tiles and blocks, square and not, with signed zeros, infinities
-// and NaNs in the data and stale contents in the result.
+// Every product routine against its loop, square and not, with signed zeros,
+// infinities and NaNs in the data and stale contents in the result.
 TEST(MatrixProducts, EveryProductMatchesItsLoopOnAwkwardSizes)
 {
-    lintest::Filler f(20240602);
+    nmtest::AwkwardFiller f(20240602);
     std::vector<Shape> shapes;
-    for (int n : {1, 2, 3, 5, 17, 63, 64, 65, 257})
-        shapes.push_back({n, n, n});
-    // Large in each dimension in turn (the full 1000 cube is below).
-    for (Shape s : {Shape{1000, 7, 1000}, Shape{1000, 1000, 3}, Shape{5, 1000, 1000}, Shape{1000, 65, 17},
-                    Shape{63, 64, 65}, Shape{257, 3, 64}, Shape{2, 3, 1}})
+    for (int n : {1, 2, 3, 5, 17, 33})
+        shapes.push_back({.m = n, .k = n, .n = n});
+    for (Shape s : {Shape{.m = 63, .k = 64, .n = 65}, Shape{.m = 257, .k = 3, .n = 64}, Shape{.m = 7, .k = 65, .n = 17},
+                    Shape{.m = 2, .k = 3, .n = 1}})
         shapes.push_back(s);
     for (const Shape &s : shapes) {
         SCOPED_TRACE(::testing::Message() << s.m << "x" << s.k << "x" << s.n);
-        double **A = test_matrix(f, s.m, s.k);
-        double **B = test_matrix(f, s.k, s.n);
-        double **At = test_matrix(f, s.k, s.m);
-        double **R = MatAlloc(s.m, s.n);
-        double **C = lintest::random_matrix(f, s.m, s.n, true);  // stale contents
+        Matrix A = test_matrix(f, s.m, s.k);
+        Matrix B = test_matrix(f, s.k, s.n);
+        Matrix At = test_matrix(f, s.k, s.m);
+        Matrix R(s.m, s.n);
+        Matrix C = f.matrix(s.m, s.n, true);  // stale contents
         std::vector<double> S(s.k);
         for (double &x : S)
             x = f.next(s.k <= 17);
 
         ref_mult(R, A, s.m, s.k, B, s.n);
         MatMultGen(C, A, s.m, s.k, B, s.n);
-        EXPECT_EQ(first_difference(C, R, s.m, s.n), "") << "MatMultGen";
+        EXPECT_TRUE(BitsEqualAnyNaN(C, R, s.m, s.n)) << "MatMultGen";
 
         // A (m x k) <- A·B, the m x n result one flat block over A's storage.
         InPlace W(A, s.m, s.k, (long)s.m * s.n);
         MatMultGenIp(W.rows.data(), s.k, s.m, B, s.n);
         for (long e = 0; e < (long)s.m * s.n; e++)
-            ASSERT_TRUE(same(W.block[e], R[0][e])) << "MatMultGenIp, double " << e;
+            ASSERT_TRUE(BitsEqualAnyNaN(W.block[e], R[0][e])) << "MatMultGenIp, double " << e;
 
         f.fill(C, s.m, s.n, true);
         ref_trans_mult(R, At, s.k, s.m, B, s.n);
         MatTransMultGen(C, At, s.k, s.m, B, s.n);
-        EXPECT_EQ(first_difference(C, R, s.m, s.n), "") << "MatTransMultGen";
+        EXPECT_TRUE(BitsEqualAnyNaN(C, R, s.m, s.n)) << "MatTransMultGen";
 
         // At (k x m) <- Atᵀ·B, an m x n flat block.
         InPlace Wt(At, s.k, s.m, (long)s.m * s.n);
         MatTransMultGenIp(Wt.rows.data(), s.k, s.m, B, s.n);
         for (long e = 0; e < (long)s.m * s.n; e++)
-            ASSERT_TRUE(same(Wt.block[e], R[0][e])) << "MatTransMultGenIp, double " << e;
+            ASSERT_TRUE(BitsEqualAnyNaN(Wt.block[e], R[0][e])) << "MatTransMultGenIp, double " << e;
 
         f.fill(C, s.m, s.n, true);
         ref_usv(R, A, S.data(), B, s.m, s.k, s.n);
         MatMultGenUSVOp(C, A, S.data(), B, s.m, s.k, s.n);
-        EXPECT_EQ(first_difference(C, R, s.m, s.n), "") << "MatMultGenUSVOp";
+        EXPECT_TRUE(BitsEqualAnyNaN(C, R, s.m, s.n)) << "MatMultGenUSVOp";
 
         if (s.m == s.k && s.k == s.n) {
             const int n = s.n;
             f.fill(C, n, n, true);
             ref_mult(R, A, n, n, B, n);
             MatMultSym(C, A, B, n);
-            EXPECT_EQ(first_difference(C, R, n, n), "") << "MatMultSym";
+            EXPECT_TRUE(BitsEqualAnyNaN(C, R, n, n)) << "MatMultSym";
             // The same matrix as both factors of the in-place forms.
-            double **X = MatAlloc(n, n);
+            Matrix X(n, n);
             MatCpySqr(X, A, n);
             ref_mult(R, A, n, n, A, n);
             MatMultGenIp(X, n, n, X, n);
-            EXPECT_EQ(first_difference(X, R, n, n), "") << "MatMultGenIp, A·A";
+            EXPECT_TRUE(BitsEqualAnyNaN(X, R, n, n)) << "MatMultGenIp, A·A";
             MatCpySqr(X, A, n);
             ref_trans_mult(R, A, n, n, A, n);
             MatTransMultGenIp(X, n, n, X, n);
-            EXPECT_EQ(first_difference(X, R, n, n), "") << "MatTransMultGenIp, Aᵀ·A";
-            MatDestroy(&X);
+            EXPECT_TRUE(BitsEqualAnyNaN(X, R, n, n)) << "MatTransMultGenIp, Aᵀ·A";
         }
-        for (double **x : {A, B, At, R, C})
-            MatDestroy(&x);
     }
-}
-
-TEST(MatrixProducts, LargeSquareProductsMatchTheirLoops)
-{
-    lintest::Filler f(20240603);
-    const int n = 1000;
-    double **A = test_matrix(f, n, n);
-    double **B = test_matrix(f, n, n);
-    double **C = lintest::random_matrix(f, n, n, true);
-    double **R = MatAlloc(n, n);
-    std::vector<double> S(n);
-    for (double &x : S)
-        x = f.next(false);
-    S[500] = -0.0;  // an infinity here would make every element infinite or NaN
-    S[501] = 0.0;
-    ref_mult(R, A, n, n, B, n);
-    MatMultGen(C, A, n, n, B, n);
-    EXPECT_EQ(first_difference(C, R, n, n), "") << "MatMultGen";
-    // The stated loop with its two inner loops exchanged, which for rows that
-    // do not overlap gives each element the same terms in the same order,
-    // and walks memory row by row.
-    memset(R[0], 0, sizeof(double) * n * n);
-    for (int i = 0; i < n; i++)
-        for (int r = 0; r < n; r++)
-            for (int j = 0; j < n; j++)
-                R[r][j] = R[r][j] + (A[r][i] * S[i]) * B[i][j];
-    MatMultGenUSVOp(C, A, S.data(), B, n, n, n);
-    EXPECT_EQ(first_difference(C, R, n, n), "") << "MatMultGenUSVOp";
-    int finite = 0;
-    for (int i = 0; i < n; i++)
-        for (int j = 0; j < n; j++)
-            finite += isfinite(R[i][j]) != 0;
-    EXPECT_GT(finite, n * n / 4) << "most sums must stay finite for the comparison to mean anything";
-    for (double **x : {A, B, C, R})
-        MatDestroy(&x);
 }
 
 TEST(MatrixProducts, UsvWithOverlappingRowsFollowsTheStatedLoop)
@@ -563,14 +504,15 @@ TEST(MatrixProducts, UsvWithOverlappingRowsFollowsTheStatedLoop)
     // Rows of C closer together than n share doubles, so the interleaving of
     // the updates (i outermost, then j, then r) decides the result; the
     // routine must give what that loop gives, over the same memory.
-    lintest::Filler f(29);
+    nmtest::AwkwardFiller f(29);
     struct Case {
         int m, k, n, stride;
     };
-    for (const Case &c : {Case{6, 9, 8, 5}, Case{40, 70, 33, 20}, Case{3, 4, 5, 0}}) {
+    for (const Case &c : {Case{.m = 6, .k = 9, .n = 8, .stride = 5}, Case{.m = 40, .k = 70, .n = 33, .stride = 20},
+                          Case{.m = 3, .k = 4, .n = 5, .stride = 0}}) {
         SCOPED_TRACE(::testing::Message() << c.m << "x" << c.k << "x" << c.n << " stride " << c.stride);
-        double **U = lintest::random_matrix(f, c.m, c.k, true);
-        double **V = lintest::random_matrix(f, c.k, c.n, true);
+        Matrix U = f.matrix(c.m, c.k, true);
+        Matrix V = f.matrix(c.k, c.n, true);
         std::vector<double> S(c.k);
         for (double &x : S)
             x = f.next(false);
@@ -581,8 +523,6 @@ TEST(MatrixProducts, UsvWithOverlappingRowsFollowsTheStatedLoop)
         ref_usv(want.rows.data(), U, S.data(), V, c.m, c.k, c.n);
         MatMultGenUSVOp(got.rows.data(), U, S.data(), V, c.m, c.k, c.n);
         for (size_t e = 0; e < init.size(); e++)
-            ASSERT_TRUE(same(got.block[e], want.block[e])) << "double " << e;
-        MatDestroy(&U);
-        MatDestroy(&V);
+            ASSERT_TRUE(BitsEqualAnyNaN(got.block[e], want.block[e])) << "double " << e;
     }
 }

@@ -9,9 +9,9 @@
 #include <cmath>
 #include <vector>
 
-using rtest::ExpectStreamsAligned;
-using rtest::Oracle;
-using rtest::Script;
+using nmtest::ExpectStreamsAligned;
+using nmtest::Oracle;
+using nmtest::Script;
 
 namespace {
 

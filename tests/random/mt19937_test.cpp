@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-using rtest::Oracle;
+using nmtest::Oracle;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-namespace rtest {
+namespace nmtest {
 
 // The same words as the library's stream after init_genrand(seed).
 struct Oracle {
@@ -43,6 +43,6 @@ struct Script {
     }
 };
 
-}  // namespace rtest
+}  // namespace nmtest
 
 #endif

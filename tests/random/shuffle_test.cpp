@@ -1,4 +1,5 @@
 #include "nuvmath.h"
+#include "values.h"
 #include "oracle.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,8 @@
 #include <numeric>
 #include <vector>
 
-using rtest::ExpectStreamsAligned;
-using rtest::Oracle;
+using nmtest::ExpectStreamsAligned;
+using nmtest::Oracle;
 
 namespace {
 
@@ -28,19 +29,8 @@ std::vector<int> ExpectedPermutation(Oracle &o, int n)
     return a;
 }
 
-uint64_t Bits(double d)
-{
-    uint64_t b;
-    std::memcpy(&b, &d, sizeof b);
-    return b;
-}
-
-double FromBits(uint64_t b)
-{
-    double d;
-    std::memcpy(&d, &b, sizeof d);
-    return d;
-}
+using nmtest::Bits;
+using nmtest::FromBits;
 
 }  // namespace
 

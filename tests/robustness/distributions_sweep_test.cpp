@@ -9,7 +9,7 @@
 
 #include <math.h>
 
-using namespace sweep;
+using namespace nmtest;
 
 namespace {
 
@@ -20,8 +20,6 @@ Batch quiet(Batch b)
     b.allowed_out = {kInBetaWarning};
     return b;
 }
-
-bool same(double a, double b) { return a == b || (isnan(a) && isnan(b)); }
 
 // The stepping inverses walk one integer per cdf evaluation from the mean, so
 // their time grows with the spread of the distribution (about sqrt(mean)
@@ -56,7 +54,7 @@ TEST(DistributionsSweep, SupportFunctions)
         NoExit(), Longs(), Longs())));
     Sweep(quiet(Grid("InGamma", [](double a, double x) { (void)InGamma(a, x); }, NoExit(), Reals(), Reals())));
     Sweep(quiet(Grid(
-        "InGammaP", [](double a, double x) { Check(same(InGammaP(a, x), InGamma(a, x)), "InGammaP equals InGamma"); },
+        "InGammaP", [](double a, double x) { Check(EqualOrBothNaN(InGammaP(a, x), InGamma(a, x)), "InGammaP equals InGamma"); },
         NoExit(), Reals(), Reals())));
     Sweep(quiet(Grid("InGammaQ", [](double a, double x) { (void)InGammaQ(a, x); }, NoExit(), Reals(), Reals())));
     Sweep(quiet(Grid("InBeta", [](double a, double b, double x) { (void)InBeta(a, b, x); }, NoExit(), Reals(),
@@ -68,8 +66,8 @@ TEST(DistributionsSweep, ClosedFormDiscrete)
     Sweep(quiet(Grid(
         "Bernoulli",
         [](double p, long x, double u) {
-            Check(same(pdfBernoulli(p, x), x == 0 ? 1 - p : p), "pdfBernoulli is 1 - p at 0, p elsewhere");
-            Check(same(cdfBernoulli(p, x), x == 0 ? 1 - p : 1.0), "cdfBernoulli is 1 - p at 0, 1 elsewhere");
+            Check(EqualOrBothNaN(pdfBernoulli(p, x), x == 0 ? 1 - p : p), "pdfBernoulli is 1 - p at 0, p elsewhere");
+            Check(EqualOrBothNaN(cdfBernoulli(p, x), x == 0 ? 1 - p : 1.0), "cdfBernoulli is 1 - p at 0, 1 elsewhere");
             Check(idfBernoulli(p, u) == (u < 1 - p ? 0 : 1), "idfBernoulli is 0 only when u < 1 - p");
         },
         NoExit(), Probs(), Longs(), Probs())));

@@ -4,13 +4,14 @@
 // then return to the library, which must neither crash nor hang. The only
 // exits are the allocation failures of a scratch array or matrix asked for
 // with a negative order.
-#include "matrices.h"
+#include "nuvmath.h"
+#include "sweep_fills.h"
 
 #include <gtest/gtest.h>
 
 #include <math.h>
 
-using namespace sweep;
+using namespace nmtest;
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST(EigenSweep, EigenvaluesAndEigenvectors)
     Sweep(Grid(
         "EigenvalsGSL and EigenvalsGSLDest",
         [](int n, int f) {
-            Mat a(n, f);
+            Matrix a = Filled(n, f);
             Vec e(n, kZero);
             EigenvalsGSL(a, n, e);
             EigenvalsGSLDest(a, n, e);
@@ -38,7 +39,7 @@ TEST(EigenSweep, EigenvaluesAndEigenvectors)
     Sweep(Grid(
         "EigenGSL and EigenGSLDest",
         [](int n, int f, int sort) {
-            Mat a(n, f), v(n, kZero);
+            Matrix a = Filled(n, f), v = Filled(n, kZero);
             Vec e(n, kZero);
             EigenGSL(a, n, e, v, sort);
             EigenGSLDest(a, n, e, v, sort);
@@ -51,7 +52,7 @@ TEST(EigenSweep, SingularValuesAndCholesky)
     Sweep(Grid(
         "svdGSLDest and svdGSLJacobiDest",
         [](int n, int f) {
-            Mat a(n, f), b(n, f), v(n, kZero);
+            Matrix a = Filled(n, f), b = Filled(n, f), v = Filled(n, kZero);
             Vec s(n, kZero);
             svdGSLDest(a, n, s, v);
             (void)svdGSLJacobiDest(b, n, s, v);
@@ -60,13 +61,13 @@ TEST(EigenSweep, SingularValuesAndCholesky)
     Sweep(Grid(
         "CalcGSLSVD3",
         [](int f) {
-            Mat a(3, f), u(3, kZero), vt(3, kZero);
+            Matrix a = Filled(3, f), u = Filled(3, kZero), vt = Filled(3, kZero);
             double s[3];
             CalcGSLSVD3(a, u, s, vt);
         },
         NoExit(), Fills()));
     Sweep(Grid(
-        "CholeskyGSLDest", [](int n, int f) { (void)CholeskyGSLDest(Mat(n, f), n); }, NoExit(), Orders(),
+        "CholeskyGSLDest", [](int n, int f) { (void)CholeskyGSLDest(Filled(n, f), n); }, NoExit(), Orders(),
         Fills()));
 }
 
@@ -75,7 +76,7 @@ TEST(EigenSweep, SymmetricInversesAndReconstruction)
     Sweep(Grid(
         "PseudoinvSymGSL",
         [](int n, int f, double tol) {
-            Mat a(n, f), ainv(n, kZero), b(n, f);
+            Matrix a = Filled(n, f), ainv = Filled(n, kZero), b = Filled(n, f);
             PseudoinvSymGSL(a, ainv, n, tol);
             PseudoinvSymGSL(b, b, n, tol);
         },
@@ -83,7 +84,7 @@ TEST(EigenSweep, SymmetricInversesAndReconstruction)
     Sweep(Grid(
         "InvSymEigenOp",
         [](int n, int f, double tol) {
-            Mat a(n, f), ainv(n, kZero), v(n, kZero);
+            Matrix a = Filled(n, f), ainv = Filled(n, kZero), v = Filled(n, kZero);
             Vec e(n, kZero);
             (void)InvSymEigenOp(ainv, a, n, e, v, tol);
             (void)InvSymEigenOp(a, a, n, e, v, tol);
@@ -92,7 +93,7 @@ TEST(EigenSweep, SymmetricInversesAndReconstruction)
     Sweep(Grid(
         "EigenReconSym",
         [](int n, int f) {
-            Mat a(n, kZero), v(n, f);
+            Matrix a = Filled(n, kZero), v = Filled(n, f);
             Vec e(n, f);
             EigenReconSym(a, v, e, n);
         },

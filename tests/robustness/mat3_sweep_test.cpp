@@ -2,23 +2,24 @@
 // routine here has a fatal path that such input can reach (the scratch
 // allocations of the rotation routines are small), and only the rotation
 // check and the closest-rotation routine print.
-#include "matrices.h"
+#include "nuvmath.h"
+#include "sweep_fills.h"
 
 #include <gtest/gtest.h>
 
 #include <math.h>
 
-using namespace sweep;
+using namespace nmtest;
 
 TEST(Mat3Sweep, ArithmeticProductsAndInverses)
 {
     Sweep(Grid(
         "3x3 arithmetic",
         [](int f, int g, double tol) {
-            Mat a(3, f), b(3, g), o(3, kZero), s(3, f);
+            Matrix a = Filled(3, f), b = Filled(3, g), o = Filled(3, kZero), s = Filled(3, f);
             Vec v(3, g), w(3, kZero);
             double sv[3] = {FillValue(g, 0, 0, 3), FillValue(g, 1, 1, 3), FillValue(g, 2, 2, 3)};
-            Check(Mat3Ident(o) == o.m, "Mat3Ident returns its argument");
+            Check(Mat3Ident(o) == o.p(), "Mat3Ident returns its argument");
             int eq = Mat3Eq(a, b, tol);
             int feq = Mat3FrobEq(a, b, tol);
             double fd = Mat3FrobDiff(a, b);
@@ -59,7 +60,7 @@ TEST(Mat3Sweep, VectorsAndFourByFour)
     Sweep(Grid(
         "vectors",
         [](int f, int g, int n, double tol) {
-            Mat r(3, f), m4(4, f), o4(4, kZero);
+            Matrix r = Filled(3, f), m4 = Filled(4, f), o4 = Filled(4, kZero);
             Vec v(3, g), w(3, f);
             RotVec(w, v, r);
             InvRotVec(w, v, r);
@@ -87,7 +88,7 @@ TEST(Mat3Sweep, RotationsPrintOnlyTheirDiagnostics)
     Batch b = Grid(
         "rotations",
         [](int f, double tol) {
-            Mat r(3, f);
+            Matrix r = Filled(3, f);
             double axis[3];
             int ok = VerifyRotMat(r, tol);
             if (isnan(tol))

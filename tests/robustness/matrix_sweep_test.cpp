@@ -4,13 +4,14 @@
 // ludcmp's and matinv's refusal of a negative order, the singular-pivot exit
 // of the order-five eliminations and cholesky's exit on a matrix that is not
 // positive definite.
-#include "matrices.h"
+#include "nuvmath.h"
+#include "sweep_fills.h"
 
 #include <gtest/gtest.h>
 
 #include <math.h>
 
-using namespace sweep;
+using namespace nmtest;
 
 namespace {
 
@@ -29,12 +30,12 @@ Exits alloc_if_negative(int n)
 TEST(MatrixSweep, PrintingWritesOnlyItsLayout)
 {
     auto print = [](int n, int f) {
-        Mat a(n, f);
+        Matrix a = Filled(n, f);
         Vec v(n, f);
         MatPrint(a, n);
         MatPrintRec(a, n, n);
-        Mat3Print(Mat(4, f));
-        Mat4Print(Mat(4, f));
+        Mat3Print(Filled(4, f));
+        Mat4Print(Filled(4, f));
         VecPrint(v, n);
     };
     Batch b = Grid("print", print, NoExit(), Orders(), Fills());
@@ -47,7 +48,7 @@ TEST(MatrixSweep, ProductsCopiesAndTransposes)
     Sweep(Grid(
         "copies and out-of-place products",
         [](int n, int f) {
-            Mat a(n, f), b(n, f), c(n, f);
+            Matrix a = Filled(n, f), b = Filled(n, f), c = Filled(n, f);
             Vec s(n, f);
             MatCpySqr(c, a, n);
             MatCpyGen(c, a, n, n);
@@ -65,7 +66,7 @@ TEST(MatrixSweep, ProductsCopiesAndTransposes)
     Sweep(Grid(
         "MatMultGenIp",
         [](int n, int f) {
-            Mat a(n, f), b(n, f);
+            Matrix a = Filled(n, f), b = Filled(n, f);
             MatMultGenIp(a, n, n, b, n);
             MatMultGenIp(a, n, n, a, n);
         },
@@ -73,7 +74,7 @@ TEST(MatrixSweep, ProductsCopiesAndTransposes)
     Sweep(Grid(
         "MatTransMultGenIp",
         [](int n, int f) {
-            Mat a(n, f), b(n, f);
+            Matrix a = Filled(n, f), b = Filled(n, f);
             MatTransMultGenIp(a, n, n, b, n);
             MatTransMultGenIp(a, n, n, a, n);
         },
@@ -85,7 +86,7 @@ TEST(MatrixSweep, NormsAndTests)
     Sweep(Grid(
         "norms",
         [](int n, int f, double tol) {
-            Mat a(n, f), b(n, kIdent);
+            Matrix a = Filled(n, f), b = Filled(n, kIdent);
             double fro = MatFrobNorm(a, b, n, n);
             double dif = MatDiff(a, b, n, n);
             (void)MatTrace(a, n);
@@ -109,7 +110,7 @@ TEST(MatrixSweep, LuDecompositionAndInverse)
     Batch lu = Grid(
         "ludcmp and lubksb",
         [](int n, int f) {
-            Mat a(n, f);
+            Matrix a = Filled(n, f);
             Vec b(n, f);
             std::vector<int> index(n < 1 ? 1 : n);
             double d;
@@ -125,7 +126,7 @@ TEST(MatrixSweep, LuDecompositionAndInverse)
     Batch inv = Grid(
         "matinv",
         [](int n, int f) {
-            Mat a(n, f), y(n, kZero);
+            Matrix a = Filled(n, f), y = Filled(n, kZero);
             std::vector<int> index(n < 1 ? 1 : n);
             matinv(a, y, n, index.data());
         },
@@ -187,7 +188,7 @@ TEST(MatrixSweep, CholeskyAndLogDeterminant)
     Sweep(Grid(
         "cholesky",
         [](int n, int f) {
-            Mat a(n, f);
+            Matrix a = Filled(n, f);
             Vec p(n, kZero);
             cholesky(a, n, p);
         },
@@ -198,6 +199,6 @@ TEST(MatrixSweep, CholeskyAndLogDeterminant)
     // A negative order fails on the eigenvalue array or the eigenvector matrix.
     Fatal array{"\n ERROR: Failure to allocate array in MatSymLnDet\\(\\): \\(-[0-9]+\\)\n", "\n ERROR: [^\n]*\n", true};
     Sweep(Grid(
-        "MatSymLnDet", [](int n, int f) { (void)MatSymLnDet(Mat(n, f), n); },
+        "MatSymLnDet", [](int n, int f) { (void)MatSymLnDet(Filled(n, f), n); },
         [array](int n, int) { return n < 0 ? Exits{{array, AllocFailure()}, true} : Exits{}; }, Orders(), Fills()));
 }

@@ -1,6 +1,7 @@
 // Regression tests for what the bad-input sweep, the concurrency test and the
 // fuzzer found, each at the input that showed it.
-#include "matrices.h"
+#include "nuvmath.h"
+#include "sweep_fills.h"
 #include "capture.h"
 #include "invariants.h"
 
@@ -12,7 +13,7 @@
 #include <string>
 #include <vector>
 
-using namespace sweep;
+using namespace nmtest;
 
 namespace {
 
@@ -26,7 +27,7 @@ void returns_quietly(const char *what, const std::function<void()> &fn)
         [&] {
             gsl_set_error_handler_off();
             fn();
-            sweep::FlushCoverage();
+            nmtest::FlushCoverage();
         },
         20.0);
     EXPECT_FALSE(r.timed_out) << what;
@@ -45,38 +46,38 @@ TEST(Regression, GslWrappersWithNoOrderLeaveTheirOutputsAlone)
     for (int n : {0, -1, -7, INT_MIN}) {
         SCOPED_TRACE("n = " + std::to_string(n));
         returns_quietly("EigenvalsGSLDest and EigenGSLDest", [n] {
-            Mat a(2, kOrdinary), v(2, kZero);
+            Matrix a = Filled(2, kOrdinary), v = Filled(2, kZero);
             double e[2] = {kSentinel, kSentinel};
             EigenvalsGSLDest(a, n, e);
             EigenGSLDest(a, n, e, v, 0);
-            sweep::Check(e[0] == kSentinel && e[1] == kSentinel && v.m[0][0] == 0.0, "outputs untouched");
+            nmtest::Check(e[0] == kSentinel && e[1] == kSentinel && v[0][0] == 0.0, "outputs untouched");
         });
         returns_quietly("svdGSLDest, svdGSLJacobiDest, CholeskyGSLDest", [n] {
-            Mat a(2, kOrdinary), v(2, kZero);
+            Matrix a = Filled(2, kOrdinary), v = Filled(2, kZero);
             double s[2] = {kSentinel, kSentinel};
             svdGSLDest(a, n, s, v);
             int st = svdGSLJacobiDest(a, n, s, v);
             int ch = CholeskyGSLDest(a, n);
-            sweep::Check(s[0] == kSentinel && a.m[0][0] == FillValue(kOrdinary, 0, 0, 2), "outputs untouched");
-            sweep::Check(n == 0 ? (st == GSL_SUCCESS && ch == GSL_SUCCESS) : (st == GSL_EINVAL && ch == GSL_EINVAL),
+            nmtest::Check(s[0] == kSentinel && a[0][0] == FillValue(kOrdinary, 0, 0, 2), "outputs untouched");
+            nmtest::Check(n == 0 ? (st == GSL_SUCCESS && ch == GSL_SUCCESS) : (st == GSL_EINVAL && ch == GSL_EINVAL),
                          "status: success for an empty matrix, GSL_EINVAL for a negative order");
         });
     }
     for (int n : {0}) {
         returns_quietly("EigenvalsGSL, EigenGSL, PseudoinvSymGSL, MatSymLnDet", [n] {
-            Mat a(2, kSymmetric), v(2, kZero), inv(2, kZero);
+            Matrix a = Filled(2, kSymmetric), v = Filled(2, kZero), inv = Filled(2, kZero);
             double e[2] = {kSentinel, kSentinel};
             EigenvalsGSL(a, n, e);
             EigenGSL(a, n, e, v, 1);
             PseudoinvSymGSL(a, inv, n, 0.0);
-            sweep::Check(e[0] == kSentinel, "eigenvalues untouched");
-            sweep::Check(MatSymLnDet(a, n) == 0.0, "the log-determinant of an empty matrix is 0");
+            nmtest::Check(e[0] == kSentinel, "eigenvalues untouched");
+            nmtest::Check(MatSymLnDet(a, n) == 0.0, "the log-determinant of an empty matrix is 0");
         });
         // The ratio of the extreme eigenvalues read eval[-1] for n = 0.
         returns_quietly("InvSymEigenOp", [n] {
-            Mat a(2, kSymmetric), v(2, kZero), inv(2, kZero);
+            Matrix a = Filled(2, kSymmetric), v = Filled(2, kZero), inv = Filled(2, kZero);
             double e[2] = {kSentinel, kSentinel};
-            sweep::Check(isnan(InvSymEigenOp(inv, a, n, e, v, 0.0)), "no eigenvalues: the ratio is NaN");
+            nmtest::Check(isnan(InvSymEigenOp(inv, a, n, e, v, 0.0)), "no eigenvalues: the ratio is NaN");
         });
     }
 }
@@ -97,19 +98,19 @@ TEST(Regression, EigenvaluesOfSubnormalMatrixEnd)
                 double e[n];
                 EigenvalsGSL(a, n, e);
                 // c times the all-ones matrix: eigenvalues 0 (seven times) and 8c.
-                sweep::Check(fabs(e[n - 1] - 8 * c) <= 1e-12 * 8 * c + kDenorm, "largest eigenvalue 8c");
+                nmtest::Check(fabs(e[n - 1] - 8 * c) <= 1e-12 * 8 * c + kDenorm, "largest eigenvalue 8c");
                 for (int k = 0; k < n - 1; k++)
-                    sweep::Check(fabs(e[k]) <= 1e-12 * 8 * c + kDenorm, "the others 0");
+                    nmtest::Check(fabs(e[k]) <= 1e-12 * 8 * c + kDenorm, "the others 0");
                 EigenGSL(a, n, e, v, 1);
-                sweep::Check(fabs(e[0] - 8 * c) <= 1e-12 * 8 * c + kDenorm, "EigenGSL: largest first");
+                nmtest::Check(fabs(e[0] - 8 * c) <= 1e-12 * 8 * c + kDenorm, "EigenGSL: largest first");
                 double sum = 0;
                 for (int i = 0; i < n; i++)
                     sum += v[i][0] * v[i][0];
-                sweep::Check(fabs(sum - 1.0) < 1e-12, "a unit eigenvector");
+                nmtest::Check(fabs(sum - 1.0) < 1e-12, "a unit eigenvector");
                 (void)MatSymLnDet(a, n);
                 MatDestroy(&a);
                 MatDestroy(&v);
-                sweep::FlushCoverage();
+                nmtest::FlushCoverage();
             },
             20.0);
         EXPECT_FALSE(r.timed_out) << c;
@@ -189,9 +190,9 @@ TEST(Regression, ShufflesOfTheMostNegativeCount)
             init_genrand(3);
             shuffle(a, INT_MIN);
             shufflef(b, INT_MIN);
-            sweep::Check(a[0] == 7 && a[1] == 8 && b[0] == 0.5 && b[1] == 1.5, "arrays untouched");
-            sweep::Check(genrand_int32() == next, "nothing drawn");
-            sweep::FlushCoverage();
+            nmtest::Check(a[0] == 7 && a[1] == 8 && b[0] == 0.5 && b[1] == 1.5, "arrays untouched");
+            nmtest::Check(genrand_int32() == next, "nothing drawn");
+            nmtest::FlushCoverage();
         },
         20.0);
     EXPECT_TRUE(r.exited && r.status == 0) << "signal " << r.signal;
@@ -220,14 +221,14 @@ TEST(Regression, EigenvaluesOfMixedSubnormalMatrixEnd)
                 squares += e[k] * e[k];
             }
             double frob = 2 * (a[3][0] * a[3][0] + a[3][1] * a[3][1]);
-            sweep::Check(fabs(sum) < 1e-13 && fabs(squares - frob) < 1e-13 * frob, "trace and sum of squares kept");
+            nmtest::Check(fabs(sum) < 1e-13 && fabs(squares - frob) < 1e-13 * frob, "trace and sum of squares kept");
             EigenGSL(a, n, e, v, 0);
             double **inv = MatAlloc(n, n);
             (void)InvSymEigenOp(inv, a, n, e, v, 0.0);
             MatDestroy(&inv);
             MatDestroy(&a);
             MatDestroy(&v);
-            sweep::FlushCoverage();
+            nmtest::FlushCoverage();
         },
         20.0);
     EXPECT_FALSE(r.timed_out);

@@ -2,7 +2,8 @@
 // nothing here ends the process, only integrate_qsimp prints (its
 // non-convergence message), the sorts keep every key with its companion, and
 // the results documented for the open cases hold.
-#include "matrices.h"
+#include "nuvmath.h"
+#include "sweep_fills.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,9 @@
 
 #include <algorithm>
 
-using namespace sweep;
+using namespace nmtest;
 
 namespace {
-
-bool bits_equal(double a, double b) { return memcmp(&a, &b, sizeof a) == 0; }
 
 // The keys after a sort must be the original keys, each with the companion it
 // started with (its original index), and ascending wherever no NaN is present.
@@ -25,7 +24,7 @@ void check_sorted(const std::vector<double> &orig, const double *a, const double
     bool nan = false;
     for (int i = 0; i < n; i++) {
         int k = static_cast<int>(idx[i]);
-        bool ok = k >= 0 && k < n && !seen[k] && bits_equal(a[i], orig[k]);
+        bool ok = k >= 0 && k < n && !seen[k] && BitsEqual(a[i], orig[k]);
         if (!ok) {
             Check(false, who);
             return;
@@ -103,7 +102,7 @@ TEST(SortSweep, SortsKeepEveryKeyWithItsCompanion)
             partial_quicksort(d.data(), lo, hi);
             for (int i = 0; i < 40; i++)
                 if (i < lo || i > hi)
-                    Check(bits_equal(a[i], keys.v[i]) && bits_equal(c[i], keys.v[i]) && bits_equal(d[i], keys.v[i]),
+                    Check(BitsEqual(a[i], keys.v[i]) && BitsEqual(c[i], keys.v[i]) && BitsEqual(d[i], keys.v[i]),
                           "a partial sort changed an entry outside its range");
         },
         NoExit(), std::vector<int>{0, 3, 20}, std::vector<int>{-1, 2, 19, 22, 39}, Fills()));
@@ -119,9 +118,9 @@ TEST(SortSweep, ScalarFunctions)
         [](double x, double y) {
             double a = x, b = y;
             swapd(&a, &b);
-            Check(bits_equal(a, y) && bits_equal(b, x), "swapd exchanges");
-            Check(bits_equal(mymaxdbl(x, y), x > y ? x : y), "mymaxdbl is x if x > y, else y");
-            Check(bits_equal(mymindbl(x, y), x < y ? x : y), "mymindbl is x if x < y, else y");
+            Check(BitsEqual(a, y) && BitsEqual(b, x), "swapd exchanges");
+            Check(BitsEqual(mymaxdbl(x, y), x > y ? x : y), "mymaxdbl is x if x > y, else y");
+            Check(BitsEqual(mymindbl(x, y), x < y ? x : y), "mymindbl is x if x < y, else y");
             (void)mysquare(x);
             (void)mycube(x);
             (void)mypow4(x);

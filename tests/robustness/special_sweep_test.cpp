@@ -9,7 +9,7 @@
 
 #include <math.h>
 
-using namespace sweep;
+using namespace nmtest;
 
 namespace {
 

@@ -2,7 +2,8 @@
 // seeds and counts. An allocation either succeeds or ends the process through
 // the exhausted-memory path with its routine's exact messages; the release
 // routines accept NULL; the documented results of the open cases hold.
-#include "matrices.h"
+#include "nuvmath.h"
+#include "sweep_fills.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 
 #include <algorithm>
 
-using namespace sweep;
+using namespace nmtest;
 
 namespace {
 

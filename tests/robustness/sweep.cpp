@@ -31,7 +31,7 @@ extern "C" const char *__ubsan_default_options() { return "exitcode=86:print_sta
 extern "C" void __gcov_dump(void);
 #endif
 
-namespace sweep {
+namespace nmtest {
 
 void FlushCoverage()
 {
@@ -276,4 +276,4 @@ void Sweep(const Batch &b)
         ADD_FAILURE() << b.name << ": " << e.first << " call(s) " << why << ", first:" << e.second;
 }
 
-}  // namespace sweep
+}  // namespace nmtest

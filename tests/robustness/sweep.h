@@ -6,6 +6,8 @@
 #ifndef NUVMATH_TEST_SWEEP_H
 #define NUVMATH_TEST_SWEEP_H
 
+#include "values.h"
+
 #include <float.h>
 #include <limits.h>
 #include <stdio.h>
@@ -16,11 +18,7 @@
 #include <utility>
 #include <vector>
 
-namespace sweep {
-
-constexpr double kInf = __builtin_inf();
-constexpr double kNaN = __builtin_nan("");
-constexpr double kDenorm = 4.9406564584124654e-324;  // smallest subnormal
+namespace nmtest {
 
 // Hostile doubles: signed zeros, the smallest subnormal, +-1e-300, +-1e300,
 // +-infinity and NaN, with a few ordinary values so that combinations reach
@@ -73,16 +71,6 @@ void FlushCoverage();
 // A regex matching the literal text s.
 std::string Literal(const std::string &s);
 
-inline std::string Str(double x)
-{
-    char b[40];
-    snprintf(b, sizeof b, "%.17g", x);
-    return b;
-}
-inline std::string Str(int x) { return std::to_string(x); }
-inline std::string Str(long x) { return std::to_string(x); }
-inline std::string Str(unsigned long x) { return std::to_string(x); }
-
 // A batch over the Cartesian product of the axes: f(args...) is the call and
 // ex(args...) its allowed exits.
 template <class F, class X, class... T>
@@ -122,6 +110,6 @@ struct NoExit {
     Exits operator()(const A &...) const { return {}; }
 };
 
-}  // namespace sweep
+}  // namespace nmtest
 
 #endif

@@ -1,4 +1,5 @@
 #include "nuvmath.h"
+#include "values.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,9 @@
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
-
-// Same value, and the same sign for zeros; NaN matches NaN.
-::testing::AssertionResult same(double expect, double got)
-{
-    if (std::isnan(expect) ? std::isnan(got) : (expect == got && std::signbit(expect) == std::signbit(got)))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "expected " << expect << ", got " << got;
-}
+using nmtest::BitsEqualAnyNaN;
+using nmtest::kInf;
+using nmtest::kNaN;
 
 }  // namespace
 
@@ -68,8 +62,8 @@ TEST(Extremes, PairsOfDoublesAndInts)
         {-kInf, kInf, kInf, -kInf},
     };
     for (const Case &c : cases) {
-        EXPECT_TRUE(same(c.max, mymaxdbl(c.x, c.y))) << c.x << ", " << c.y;
-        EXPECT_TRUE(same(c.min, mymindbl(c.x, c.y))) << c.x << ", " << c.y;
+        EXPECT_TRUE(BitsEqualAnyNaN(c.max, mymaxdbl(c.x, c.y))) << c.x << ", " << c.y;
+        EXPECT_TRUE(BitsEqualAnyNaN(c.min, mymindbl(c.x, c.y))) << c.x << ", " << c.y;
     }
     EXPECT_EQ(mymaxint(3, -4), 3);
     EXPECT_EQ(mymaxint(-4, 3), 3);
@@ -112,9 +106,9 @@ TEST(Scalars, Powers)
         {kNaN, kNaN, kNaN, kNaN},
     };
     for (const Case &c : cases) {
-        EXPECT_TRUE(same(c.sq, mysquare(c.x))) << c.x;
-        EXPECT_TRUE(same(c.cube, mycube(c.x))) << c.x;
-        EXPECT_TRUE(same(c.pow4, mypow4(c.x))) << c.x;
+        EXPECT_TRUE(BitsEqualAnyNaN(c.sq, mysquare(c.x))) << c.x;
+        EXPECT_TRUE(BitsEqualAnyNaN(c.cube, mycube(c.x))) << c.x;
+        EXPECT_TRUE(BitsEqualAnyNaN(c.pow4, mypow4(c.x))) << c.x;
     }
     // mypow4 squares the square: for this x that differs in the last bit from
     // multiplying by x four times.

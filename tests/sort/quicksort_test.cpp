@@ -17,28 +17,28 @@
 #include <string>
 #include <vector>
 
-using sorthook::Clock;
-using sorthook::HookScope;
-using sortcase::Form;
-using sortcase::kForms;
+using nmtest::Clock;
+using nmtest::HookScope;
+using nmtest::SortForm;
+using nmtest::kSortForms;
 
 namespace {
 
-const char *routine_name(Form f) { return f == Form::Keys ? "quicksort" : f == Form::Pointers ? "quicksort2" : "quicksort2d"; }
+const char *routine_name(SortForm f) { return f == SortForm::Keys ? "quicksort" : f == SortForm::Pointers ? "quicksort2" : "quicksort2d"; }
 
 // The public full sort of each form.
-void full_sort(Form f, double *a, void **p, double *d, int n)
+void full_sort(SortForm f, double *a, void **p, double *d, int n)
 {
     switch (f) {
-    case Form::Keys: quicksort(a, n); break;
-    case Form::Pointers: quicksort2(a, p, n); break;
-    case Form::Doubles: quicksort2d(a, d, n); break;
+    case SortForm::Keys: quicksort(a, n); break;
+    case SortForm::Pointers: quicksort2(a, p, n); break;
+    case SortForm::Doubles: quicksort2d(a, d, n); break;
     }
 }
 
-const sortcase::Shape &shape(const char *name)
+const nmtest::SortShape &shape(const char *name)
 {
-    for (const sortcase::Shape &s : sortcase::shapes())
+    for (const nmtest::SortShape &s : nmtest::SortShapes())
         if (std::string(s.name) == name)
             return s;
     abort();
@@ -50,20 +50,20 @@ const sortcase::Shape &shape(const char *name)
 // sort changes method (1024), and a few thousand.
 TEST(Quicksort, EveryPatternAndSizeComesOutAscendingAndPaired)
 {
-    for (const sortcase::Shape &s : sortcase::shapes())
+    for (const nmtest::SortShape &s : nmtest::SortShapes())
         for (int n : {0, 1, 2, 3, 16, 17, 18, 25, 100, 1023, 1024, 1025, 4099})
-            for (Form f : kForms) {
+            for (SortForm f : kSortForms) {
                 SCOPED_TRACE(std::string(s.name) + ", n = " + std::to_string(n) + ", " + routine_name(f));
-                sortcase::sort_and_check(full_sort, f, sortcase::make(s, n, 7u + n), true);
+                nmtest::SortAndCheck(full_sort, f, nmtest::MakeKeys(s, n, 7u + n), true);
             }
 }
 
 TEST(Quicksort, ArraysOfAMillion)
 {
     for (const char *name : {"random", "sorted", "reversed", "few distinct", "organ pipe"})
-        for (Form f : kForms) {
+        for (SortForm f : kSortForms) {
             SCOPED_TRACE(std::string(name) + ", " + routine_name(f));
-            sortcase::sort_and_check(full_sort, f, sortcase::make(shape(name), 1000000, 11), true);
+            nmtest::SortAndCheck(full_sort, f, nmtest::MakeKeys(shape(name), 1000000, 11), true);
         }
 }
 
@@ -85,9 +85,9 @@ TEST(Quicksort, NanKeysStayOnceAndGoLast)
 {
     for (int n : {2, 16, 17, 40, 1000, 1024, 5000, 100000})
         for (int every : {2, 7, 50})
-            for (Form f : kForms) {
+            for (SortForm f : kSortForms) {
                 SCOPED_TRACE("n = " + std::to_string(n) + ", one in " + std::to_string(every) + " NaN, " + routine_name(f));
-                sortcase::sort_and_check(full_sort, f, sortcase::with_nans(n, every, 3u * n + every), n > 16);
+                nmtest::SortAndCheck(full_sort, f, nmtest::KeysWithNaNs(n, every, 3u * n + every), n > 16);
             }
     // Only NaNs; NaNs at one end of an ascending or descending run.
     for (int n : {17, 3000}) {
@@ -97,10 +97,10 @@ TEST(Quicksort, NanKeysStayOnceAndGoLast)
             head[i] = i < 3 ? NAN : i;
             down[i] = i < 3 ? NAN : n - i;
         }
-        for (Form f : kForms)
+        for (SortForm f : kSortForms)
             for (const std::vector<double> *v : {&all, &tail, &head, &down}) {
                 SCOPED_TRACE("n = " + std::to_string(n) + ", " + routine_name(f));
-                sortcase::sort_and_check(full_sort, f, *v, true);
+                nmtest::SortAndCheck(full_sort, f, *v, true);
             }
     }
 }
@@ -117,7 +117,7 @@ TEST(Quicksort, ClockAndRandCallsPerSize)
     };
     for (Case c : {Case{0, 0}, Case{1, 0}, Case{2, 0}, Case{16, 0}, Case{17, 1}, Case{1000, 1}, Case{5000, 1}})
         for (int pattern = 0; pattern < 3; pattern++)
-            for (Form f : kForms) {
+            for (SortForm f : kSortForms) {
                 SCOPED_TRACE(std::string(routine_name(f)) + ", n = " + std::to_string(c.n) + ", pattern " +
                              std::to_string(pattern));
                 std::vector<double> a(c.n), b(c.n);
@@ -129,13 +129,13 @@ TEST(Quicksort, ClockAndRandCallsPerSize)
                 }
                 HookScope hooks;
                 full_sort(f, a.data(), p.data(), b.data(), c.n);
-                sorthook::Counts k = hooks.counts();
+                nmtest::Counts k = hooks.counts();
                 EXPECT_EQ(k.time, c.calls);
                 EXPECT_EQ(k.srand, c.calls);
                 EXPECT_EQ(k.rand, c.calls);
                 if (pattern != 2)
                     EXPECT_TRUE(std::is_sorted(a.begin(), a.end()));
-                if (c.calls == 0 && f == Form::Doubles && pattern == 0)
+                if (c.calls == 0 && f == SortForm::Doubles && pattern == 0)
                     for (int i = 1; i < c.n; i++)
                         if (a[i] == a[i - 1])
                             EXPECT_LT(b[i - 1], b[i]) << "equal keys changed order";
@@ -155,9 +155,9 @@ TEST(Quicksort, HostRandSequenceAfterwards)
     const int first99 = rand(), second99 = rand();
 
     for (int n : {16, 17, 500, 20000})
-        for (Form f : kForms) {
+        for (SortForm f : kSortForms) {
             SCOPED_TRACE(std::string(routine_name(f)) + ", n = " + std::to_string(n));
-            std::vector<double> a = sortcase::make(shape("random"), n, 3), b(n);
+            std::vector<double> a = nmtest::MakeKeys(shape("random"), n, 3), b(n);
             std::vector<void *> p(n);
             srand(99);
             {
@@ -204,12 +204,12 @@ namespace {
 // The partial quicksort of each form over the whole array, then the
 // insertion sort that finishes it: the classical sort callers can still
 // compose from the exported pieces.
-void partial_then_insertion(Form f, double *a, void **p, double *d, int n)
+void partial_then_insertion(SortForm f, double *a, void **p, double *d, int n)
 {
     switch (f) {
-    case Form::Keys: partial_quicksort(a, 0, n - 1); insort(a, n); break;
-    case Form::Pointers: partial_quicksort2(a, p, 0, n - 1); insort2(a, p, n); break;
-    case Form::Doubles: partial_quicksort2d(a, d, 0, n - 1); insort2d(a, d, n); break;
+    case SortForm::Keys: partial_quicksort(a, 0, n - 1); insort(a, n); break;
+    case SortForm::Pointers: partial_quicksort2(a, p, 0, n - 1); insort2(a, p, n); break;
+    case SortForm::Doubles: partial_quicksort2d(a, d, 0, n - 1); insort2d(a, d, n); break;
     }
 }
 
@@ -217,14 +217,14 @@ void partial_then_insertion(Form f, double *a, void **p, double *d, int n)
 
 TEST(PartialQuicksort, ThenInsertionSortOrdersEveryPattern)
 {
-    for (const sortcase::Shape &s : sortcase::shapes())
+    for (const nmtest::SortShape &s : nmtest::SortShapes())
         for (int n : {17, 18, 33, 1000, 4099})
-            for (Form f : kForms) {
+            for (SortForm f : kSortForms) {
                 SCOPED_TRACE(std::string(s.name) + ", n = " + std::to_string(n));
-                sortcase::sort_and_check(partial_then_insertion, f, sortcase::make(s, n, 7u + n), false);
+                nmtest::SortAndCheck(partial_then_insertion, f, nmtest::MakeKeys(s, n, 7u + n), false);
             }
-    for (Form f : kForms)
-        sortcase::sort_and_check(partial_then_insertion, f, sortcase::with_nans(3000, 5, 1), false);
+    for (SortForm f : kSortForms)
+        nmtest::SortAndCheck(partial_then_insertion, f, nmtest::KeysWithNaNs(3000, 5, 1), false);
 }
 
 // With the clock frozen every partition step of a call would seed with the same
@@ -238,9 +238,9 @@ TEST(PartialQuicksort, FrozenClockSeedsOnceAndLeavesRandAsRepeatedSeedingWould)
     const int second = rand();
     const int third = rand();
 
-    for (Form f : kForms) {
+    for (SortForm f : kSortForms) {
         SCOPED_TRACE(routine_name(f));
-        std::vector<double> a = sortcase::make(shape("random"), 5000, 3), b(a.size());
+        std::vector<double> a = nmtest::MakeKeys(shape("random"), 5000, 3), b(a.size());
         std::vector<void *> p(a.size());
         srand(99);  // some other state beforehand
         rand();
@@ -248,11 +248,11 @@ TEST(PartialQuicksort, FrozenClockSeedsOnceAndLeavesRandAsRepeatedSeedingWould)
             HookScope hooks;
             hooks.clock(Clock::Frozen, T);
             switch (f) {
-            case Form::Keys: partial_quicksort(a.data(), 0, 4999); break;
-            case Form::Pointers: partial_quicksort2(a.data(), p.data(), 0, 4999); break;
-            case Form::Doubles: partial_quicksort2d(a.data(), b.data(), 0, 4999); break;
+            case SortForm::Keys: partial_quicksort(a.data(), 0, 4999); break;
+            case SortForm::Pointers: partial_quicksort2(a.data(), p.data(), 0, 4999); break;
+            case SortForm::Doubles: partial_quicksort2d(a.data(), b.data(), 0, 4999); break;
             }
-            sorthook::Counts k = hooks.counts();
+            nmtest::Counts k = hooks.counts();
             EXPECT_GT(k.time, 100);  // one reading per partition step
             EXPECT_EQ(k.srand, 1);
             EXPECT_EQ(k.rand, 1);
@@ -266,11 +266,11 @@ TEST(PartialQuicksort, FrozenClockSeedsOnceAndLeavesRandAsRepeatedSeedingWould)
 // the host's rand continues from the seed of the last reading.
 TEST(PartialQuicksort, MovingClockSeedsEveryStep)
 {
-    std::vector<double> a = sortcase::make(shape("random"), 3000, 5);
+    std::vector<double> a = nmtest::MakeKeys(shape("random"), 3000, 5);
     HookScope hooks;
     hooks.clock(Clock::Stepping, 1000);
     partial_quicksort(a.data(), 0, 2999);
-    sorthook::Counts k = hooks.counts();
+    nmtest::Counts k = hooks.counts();
     EXPECT_GT(k.time, 50);
     EXPECT_EQ(k.srand, k.time);
     EXPECT_EQ(k.rand, k.time);
@@ -297,7 +297,7 @@ TEST(PartialQuicksort, UpwardScanStopsAtTheEndOfTheRange)
     expect[8] = keys[0];
     expect[16] = keys[8];
 
-    for (Form f : kForms) {
+    for (SortForm f : kSortForms) {
         SCOPED_TRACE(routine_name(f));
         std::vector<double> a = keys, b(17);
         std::vector<void *> p(17);
@@ -308,16 +308,16 @@ TEST(PartialQuicksort, UpwardScanStopsAtTheEndOfTheRange)
         HookScope hooks;
         hooks.pin_rand(0);
         switch (f) {
-        case Form::Keys: partial_quicksort(a.data(), 0, 16); break;
-        case Form::Pointers: partial_quicksort2(a.data(), p.data(), 0, 16); break;
-        case Form::Doubles: partial_quicksort2d(a.data(), b.data(), 0, 16); break;
+        case SortForm::Keys: partial_quicksort(a.data(), 0, 16); break;
+        case SortForm::Pointers: partial_quicksort2(a.data(), p.data(), 0, 16); break;
+        case SortForm::Doubles: partial_quicksort2d(a.data(), b.data(), 0, 16); break;
         }
         EXPECT_TRUE(a == expect);
         for (int i = 0; i < 17; i++) {
-            int orig = f == Form::Pointers ? static_cast<int>(static_cast<double *>(p[i]) - b.data())
-                     : f == Form::Doubles  ? static_cast<int>(b[i])
+            int orig = f == SortForm::Pointers ? static_cast<int>(static_cast<double *>(p[i]) - b.data())
+                     : f == SortForm::Doubles  ? static_cast<int>(b[i])
                                            : i;
-            if (f != Form::Keys)
+            if (f != SortForm::Keys)
                 EXPECT_EQ(keys[orig], a[i]) << "entry " << i;
         }
     }

@@ -11,8 +11,8 @@ using RandFn = int (*)();
 
 struct HookState {
     bool active = false;
-    sorthook::Counts counts;
-    sorthook::Clock clock = sorthook::Clock::Real;
+    nmtest::Counts counts;
+    nmtest::Clock clock = nmtest::Clock::Real;
     time_t next_time = 0;
     time_t last_time = 0;
     bool pinned = false;
@@ -36,11 +36,11 @@ extern "C" time_t time(time_t *t) noexcept
 {
     static TimeFn real = next_symbol<TimeFn>("time");
     time_t now;
-    if (!state.active || state.clock == sorthook::Clock::Real) {
+    if (!state.active || state.clock == nmtest::Clock::Real) {
         now = real(nullptr);
     } else {
         now = state.next_time;
-        if (state.clock == sorthook::Clock::Stepping)
+        if (state.clock == nmtest::Clock::Stepping)
             state.next_time++;
     }
     if (state.active) {
@@ -71,7 +71,7 @@ extern "C" int rand() noexcept
     return real();
 }
 
-namespace sorthook {
+namespace nmtest {
 
 HookScope::HookScope()
 {
@@ -96,4 +96,4 @@ void HookScope::pin_rand(int v)
 Counts HookScope::counts() const { return state.counts; }
 time_t HookScope::last_time() const { return state.last_time; }
 
-}  // namespace sorthook
+}  // namespace nmtest

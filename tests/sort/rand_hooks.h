@@ -8,7 +8,7 @@
 
 #include <time.h>
 
-namespace sorthook {
+namespace nmtest {
 
 struct Counts {
     long time = 0;
@@ -33,6 +33,6 @@ public:
     time_t last_time() const;  // the latest value time() returned
 };
 
-}  // namespace sorthook
+}  // namespace nmtest
 
 #endif

@@ -15,49 +15,49 @@
 #include <vector>
 
 using namespace nuvmath;
-using sortcase::Form;
-using sortcase::kForms;
+using nmtest::SortForm;
+using nmtest::kSortForms;
 
 namespace {
 
 // Calls body with the companion policy of the form.
 template <class Body>
-void with_policy(Form f, void **p, double *d, Body body)
+void with_policy(SortForm f, void **p, double *d, Body body)
 {
     switch (f) {
-    case Form::Keys: body(NoCompanion()); break;
-    case Form::Pointers: body(Companion<void *>{p}); break;
-    case Form::Doubles: body(Companion<double>{d}); break;
+    case SortForm::Keys: body(NoCompanion()); break;
+    case SortForm::Pointers: body(Companion<void *>{p}); break;
+    case SortForm::Doubles: body(Companion<double>{d}); break;
     }
 }
 
 struct Method {
     const char *name;
-    sortcase::Sorter sort;
+    nmtest::Sorter sort;
     bool takes_nans;  // the driver moves NaNs aside; the methods under it never see one
 };
 
 const Method kMethods[] = {
     {"radix",
-     [](Form f, double *a, void **p, double *d, int n) {
+     [](SortForm f, double *a, void **p, double *d, int n) {
          with_policy(f, p, d, [&](auto c) { ASSERT_TRUE(radix::sort(a, c, static_cast<size_t>(n))); });
      },
      false},
     {"in place",
-     [](Form f, double *a, void **p, double *d, int n) { with_policy(f, p, d, [&](auto c) { in_place::sort(a, c, n); }); },
+     [](SortForm f, double *a, void **p, double *d, int n) { with_policy(f, p, d, [&](auto c) { in_place::sort(a, c, n); }); },
      false},
     {"heapsort",
-     [](Form f, double *a, void **p, double *d, int n) {
+     [](SortForm f, double *a, void **p, double *d, int n) {
          with_policy(f, p, d, [&](auto c) { in_place::heapsort_range(a, c, 0, n); });
      },
      false},
     {"driver, radix path",
-     [](Form f, double *a, void **p, double *d, int n) {
+     [](SortForm f, double *a, void **p, double *d, int n) {
          with_policy(f, p, d, [&](auto c) { full_sort::order(a, c, n, full_sort::Path::Radix); });
      },
      true},
     {"driver, in-place path",
-     [](Form f, double *a, void **p, double *d, int n) {
+     [](SortForm f, double *a, void **p, double *d, int n) {
          with_policy(f, p, d, [&](auto c) { full_sort::order(a, c, n, full_sort::Path::InPlace); });
      },
      true},
@@ -68,11 +68,11 @@ const Method kMethods[] = {
 TEST(SortPaths, EveryMethodOrdersEveryPatternAndSize)
 {
     for (const Method &m : kMethods)
-        for (const sortcase::Shape &s : sortcase::shapes())
+        for (const nmtest::SortShape &s : nmtest::SortShapes())
             for (int n : {0, 1, 2, 3, 5, 17, 24, 25, 26, 129, 130, 1000, 4099, 30000})
-                for (Form f : kForms) {
+                for (SortForm f : kSortForms) {
                     SCOPED_TRACE(std::string(m.name) + ", " + s.name + ", n = " + std::to_string(n));
-                    sortcase::sort_and_check(m.sort, f, sortcase::make(s, n, 13u + n), true);
+                    nmtest::SortAndCheck(m.sort, f, nmtest::MakeKeys(s, n, 13u + n), true);
                 }
 }
 
@@ -83,9 +83,9 @@ TEST(SortPaths, DriverMovesNansLastOnEitherPath)
             continue;
         for (int n : {1, 2, 17, 300, 5000})
             for (int every : {1, 2, 3, 40})
-                for (Form f : kForms) {
+                for (SortForm f : kSortForms) {
                     SCOPED_TRACE(std::string(m.name) + ", n = " + std::to_string(n) + ", every " + std::to_string(every));
-                    sortcase::sort_and_check(m.sort, f, sortcase::with_nans(n, every, 5u * n + every), true);
+                    nmtest::SortAndCheck(m.sort, f, nmtest::KeysWithNaNs(n, every, 5u * n + every), true);
                 }
     }
 }
@@ -99,7 +99,7 @@ TEST(SortPaths, RadixOrderOfZerosAndExtremes)
     const std::vector<double> expect = {-INFINITY, -1.0, -4.9e-324, -0.0, -0.0, 0.0, 0.0, 4.9e-324, 1.0, INFINITY};
     ASSERT_TRUE(radix::sort(a.data(), NoCompanion(), a.size()));
     for (size_t i = 0; i < a.size(); i++)
-        EXPECT_TRUE(sortcase::same_bits(a[i], expect[i])) << i;
+        EXPECT_TRUE(nmtest::BitsEqual(a[i], expect[i])) << i;
 }
 
 // Without scratch memory the radix sort reports failure and leaves the
@@ -107,7 +107,7 @@ TEST(SortPaths, RadixOrderOfZerosAndExtremes)
 TEST(SortPaths, RadixWithoutMemoryChangesNothing)
 {
     auto refuse = [](size_t) -> void * { return nullptr; };
-    std::vector<double> keys = sortcase::make(sortcase::shapes()[4], 3000, 1), a = keys, b(3000), before_b;
+    std::vector<double> keys = nmtest::MakeKeys(nmtest::SortShapes()[4], 3000, 1), a = keys, b(3000), before_b;
     for (int i = 0; i < 3000; i++)
         b[i] = i;
     before_b = b;
@@ -138,11 +138,11 @@ TEST(SortPaths, InPlaceDepthStaysSmall)
     for (const char *name : {"organ pipe", "sawtooth", "two values", "random"}) {
         SCOPED_TRACE(name);
         nmtest::ChildResult r = nmtest::RunChild([name] {
-            const sortcase::Shape *shape = nullptr;
-            for (const sortcase::Shape &s : sortcase::shapes())
+            const nmtest::SortShape *shape = nullptr;
+            for (const nmtest::SortShape &s : nmtest::SortShapes())
                 if (std::string(s.name) == name)
                     shape = &s;
-            std::vector<double> a = sortcase::make(*shape, 300000, 2);
+            std::vector<double> a = nmtest::MakeKeys(*shape, 300000, 2);
             Job job{&a};
             pthread_attr_t attr;
             pthread_attr_init(&attr);

@@ -3,6 +3,7 @@
 // the values at zero, and termination for every argument.
 #include "nuvmath.h"
 #include "capture.h"
+#include "values.h"
 #include "special/factorial.h"
 
 #include <gsl/gsl_sf_bessel.h>
@@ -17,9 +18,8 @@
 
 #include <string>
 
-// Double constants: the C macros INFINITY and NAN are floats.
-constexpr double kInf = __builtin_inf();
-constexpr double kNaN = __builtin_nan("");
+using nmtest::kInf;
+using nmtest::kNaN;
 
 using nmtest::RunChild;
 using nuvmath::special::Factorial;

@@ -1,6 +1,7 @@
 // Hermite polynomials and the multivariate log-gamma function, against
 // closed forms, GSL and values computed once with mpmath at 50 digits.
 #include "nuvmath.h"
+#include "values.h"
 
 #include <gsl/gsl_sf_gamma.h>
 #include <gsl/gsl_sf_hermite.h>
@@ -9,9 +10,8 @@
 #include <limits.h>
 #include <math.h>
 
-// Double constants: the C macros INFINITY and NAN are floats.
-constexpr double kInf = __builtin_inf();
-constexpr double kNaN = __builtin_nan("");
+using nmtest::kInf;
+using nmtest::kNaN;
 
 TEST(Hermite, LowOrdersAndNegativeOrders)
 {

@@ -2,6 +2,7 @@
 // the side of the symmetry taken at the switch point, and the fatal paths.
 #include "nuvmath.h"
 #include "capture.h"
+#include "values.h"
 
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_sf_gamma.h>
@@ -11,9 +12,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-// Double constants: the C macros INFINITY and NAN are floats.
-constexpr double kInf = __builtin_inf();
-constexpr double kNaN = __builtin_nan("");
+using nmtest::kInf;
+using nmtest::kNaN;
 
 using nmtest::Capture;
 using nmtest::RunChild;

@@ -3,6 +3,7 @@
 // message with what follows it.
 #include "nuvmath.h"
 #include "capture.h"
+#include "values.h"
 
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_sf_gamma.h>
@@ -10,9 +11,8 @@
 
 #include <math.h>
 
-// Double constants: the C macros INFINITY and NAN are floats.
-constexpr double kInf = __builtin_inf();
-constexpr double kNaN = __builtin_nan("");
+using nmtest::kInf;
+using nmtest::kNaN;
 
 using nmtest::Capture;
 using nmtest::RunChild;
@@ -160,7 +160,8 @@ TEST(IncompleteGamma, ExhaustedIterationsWarnAndCarryOn)
 TEST(IncompleteGamma, NanArgumentsEndWithNan)
 {
     // A NaN passes every range test and runs the fraction to its limit.
-    for (auto [a, x] : {std::pair{kNaN, 1.0}, std::pair{2.0, kNaN}, std::pair{2e7, kNaN}}) {
+    for (auto args : {std::pair{kNaN, 1.0}, std::pair{2.0, kNaN}, std::pair{2e7, kNaN}}) {
+        double a = args.first, x = args.second;
         double r = 0.0;
         auto o = Capture([&] { r = gammp(a, x); });
         EXPECT_TRUE(isnan(r));

@@ -1,17 +1,18 @@
-// Matrices for the sweep: row-pointer matrices of a given order filled by one
+// The sweep's fills: test matrices and vectors of a given order filled by one
 // of a set of patterns, from the harmless to the hostile.
-#ifndef NUVMATH_TEST_SWEEP_MATRICES_H
-#define NUVMATH_TEST_SWEEP_MATRICES_H
+#ifndef NUVMATH_TEST_SWEEP_FILLS_H
+#define NUVMATH_TEST_SWEEP_FILLS_H
 
-#include "nuvmath.h"
+#include "matrix.h"
 #include "sweep.h"
+#include "values.h"
 
 #include <string.h>
 
 #include <string>
 #include <vector>
 
-namespace sweep {
+namespace nmtest {
 
 enum Fill {
     kZero,       // all zero: singular everything
@@ -53,24 +54,17 @@ inline double FillValue(int f, int i, int j, int n)
     }
 }
 
-// A rows x cols matrix from MatAlloc (at least 1 x 1, so that negative orders
-// still hand the routine valid storage), filled with pattern f.
-struct Mat {
-    double **m = nullptr;
-    int rows, cols;
-    Mat(int r, int c, int f) : rows(r < 1 ? 1 : r), cols(c < 1 ? 1 : c)
-    {
-        m = MatAlloc(rows, cols);
-        for (int i = 0; i < rows; i++)
-            for (int j = 0; j < cols; j++)
-                m[i][j] = FillValue(f, i, j, rows);
-    }
-    Mat(int n, int f) : Mat(n, n, f) {}
-    ~Mat() { MatDestroy(&m); }
-    Mat(const Mat &) = delete;
-    Mat &operator=(const Mat &) = delete;
-    operator double **() const { return m; }
-};
+// A rows x cols test matrix (at least 1 x 1, so that negative orders still
+// hand the routine valid storage), filled with pattern f.
+inline Matrix Filled(int rows, int cols, int f)
+{
+    Matrix m(rows < 1 ? 1 : rows, cols < 1 ? 1 : cols);
+    for (int i = 0; i < m.rows(); i++)
+        for (int j = 0; j < m.cols(); j++)
+            m[i][j] = FillValue(f, i, j, m.rows());
+    return m;
+}
+inline Matrix Filled(int n, int f) { return Filled(n, n, f); }
 
 // A vector of at least one element, filled from the pattern's first row.
 struct Vec {
@@ -109,6 +103,6 @@ inline Fatal AllocFailure()
             "\n ERROR: [^\n]*\n", true};
 }
 
-}  // namespace sweep
+}  // namespace nmtest
 
 #endif
