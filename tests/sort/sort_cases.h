@@ -55,6 +55,19 @@ inline const std::vector<SortShape> &SortShapes()
         {"sawtooth", [](int i, int, std::mt19937_64 &) { return static_cast<double>(i % 37); }},
         {"sorted, last few random", [](int i, int n, std::mt19937_64 &g) { return i < n - 5 ? i : Uniform(g, 0, n); }},
         {"sorted, one swap", [](int i, int n, std::mt19937_64 &) { return i == 1 ? n : i == n - 2 ? 1 : i; }},
+        // Keys that share their high bytes in clusters and differ only in
+        // their lowest: the radix sort orders such groups one by one.
+        {"clustered", [](int, int, std::mt19937_64 &g) {
+             const int exponents[] = {-3, 0, 5, 9};
+             const double sign = g() % 2 ? 1.0 : -1.0;
+             const int e = exponents[g() % 4];
+             const double k = static_cast<double>(g() % 1000);
+             return sign * ldexp(1.0 + k * 0x1p-52, e);
+         }},
+        {"a few hundred values repeated", [](int, int, std::mt19937_64 &g) {
+             std::mt19937_64 pool(g() % 300);  // value number 0..299
+             return Uniform(pool, -1e6, 1e6);
+         }},
         {"signed zeros", [](int, int, std::mt19937_64 &g) {
              switch (g() % 4) {
              case 0: return 0.0;
