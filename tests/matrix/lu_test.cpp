@@ -186,17 +186,18 @@ TEST(LuDecomposition, MatchesPlainCroutBitForBit)
     nmtest::AwkwardFiller f(424242);
     struct Case {
         int n;
-        bool awkward;
-        std::initializer_list<int> zero_rows;
+        bool awkward = false;                  // awkward values sprinkled in
+        std::initializer_list<int> zero_rows = {};
     };
     // Sizes on both sides of the 256-element pieces and the four-row groups;
     // zero rows at the bottom leave columns where no candidate qualifies, so
     // the pivot row carried from an earlier column is exchanged.
     const Case cases[] = {
-        {1, false, {}},   {2, false, {}},  {3, false, {}},  {5, false, {}},   {17, false, {}},
-        {63, false, {}},  {64, false, {}}, {65, false, {}}, {257, false, {}}, {300, false, {}},
-        {5, true, {}},    {17, true, {}},  {65, true, {}},  {4, false, {2, 3}}, {6, false, {5, 4}},
-        {9, false, {0, 8}}, {300, false, {298, 299}}, {270, true, {3, 269}},
+        {.n = 1},   {.n = 2},  {.n = 3},  {.n = 5},   {.n = 17},  {.n = 63}, {.n = 64},
+        {.n = 65},  {.n = 257}, {.n = 300},
+        {.n = 5, .awkward = true}, {.n = 17, .awkward = true}, {.n = 65, .awkward = true},
+        {.n = 4, .zero_rows = {2, 3}}, {.n = 6, .zero_rows = {5, 4}}, {.n = 9, .zero_rows = {0, 8}},
+        {.n = 300, .zero_rows = {298, 299}}, {.n = 270, .awkward = true, .zero_rows = {3, 269}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "n=" << c.n << (c.awkward ? " awkward values" : "") << " zero rows "
@@ -393,26 +394,33 @@ TEST(LuInversion, MatchesColumnByColumnSubstitutionBitForBit)
     // numbers), zero rows (a carried pivot row) and infinities and NaNs.
     nmtest::AwkwardFiller f(8080);
     std::mt19937 g(99);
+    enum Kind { kRandom, kSmallWholeNumbers, kZeroRows, kAwkwardValues };
     struct Case {
         int n;
-        int kind;  // 0 random, 1 small whole numbers, 2 zero rows, 3 awkward values
+        Kind kind;
     };
-    const Case cases[] = {{1, 0}, {2, 0}, {3, 0}, {5, 0}, {17, 0}, {63, 0}, {64, 0}, {65, 0}, {257, 0},
-                          {5, 1}, {33, 1}, {65, 1}, {4, 2}, {40, 2}, {97, 2}, {17, 3}, {65, 3}};
+    const Case cases[] = {
+        {.n = 1, .kind = kRandom},  {.n = 2, .kind = kRandom},  {.n = 3, .kind = kRandom},
+        {.n = 5, .kind = kRandom},  {.n = 17, .kind = kRandom}, {.n = 63, .kind = kRandom},
+        {.n = 64, .kind = kRandom}, {.n = 65, .kind = kRandom}, {.n = 257, .kind = kRandom},
+        {.n = 5, .kind = kSmallWholeNumbers}, {.n = 33, .kind = kSmallWholeNumbers}, {.n = 65, .kind = kSmallWholeNumbers},
+        {.n = 4, .kind = kZeroRows}, {.n = 40, .kind = kZeroRows}, {.n = 97, .kind = kZeroRows},
+        {.n = 17, .kind = kAwkwardValues}, {.n = 65, .kind = kAwkwardValues},
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "n=" << c.n << " kind " << c.kind);
         Matrix a = test_matrix(f, c.n, false);
-        if (c.kind == 0)
+        if (c.kind == kRandom)
             for (int i = 0; i < c.n; i++)
                 a[i][i] += 2.0;
-        if (c.kind == 1)
+        if (c.kind == kSmallWholeNumbers)
             for (int e = 0; e < c.n * c.n; e++)
                 a[0][e] = static_cast<double>(static_cast<int>(g() % 5) - 2);
-        if (c.kind == 2)
+        if (c.kind == kZeroRows)
             for (int j = 0; j < c.n; j++)
                 a[c.n / 2][j] = a[c.n - 1][j] = 0.0;
         static const double kSpecial[] = {0.0, -0.0, INFINITY, -INFINITY, NAN};
-        if (c.kind == 3)
+        if (c.kind == kAwkwardValues)
             for (int e = 0; e < c.n * c.n; e += 7 + static_cast<int>(g() % 11))
                 a[0][e] = kSpecial[g() % 5];
         Matrix r(c.n, c.n);

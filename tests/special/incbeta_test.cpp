@@ -2,6 +2,7 @@
 // the side of the symmetry taken at the switch point, and the fatal paths.
 #include "nuvmath.h"
 #include "capture.h"
+#include "tolerance.h"
 #include "values.h"
 
 #include <gsl/gsl_errno.h>
@@ -14,6 +15,7 @@
 
 using nmtest::kInf;
 using nmtest::kNaN;
+using nmtest::Abs;
 
 using nmtest::Capture;
 using nmtest::RunChild;
@@ -69,9 +71,9 @@ TEST(IncompleteBeta, ClosedFormsAndSymmetry)
     // I_x(1, b) = 1 - (1 - x)^b, I_x(a, 1) = x^a, I_x(a, b) = 1 - I_(1-x)(b, a).
     for (double x : {0.05, 0.3, 0.5, 0.77, 0.99}) {
         for (double p : {0.5, 2.0, 7.5}) {
-            EXPECT_NEAR(betai(1.0, p, x), -expm1(p * log1p(-x)), 1e-15);
-            EXPECT_NEAR(betai(p, 1.0, x), pow(x, p), 1e-15);
-            EXPECT_NEAR(betai(p, 3.0, x), 1.0 - betai(3.0, p, 1.0 - x), 1e-15);
+            NM_EXPECT_CALL(Abs(1e-15), -expm1(p * log1p(-x)), betai, 1.0, p, x);
+            NM_EXPECT_CALL(Abs(1e-15), pow(x, p), betai, p, 1.0, x);
+            NM_EXPECT_CALL(Abs(1e-15), 1.0 - betai(3.0, p, 1.0 - x), betai, p, 3.0, x);
         }
     }
 }

@@ -3,6 +3,7 @@
 // message with what follows it.
 #include "nuvmath.h"
 #include "capture.h"
+#include "tolerance.h"
 #include "values.h"
 
 #include <gsl/gsl_errno.h>
@@ -13,6 +14,7 @@
 
 using nmtest::kInf;
 using nmtest::kNaN;
+using nmtest::Abs;
 
 using nmtest::Capture;
 using nmtest::RunChild;
@@ -36,8 +38,8 @@ TEST(IncompleteGamma, AgreesWithGslWithinTheEightDigitTolerance)
     // below 8e-9 absolute over this grid.
     auto o = Capture([] {
         for_grid([](double a, double x) {
-            EXPECT_NEAR(gammp(a, x), gsl_sf_gamma_inc_P(a, x), 2e-8) << "a=" << a << " x=" << x;
-            EXPECT_NEAR(gammq(a, x), gsl_sf_gamma_inc_Q(a, x), 2e-8) << "a=" << a << " x=" << x;
+            NM_EXPECT_CALL(Abs(2e-8), gsl_sf_gamma_inc_P(a, x), gammp, a, x);
+            NM_EXPECT_CALL(Abs(2e-8), gsl_sf_gamma_inc_Q(a, x), gammq, a, x);
             EXPECT_NEAR(UpperIncompleteGamma(a, x) / tgamma(a), gsl_sf_gamma_inc_Q(a, x), 2e-8)
                 << "a=" << a << " x=" << x;
         });
@@ -87,9 +89,9 @@ TEST(IncompleteGamma, ClosedForms)
 {
     // P(1, x) = 1 - e^-x and Q(1/2, x) = erfc(sqrt x).
     for (double x : {0.1, 0.9, 1.5, 3.0, 12.0}) {
-        EXPECT_NEAR(gammp(1.0, x), -expm1(-x), 2e-8);
-        EXPECT_NEAR(gammq(0.5, x), erfc(sqrt(x)), 2e-8);
-        EXPECT_NEAR(UpperIncompleteGamma(1.0, x), exp(-x), 2e-8);
+        NM_EXPECT_CALL(Abs(2e-8), -expm1(-x), gammp, 1.0, x);
+        NM_EXPECT_CALL(Abs(2e-8), erfc(sqrt(x)), gammq, 0.5, x);
+        NM_EXPECT_CALL(Abs(2e-8), exp(-x), UpperIncompleteGamma, 1.0, x);
     }
 }
 

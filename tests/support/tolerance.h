@@ -8,7 +8,9 @@
 //   NM_EXPECT_CALL(Rel(kTol2), want, BesselI0, x);
 //
 // checks BesselI0(x) and, on failure, prints "BesselI0(0.25) = ..." with the
-// arguments' values, the expected value, the error and the tolerance.
+// arguments' values, the expected value, the error and the tolerance. A
+// bound measured for one method stays that measured number (Abs(2e-8),
+// Rel(4e-15)); the tiers are for bounds that follow from the method.
 #ifndef NUVMATH_TEST_TOLERANCE_H
 #define NUVMATH_TEST_TOLERANCE_H
 
@@ -20,6 +22,7 @@
 #include <math.h>
 
 #include <string>
+#include <type_traits>
 
 namespace nmtest {
 
@@ -31,8 +34,9 @@ constexpr double kTol4 = 16384.0 * DBL_EPSILON;    // 3.6e-12: a long recurrence
 constexpr double kTol5 = 131072.0 * DBL_EPSILON;   // 2.9e-11
 constexpr double kTol6 = 1048576.0 * DBL_EPSILON;  // 2.3e-10: an iteration's stopping rule
 
-// |got - want| <= abs + rel * |want|; equal values (infinities included)
-// always pass, and a NaN expected value asks for a NaN.
+// Passes when |got - want| <= abs + rel * |want|, as EXPECT_NEAR does for an
+// absolute bound: an infinity or a NaN on either side never passes (check
+// those exactly, with BitsEqual).
 struct Tolerance {
     double rel = 0.0;
     double abs = 0.0;
@@ -42,8 +46,6 @@ constexpr Tolerance Abs(double abs) { return {0.0, abs}; }
 
 inline ::testing::AssertionResult Close(const std::string &what, double got, double want, Tolerance tol)
 {
-    if (got == want || (want != want && got != got))
-        return ::testing::AssertionSuccess();
     const double err = fabs(got - want);
     if (err <= tol.abs + tol.rel * fabs(want))
         return ::testing::AssertionSuccess();
@@ -52,13 +54,26 @@ inline ::testing::AssertionResult Close(const std::string &what, double got, dou
            << Str(err / fabs(want)) << "), allowed " << Str(tol.abs) << " + " << Str(tol.rel) << " * |expected|";
 }
 
+// An argument as the call text shows it: numbers by value, anything else
+// (a matrix, an array) as "...".
+template <class T>
+std::string ArgText(const T &x)
+{
+    if constexpr (std::is_floating_point_v<T>)
+        return Str(static_cast<double>(x));
+    else if constexpr (std::is_integral_v<T>)
+        return std::to_string(static_cast<long long>(x));
+    else
+        return "...";
+}
+
 // The call fn(args...) as text, with the arguments' values.
 template <class... A>
 std::string CallText(const char *fn, const A &...args)
 {
     std::string s = std::string(fn) + "(";
     bool first = true;
-    ((s += (first ? "" : ", ") + Str(args), first = false), ...);
+    ((s += (first ? "" : ", ") + ArgText(args), first = false), ...);
     return s + ")";
 }
 
