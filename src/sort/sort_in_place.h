@@ -9,7 +9,8 @@
 //    ranges above kNintherMin the median of three such medians, so sorted,
 //    reversed and organ-pipe inputs split well;
 //  - the partition keeps entries below the pivot left and the rest right,
-//    scanning from both ends and exchanging pairs;
+//    working from both ends in blocks whose misplaced entries are noted
+//    without branches and then exchanged in pairs;
 //  - runs of keys equal to a pivot cost one linear pass: when the entry just
 //    left of a range (which is not above anything in it) equals the chosen
 //    pivot, every key equal to it is gathered at the left in one pass and
@@ -103,33 +104,64 @@ void heapsort_range(double *a, C c, int lo, int hi)
 
 // With the pivot at a[lo]: entries below it end left of the returned
 // position, entries not below it right of it, and the pivot at it.
+//
+// The range is worked from both ends in blocks of kBlock entries: one pass
+// over a block notes, without branching on the comparison, the offsets of
+// the entries on the wrong side, and the noted entries of the two blocks are
+// exchanged in pairs; a block whose notes are used up is done. This keeps
+// the comparisons' outcomes, which on random keys cannot be predicted, out
+// of the branches. The fewer than 2 kBlock entries left in the middle are
+// partitioned by a plain scan from both ends.
 template <class C>
 int partition_below_left(double *a, C c, int lo, int hi)
 {
+    constexpr int kBlock = 64;
     const double pivot = a[lo];
-    int i = lo, j = hi;
-    // The median choice left an entry not below the pivot at hi - 1, so the
-    // first upward scan stops inside the range; the bound is kept anyway.
-    do
-        ++i;
-    while (i < hi && a[i] < pivot);
-    // Downward: the pivot itself at lo stops the scan.
-    do
-        --j;
-    while (j > lo && !(a[j] < pivot));
-    while (i < j) {
-        swap_entries(a, c, i, j);
-        // After an exchange a[j] is not below the pivot and a[i] is below
-        // it, so each scan stops before crossing the other's last stop.
-        do
-            ++i;
-        while (a[i] < pivot);
-        do
-            --j;
-        while (!(a[j] < pivot));
+    int l = lo + 1, r = hi - 1;  // the unsettled entries are a[l..r]
+    unsigned char off_l[kBlock], off_r[kBlock];
+    int num_l = 0, num_r = 0, start_l = 0, start_r = 0;
+    while (r - l + 1 >= 2 * kBlock) {
+        if (num_l == 0) {
+            start_l = 0;
+            for (int i = 0; i < kBlock; i++) {
+                off_l[num_l] = static_cast<unsigned char>(i);
+                num_l += !(a[l + i] < pivot);
+            }
+        }
+        if (num_r == 0) {
+            start_r = 0;
+            for (int i = 0; i < kBlock; i++) {
+                off_r[num_r] = static_cast<unsigned char>(i);
+                num_r += a[r - i] < pivot;
+            }
+        }
+        const int num = num_l < num_r ? num_l : num_r;
+        for (int k = 0; k < num; k++)
+            swap_entries(a, c, l + off_l[start_l + k], r - off_r[start_r + k]);
+        num_l -= num;
+        num_r -= num;
+        start_l += num;
+        start_r += num;
+        if (num_l == 0)
+            l += kBlock;
+        if (num_r == 0)
+            r -= kBlock;
     }
-    swap_entries(a, c, lo, j);
-    return j;
+    // Everything left of l is below the pivot, everything right of r not.
+    int i = l, j = r;
+    for (;;) {
+        while (i <= j && a[i] < pivot)
+            ++i;
+        while (i <= j && !(a[j] < pivot))
+            --j;
+        if (i >= j)
+            break;
+        swap_entries(a, c, i, j);
+        ++i;
+        --j;
+    }
+    swap_entries(a, c, lo, i - 1);
+    return i - 1;
 }
 
 // With the pivot at a[lo] and no entry of the range below it: gathers the
