@@ -1,9 +1,6 @@
-// Shared pieces of the benchmarks: the peers' prototypes, row-pointer
-// matrices over one block, and weak declarations of the library's routines.
-//
-// The routines are declared weak so that the suite still builds while a
-// family is missing from the tree: an absent routine is a null address, and
-// its benchmark reports "not in this build" instead of a time.
+// Shared pieces of the benchmarks: the peers' prototypes and row-pointer
+// matrices over one block. The library's routines come from nuvmath.h, as a
+// host sees them.
 #ifndef NUVMATH_BENCH_SUPPORT_H
 #define NUVMATH_BENCH_SUPPORT_H
 
@@ -16,39 +13,6 @@
 #include <vector>
 
 extern "C" {
-// Library routines (weak: see above).
-#define NM_WEAK __attribute__((weak))
-NM_WEAK void MatMultGen(double **C, double **A, int m, int k, double **B, int n);
-NM_WEAK void MatMultGenIp(double **A, int k, int m, double **B, int n);
-NM_WEAK void MatTransMultGen(double **C, double **A, int m, int n, double **B, int p);
-NM_WEAK void MatTransMultGenIp(double **A, int m, int n, double **B, int p);
-NM_WEAK void MatMultSym(double **C, double **A, double **B, int n);
-NM_WEAK void MatMultGenUSVOp(double **C, double **U, double *S, double **V, int m, int k, int n);
-NM_WEAK void ludcmp(double **a, int n, int *index, double *d);
-NM_WEAK void matinv(double **a, double **y, int n, int *index);
-NM_WEAK void cholesky(double **a, int n, double *p);
-NM_WEAK void EigenReconSym(double **a, double **evec, double *eval, int n);
-NM_WEAK void quicksort(double *a, int n);
-NM_WEAK void quicksort2d(double *a, double *b, int n);
-NM_WEAK unsigned long genrand_int32(void);
-NM_WEAK double genrand_real2(void);
-NM_WEAK void init_genrand(unsigned long s);
-NM_WEAK double gammp(double a, double x);
-NM_WEAK double gammq(double a, double x);
-NM_WEAK double betai(double a, double b, double x);
-NM_WEAK double InGamma(double a, double x);
-NM_WEAK double InBeta(double a, double b, double x);
-NM_WEAK double bessi0(double x);
-NM_WEAK double cdfNormal(double m, double s, double x);
-NM_WEAK double idfNormal(double m, double s, double u);
-NM_WEAK double cdfChisquare(long n, double x);
-NM_WEAK double idfChisquare(long n, double u);
-NM_WEAK double cdfStudent(long n, double x);
-NM_WEAK double idfStudent(long n, double u);
-NM_WEAK double cdfPoisson(double m, long x);
-NM_WEAK double cdfBinomial(long n, double p, long x);
-#undef NM_WEAK
-
 // OpenBLAS and its LAPACK (Fortran calling convention, column-major).
 void openblas_set_num_threads(int);
 void dgetrf_(const int *m, const int *n, double *a, const int *lda, int *ipiv, int *info);
@@ -93,16 +57,6 @@ inline void make_spd(Mat &a, unsigned seed)
                 s += m.ptr[i][l] * m.ptr[j][l];
             a.ptr[i][j] = a.ptr[j][i] = s / n + (i == j ? 1.0 : 0.0);
         }
-}
-
-inline bool missing(benchmark::State &state, const void *fn)
-{
-    if (fn != nullptr)
-        return false;
-    state.SkipWithError("not in this build");
-    for (auto _ : state) {
-    }
-    return true;
 }
 
 inline void single_thread_peers()

@@ -117,21 +117,21 @@ void factor(benchmark::State &state, int path)
         else if (path == 1)
             info = cholesky_rows(a.ptr.data(), n, p.data());
         else if (path == 2)
-            info = cholesky_rows_avx2(a.ptr.data(), n, p.data());
+            info = avx2::cholesky_rows(a.ptr.data(), n, p.data());
         else
-            info = cholesky_rows_baseline(a.ptr.data(), n, p.data());
+            info = sse2::cholesky_rows(a.ptr.data(), n, p.data());
         benchmark::DoNotOptimize(info);
         benchmark::ClobberMemory();
     }
 }
 void chol_peer(benchmark::State &s) { factor(s, 0); }
 void chol_dispatched(benchmark::State &s) { factor(s, 1); }
-void chol_vec(benchmark::State &s) { factor(s, 2); }
-void chol_base(benchmark::State &s) { factor(s, 3); }
+void chol_avx2(benchmark::State &s) { factor(s, 2); }
+void chol_sse2(benchmark::State &s) { factor(s, 3); }
 
 void gemm_dispatched(benchmark::State &s) { run(s, gemm, false, false, false, Region::full); }
-void gemm_base(benchmark::State &s) { run(s, gemm_baseline, false, false, false, Region::full); }
-void gemm_vec(benchmark::State &s) { run(s, gemm_avx2, true, false, false, Region::full); }
+void gemm_sse2(benchmark::State &s) { run(s, sse2::gemm, false, false, false, Region::full); }
+void gemm_avx2(benchmark::State &s) { run(s, avx2::gemm, true, false, false, Region::full); }
 void recon_full(benchmark::State &s) { run(s, gemm, false, true, true, Region::full, Start::current); }
 void recon_lower(benchmark::State &s) { run(s, gemm, false, true, true, Region::lower, Start::current); }
 void peer_nn(benchmark::State &s) { peer(s, false); }
@@ -141,12 +141,12 @@ void peer_nt(benchmark::State &s) { peer(s, true); }
     BENCHMARK(ours)->Name(name ":ours")->Unit(benchmark::kMillisecond)->MinTime(0.5) __VA_ARGS__; \
     BENCHMARK(theirs)->Name(name ":peer")->Unit(benchmark::kMillisecond)->MinTime(0.5) __VA_ARGS__
 ROW("kernel gemm", gemm_dispatched, peer_nn, ->Arg(512)->Arg(1024));
-ROW("kernel gemm baseline", gemm_base, peer_nn, ->Arg(512)->Arg(1024));
-ROW("kernel gemm avx2", gemm_vec, peer_nn, ->Arg(512)->Arg(1024));
+ROW("kernel gemm sse2", gemm_sse2, peer_nn, ->Arg(512)->Arg(1024));
+ROW("kernel gemm avx2", gemm_avx2, peer_nn, ->Arg(512)->Arg(1024));
 ROW("PseudoinvSymGSL reconstruction", recon_full, peer_nt, ->Arg(1000));
 ROW("InvSymEigenOp reconstruction", recon_lower, peer_nt, ->Arg(1000));
 ROW("kernel cholesky_rows", chol_dispatched, chol_peer, ->Arg(1000));
-ROW("kernel cholesky_rows avx2", chol_vec, chol_peer, ->Arg(1000));
-ROW("kernel cholesky_rows baseline", chol_base, chol_peer, ->Arg(1000));
+ROW("kernel cholesky_rows avx2", chol_avx2, chol_peer, ->Arg(1000));
+ROW("kernel cholesky_rows sse2", chol_sse2, chol_peer, ->Arg(1000));
 
 }  // namespace

@@ -29,10 +29,8 @@ void dgemm_peer(benchmark::State &state, bool trans_a, bool trans_b = false)
 }
 
 template <class F>
-void product(benchmark::State &state, const void *fn, F call)
+void product(benchmark::State &state, F call)
 {
-    if (nb::missing(state, fn))
-        return;
     const int n = (int)state.range(0);
     Mat a(n, n), b(n, n), c(n, n), keep(n, n);
     a.randomise(1);
@@ -54,43 +52,43 @@ void product(benchmark::State &state, const void *fn, F call)
 
 void MatMultGen_ours(benchmark::State &s)
 {
-    product(s, (const void *)&MatMultGen, [](Mat &c, Mat &a, Mat &b, double *, int n) {
+    product(s, [](Mat &c, Mat &a, Mat &b, double *, int n) {
         MatMultGen(c.p(), a.p(), n, n, b.p(), n);
     });
 }
 void MatTransMultGen_ours(benchmark::State &s)
 {
-    product(s, (const void *)&MatTransMultGen, [](Mat &c, Mat &a, Mat &b, double *, int n) {
+    product(s, [](Mat &c, Mat &a, Mat &b, double *, int n) {
         MatTransMultGen(c.p(), a.p(), n, n, b.p(), n);
     });
 }
 void MatMultSym_ours(benchmark::State &s)
 {
-    product(s, (const void *)&MatMultSym, [](Mat &c, Mat &a, Mat &b, double *, int n) {
+    product(s, [](Mat &c, Mat &a, Mat &b, double *, int n) {
         MatMultSym(c.p(), a.p(), b.p(), n);
     });
 }
 void MatMultGenIp_ours(benchmark::State &s)
 {
-    product(s, (const void *)&MatMultGenIp, [](Mat &, Mat &a, Mat &b, double *, int n) {
+    product(s, [](Mat &, Mat &a, Mat &b, double *, int n) {
         MatMultGenIp(a.p(), n, n, b.p(), n);
     });
 }
 void MatTransMultGenIp_ours(benchmark::State &s)
 {
-    product(s, (const void *)&MatTransMultGenIp, [](Mat &, Mat &a, Mat &b, double *, int n) {
+    product(s, [](Mat &, Mat &a, Mat &b, double *, int n) {
         MatTransMultGenIp(a.p(), n, n, b.p(), n);
     });
 }
 void MatMultGenUSVOp_ours(benchmark::State &s)
 {
-    product(s, (const void *)&MatMultGenUSVOp, [](Mat &c, Mat &a, Mat &b, double *sv, int n) {
+    product(s, [](Mat &c, Mat &a, Mat &b, double *sv, int n) {
         MatMultGenUSVOp(c.p(), a.p(), sv, b.p(), n, n, n);
     });
 }
 void EigenReconSym_ours(benchmark::State &s)
 {
-    product(s, (const void *)&EigenReconSym, [](Mat &c, Mat &a, Mat &, double *sv, int n) {
+    product(s, [](Mat &c, Mat &a, Mat &, double *sv, int n) {
         EigenReconSym(c.p(), a.p(), sv, n);
     });
 }
@@ -112,10 +110,8 @@ PRODUCT("EigenReconSym", EigenReconSym_ours, dgemm_nt, ->Arg(1000));
 // ------------------------------------------------------------ factorisations
 
 template <class Setup, class Call>
-void factor(benchmark::State &state, const void *fn, Setup setup, Call call)
+void factor(benchmark::State &state, Setup setup, Call call)
 {
-    if (nb::missing(state, fn))
-        return;
     nb::single_thread_peers();
     const int n = (int)state.range(0);
     Mat keep(n, n), a(n, n), y(n, n);
@@ -143,27 +139,27 @@ void spd(Mat &a) { nb::make_spd(a, 4); }
 
 void ludcmp_ours(benchmark::State &s)
 {
-    factor(s, (const void *)&ludcmp, general, [](Mat &a, Mat &, int *ix, std::vector<double> &, int n) {
+    factor(s, general, [](Mat &a, Mat &, int *ix, std::vector<double> &, int n) {
         double d;
         ludcmp(a.p(), n, ix, &d);
     });
 }
 void dgetrf_peer(benchmark::State &s)
 {
-    factor(s, (const void *)&dgetrf_, general, [](Mat &a, Mat &, int *ix, std::vector<double> &, int n) {
+    factor(s, general, [](Mat &a, Mat &, int *ix, std::vector<double> &, int n) {
         int info;
         dgetrf_(&n, &n, a.data(), &n, ix, &info);
     });
 }
 void matinv_ours(benchmark::State &s)
 {
-    factor(s, (const void *)&matinv, general, [](Mat &a, Mat &y, int *ix, std::vector<double> &, int n) {
+    factor(s, general, [](Mat &a, Mat &y, int *ix, std::vector<double> &, int n) {
         matinv(a.p(), y.p(), n, ix);
     });
 }
 void dgetri_peer(benchmark::State &s)
 {
-    factor(s, (const void *)&dgetri_, general, [](Mat &a, Mat &, int *ix, std::vector<double> &w, int n) {
+    factor(s, general, [](Mat &a, Mat &, int *ix, std::vector<double> &w, int n) {
         int info, lw = (int)w.size();
         dgetrf_(&n, &n, a.data(), &n, ix, &info);
         dgetri_(&n, a.data(), &n, ix, w.data(), &lw, &info);
@@ -171,13 +167,13 @@ void dgetri_peer(benchmark::State &s)
 }
 void cholesky_ours(benchmark::State &s)
 {
-    factor(s, (const void *)&cholesky, spd, [](Mat &a, Mat &y, int *, std::vector<double> &, int n) {
+    factor(s, spd, [](Mat &a, Mat &y, int *, std::vector<double> &, int n) {
         cholesky(a.p(), n, y.data());
     });
 }
 void dpotrf_peer(benchmark::State &s)
 {
-    factor(s, (const void *)&dpotrf_, spd, [](Mat &a, Mat &, int *, std::vector<double> &, int n) {
+    factor(s, spd, [](Mat &a, Mat &, int *, std::vector<double> &, int n) {
         int info;
         dpotrf_("L", &n, a.data(), &n, &info, 1);
     });

@@ -10,8 +10,6 @@ constexpr int kDraws = 1000;
 
 void int32_ours(benchmark::State &state)
 {
-    if (nb::missing(state, (const void *)&genrand_int32))
-        return;
     init_genrand(5489);
     for (auto _ : state)
         for (int i = 0; i < kDraws; i++)
@@ -34,8 +32,6 @@ void int32_gsl(benchmark::State &state)
 }
 void real2_ours(benchmark::State &state)
 {
-    if (nb::missing(state, (const void *)&genrand_real2))
-        return;
     init_genrand(5489);
     for (auto _ : state)
         for (int i = 0; i < kDraws; i++)

@@ -22,14 +22,14 @@ TARGETS = {
     "MatMultSym": GEMM, "MatMultGenIp": GEMM,
     "MatTransMultGenIp": ("cblas_dgemm (A^T)", ">=", 0.5), "MatMultGenUSVOp": GEMM,
     "EigenReconSym": ("cblas_dgemm (B^T)", ">=", 0.5),
-    # The baseline paths are shown for information: the targets are for the
+    # The SSE2 paths are shown for information: the targets are for the
     # path this machine selects.
-    "kernel gemm": GEMM, "kernel gemm baseline": ("cblas_dgemm", "info", None), "kernel gemm avx2": GEMM,
+    "kernel gemm": GEMM, "kernel gemm sse2": ("cblas_dgemm", "info", None), "kernel gemm avx2": GEMM,
     "PseudoinvSymGSL reconstruction": ("cblas_dgemm (B^T)", ">=", 0.5),
     "InvSymEigenOp reconstruction": ("cblas_dgemm (B^T)", ">=", 0.5),
     "kernel cholesky_rows": ("dpotrf", ">=", 0.35),
     "kernel cholesky_rows avx2": ("dpotrf", ">=", 0.35),
-    "kernel cholesky_rows baseline": ("dpotrf", "info", None),
+    "kernel cholesky_rows sse2": ("dpotrf", "info", None),
     "ludcmp": ("dgetrf", ">=", 0.35),
     "matinv": ("dgetrf+dgetri", ">=", 0.3),
     "cholesky": ("dpotrf", ">=", 0.35),

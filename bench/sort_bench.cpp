@@ -37,8 +37,6 @@ std::vector<double> keys_of(Kind kind, size_t n, unsigned seed)
 
 void quicksort_ours(benchmark::State &state, Kind kind)
 {
-    if (nb::missing(state, (const void *)&quicksort))
-        return;
     const int n = (int)state.range(0);
     const std::vector<double> keep = keys_of(kind, n, 5);
     std::vector<double> a(n);
@@ -65,8 +63,6 @@ void quicksort_peer(benchmark::State &state, Kind kind)
 }
 void quicksort2d_ours(benchmark::State &state, Kind kind)
 {
-    if (nb::missing(state, (const void *)&quicksort2d))
-        return;
     const int n = (int)state.range(0);
     const std::vector<double> ka = keys_of(kind, n, 6), kb = keys_of(kRandom, n, 7);
     std::vector<double> a(n), b(n);

@@ -32,10 +32,8 @@ struct Args {
 const Args args;
 
 template <class F>
-void per_call(benchmark::State &state, const void *fn, F f)
+void per_call(benchmark::State &state, F f)
 {
-    if (nb::missing(state, fn))
-        return;
     gsl_set_error_handler_off();
     for (auto _ : state)
         for (int i = 0; i < kArgs; i++)
@@ -44,26 +42,26 @@ void per_call(benchmark::State &state, const void *fn, F f)
                                                               benchmark::Counter::kInvert);
 }
 
-#define PAIR(name, ours_fn, ours_expr, peer_expr)                                                       \
-    void name##_ours(benchmark::State &s) { per_call(s, (const void *)&ours_fn, [](int i) { return ours_expr; }); } \
-    void name##_peer(benchmark::State &s) { per_call(s, (const void *)&gsl_set_error_handler_off, [](int i) { return peer_expr; }); } \
+#define PAIR(name, ours_expr, peer_expr)                                                       \
+    void name##_ours(benchmark::State &s) { per_call(s, [](int i) { return ours_expr; }); } \
+    void name##_peer(benchmark::State &s) { per_call(s, [](int i) { return peer_expr; }); } \
     BENCHMARK(name##_ours)->Name(#name ":ours")->Arg(kArgs);                                          \
     BENCHMARK(name##_peer)->Name(#name ":peer")->Arg(kArgs)
 
 const Args &A = args;
-PAIR(gammp, gammp, gammp(A.a[i], A.x[i]), gsl_sf_gamma_inc_P(A.a[i], A.x[i]));
-PAIR(gammq, gammq, gammq(A.a[i], A.x[i]), gsl_sf_gamma_inc_Q(A.a[i], A.x[i]));
-PAIR(betai, betai, betai(A.a[i], A.b[i], A.u[i]), gsl_sf_beta_inc(A.a[i], A.b[i], A.u[i]));
-PAIR(InGamma, InGamma, InGamma(A.a[i], A.x[i]), gsl_sf_gamma_inc_P(A.a[i], A.x[i]));
-PAIR(InBeta, InBeta, InBeta(A.a[i], A.b[i], A.u[i]), gsl_sf_beta_inc(A.a[i], A.b[i], A.u[i]));
-PAIR(bessi0, bessi0, bessi0(A.x[i]), gsl_sf_bessel_I0(A.x[i]));
-PAIR(cdfNormal, cdfNormal, cdfNormal(1.0, 2.0, A.x[i] - 10.0), gsl_cdf_gaussian_P(A.x[i] - 11.0, 2.0));
-PAIR(idfNormal, idfNormal, idfNormal(1.0, 2.0, A.u[i]), gsl_cdf_gaussian_Pinv(A.u[i], 2.0) + 1.0);
-PAIR(cdfChisquare, cdfChisquare, cdfChisquare(A.n[i], A.x[i]), gsl_cdf_chisq_P(A.x[i], (double)A.n[i]));
-PAIR(idfChisquare, idfChisquare, idfChisquare(A.n[i], A.u[i]), gsl_cdf_chisq_Pinv(A.u[i], (double)A.n[i]));
-PAIR(cdfStudent, cdfStudent, cdfStudent(A.n[i], A.x[i] - 10.0), gsl_cdf_tdist_P(A.x[i] - 10.0, (double)A.n[i]));
-PAIR(idfStudent, idfStudent, idfStudent(A.n[i], A.u[i]), gsl_cdf_tdist_Pinv(A.u[i], (double)A.n[i]));
-PAIR(cdfPoisson, cdfPoisson, cdfPoisson(A.x[i], A.n[i]), gsl_cdf_poisson_P((unsigned)A.n[i], A.x[i]));
-PAIR(cdfBinomial, cdfBinomial, cdfBinomial(40, A.u[i], A.n[i]), gsl_cdf_binomial_P((unsigned)A.n[i], A.u[i], 40));
+PAIR(gammp, gammp(A.a[i], A.x[i]), gsl_sf_gamma_inc_P(A.a[i], A.x[i]));
+PAIR(gammq, gammq(A.a[i], A.x[i]), gsl_sf_gamma_inc_Q(A.a[i], A.x[i]));
+PAIR(betai, betai(A.a[i], A.b[i], A.u[i]), gsl_sf_beta_inc(A.a[i], A.b[i], A.u[i]));
+PAIR(InGamma, InGamma(A.a[i], A.x[i]), gsl_sf_gamma_inc_P(A.a[i], A.x[i]));
+PAIR(InBeta, InBeta(A.a[i], A.b[i], A.u[i]), gsl_sf_beta_inc(A.a[i], A.b[i], A.u[i]));
+PAIR(bessi0, bessi0(A.x[i]), gsl_sf_bessel_I0(A.x[i]));
+PAIR(cdfNormal, cdfNormal(1.0, 2.0, A.x[i] - 10.0), gsl_cdf_gaussian_P(A.x[i] - 11.0, 2.0));
+PAIR(idfNormal, idfNormal(1.0, 2.0, A.u[i]), gsl_cdf_gaussian_Pinv(A.u[i], 2.0) + 1.0);
+PAIR(cdfChisquare, cdfChisquare(A.n[i], A.x[i]), gsl_cdf_chisq_P(A.x[i], (double)A.n[i]));
+PAIR(idfChisquare, idfChisquare(A.n[i], A.u[i]), gsl_cdf_chisq_Pinv(A.u[i], (double)A.n[i]));
+PAIR(cdfStudent, cdfStudent(A.n[i], A.x[i] - 10.0), gsl_cdf_tdist_P(A.x[i] - 10.0, (double)A.n[i]));
+PAIR(idfStudent, idfStudent(A.n[i], A.u[i]), gsl_cdf_tdist_Pinv(A.u[i], (double)A.n[i]));
+PAIR(cdfPoisson, cdfPoisson(A.x[i], A.n[i]), gsl_cdf_poisson_P((unsigned)A.n[i], A.x[i]));
+PAIR(cdfBinomial, cdfBinomial(40, A.u[i], A.n[i]), gsl_cdf_binomial_P((unsigned)A.n[i], A.u[i], 40));
 
 }  // namespace

@@ -27,13 +27,19 @@ namespace nuvmath::kernels {
 // instead, with the same result.
 int cholesky_rows(double *const *a, int n, double *p);
 
-// The code paths selected when the library is loaded (IFUNC); tests call
-// them directly. The AVX2 one only where cpu_has_avx2() (kernels/cpu.h).
-int cholesky_rows_baseline(double *const *a, int n, double *p);
-int cholesky_rows_avx2(double *const *a, int n, double *p);
-
-// The loop above as written, needing no scratch memory.
-int cholesky_rows_plain(double *const *a, int n, double *p);
+// The code paths selected when the library is loaded (IFUNC), one namespace
+// each; tests call them directly, avx2's only where cpu_has_avx2()
+// (kernels/cpu.h). scalar's is the loop above as written, needing no scratch
+// memory: the fallback of the others.
+namespace sse2 {
+int cholesky_rows(double *const *a, int n, double *p);
+}
+namespace avx2 {
+int cholesky_rows(double *const *a, int n, double *p);
+}
+namespace scalar {
+int cholesky_rows(double *const *a, int n, double *p);
+}
 
 }  // namespace nuvmath::kernels
 

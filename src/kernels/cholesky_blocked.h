@@ -1,6 +1,8 @@
-// The left-looking tiled factorisation shared by the fast code paths, over a
-// vector interface V (kernels/simd_*.h) with V::T, the rows of a tile (a
-// multiple of V::W), added by each path's file.
+// The left-looking tiled factorisation shared by the vector code paths,
+// written once over a path's configuration V (the Cholesky of
+// kernels/config_*.h): its vector interface and V::tile_rows, T below, the
+// rows of a tile (a multiple of V::W). The file is compiled into the path's
+// namespace (NUVMATH_KERNEL_TARGET), for its instruction set alone.
 //
 // Columns are taken in blocks of T. Within a block, the tile of rows that
 // starts at the block's diagonal is formed first, then every tile below it.
@@ -20,17 +22,20 @@
 
 #include "kernels/cholesky.h"
 #include "kernels/gemm.h"  // rows_apart
+#include "kernels/scratch.h"
 
 #include <math.h>
 #include <stddef.h>
-#include <stdint.h>
-#include <stdlib.h>
 
-namespace nuvmath::kernels {
+#ifndef NUVMATH_KERNEL_TARGET
+#error "include a path's configuration (kernels/config_*.h) first"
+#endif
+
+namespace nuvmath::kernels::NUVMATH_KERNEL_TARGET {
 
 template <class V>
 struct CholeskyRows {
-    static constexpr int W = V::W, T = V::T, NV = V::T / V::W;
+    static constexpr int W = V::W, T = V::tile_rows, NV = T / W;
     static_assert(T % W == 0, "a tile is whole vectors");
 
     static int run(double *const *a, int n, double *p)
@@ -40,11 +45,11 @@ struct CholeskyRows {
         // Tiles copy earlier columns before later rows are formed: rows that
         // share storage would see stale copies, so they take the plain loop.
         if (!rows_apart(a, n, n))
-            return cholesky_rows_plain(a, n, p);
-        void *raw = malloc(((size_t)n * T + T) * sizeof(double) + 64);
-        if (raw == nullptr)
-            return cholesky_rows_plain(a, n, p);
-        double *P = reinterpret_cast<double *>(((uintptr_t)raw + 63) & ~(uintptr_t)63);
+            return scalar::cholesky_rows(a, n, p);
+        Scratch scratch((size_t)n * T + T);
+        if (scratch.data == nullptr)
+            return scalar::cholesky_rows(a, n, p);
+        double *P = scratch.data;
         double *buf = P + (size_t)n * T;  // T doubles, aligned (T*8 is a multiple of 16 or 32)
 
         for (int i0 = 0; i0 < n; i0 += T) {
@@ -89,10 +94,8 @@ struct CholeskyRows {
                         for (int v = 0; v < NV; v++)
                             V::store(buf + v * W, acc[v]);
                         const double sum = buf[i - jt];
-                        if (!(sum > 0.0)) {
-                            free(raw);
+                        if (!(sum > 0.0))
                             return i;
-                        }
                         p[i] = sqrt(sum);
                     }
                     const typename V::reg d = V::bcast(p + i);
@@ -105,7 +108,6 @@ struct CholeskyRows {
                 }
             }
         }
-        free(raw);
         for (int i = 0; i < n; i++)
             for (int j = i + 1; j < n; j++)
                 a[i][j] = 0.0;
@@ -113,6 +115,6 @@ struct CholeskyRows {
     }
 };
 
-}  // namespace nuvmath::kernels
+}  // namespace nuvmath::kernels::NUVMATH_KERNEL_TARGET
 
 #endif

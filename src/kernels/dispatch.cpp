@@ -8,16 +8,16 @@
 #include "kernels/lu.h"
 
 // KERNEL_IFUNC(ret, name, params) defines name's resolver, picking
-// name_avx2 where cpu_has_avx2() holds and name_baseline elsewhere, and binds
+// avx2::name where cpu_has_avx2() holds and sse2::name elsewhere, and binds
 // name to it. The resolver has C linkage so that the ifunc attribute can name
 // it, and is left out of the sanitizers' instrumentation, whose shadow memory
 // does not exist yet when it runs.
 #define KERNEL_IFUNC(ret, name, params)                                                \
     extern "C" {                                                                       \
-    __attribute__((no_sanitize("address", "undefined"), visibility("hidden"))) decltype(&name##_baseline) \
+    __attribute__((no_sanitize("address", "undefined"), visibility("hidden"))) decltype(&sse2::name) \
     nuvmath_resolve_##name(void)                                                       \
     {                                                                                  \
-        return cpu_has_avx2() ? name##_avx2 : name##_baseline;                         \
+        return cpu_has_avx2() ? avx2::name : sse2::name;                               \
     }                                                                                  \
     }                                                                                  \
     ret name params __attribute__((ifunc("nuvmath_resolve_" #name)))

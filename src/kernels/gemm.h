@@ -41,17 +41,20 @@ enum class Start { zero, current };
 // result. Dimensions <= 0 form nothing.
 void gemm(double *const *C, int m, int n, int k, Operand a, Operand b, Region part, Start start = Start::zero);
 
-// The code paths gemm selects among when the library is loaded (IFUNC): the
-// baseline x86-64 one (SSE2) and the AVX2 one. Tests call them directly; the
-// AVX2 path may only be called where cpu_has_avx2() (kernels/cpu.h) holds.
-void gemm_baseline(double *const *C, int m, int n, int k, Operand a, Operand b, Region part,
-                   Start start = Start::zero);
-void gemm_avx2(double *const *C, int m, int n, int k, Operand a, Operand b, Region part,
-               Start start = Start::zero);
-
-// The plain loop, needing no scratch memory: the fallback of both paths.
-void gemm_plain(double *const *C, int m, int n, int k, Operand a, Operand b, Region part,
-                Start start = Start::zero);
+// The code paths gemm selects among when the library is loaded (IFUNC), one
+// namespace each: sse2 (any x86-64 processor) and avx2. Tests call them
+// directly; avx2::gemm may only be called where cpu_has_avx2()
+// (kernels/cpu.h) holds. scalar::gemm is the plain loop, needing no scratch
+// memory: the fallback of both.
+namespace sse2 {
+void gemm(double *const *C, int m, int n, int k, Operand a, Operand b, Region part, Start start = Start::zero);
+}
+namespace avx2 {
+void gemm(double *const *C, int m, int n, int k, Operand a, Operand b, Region part, Start start = Start::zero);
+}
+namespace scalar {
+void gemm(double *const *C, int m, int n, int k, Operand a, Operand b, Region part, Start start = Start::zero);
+}
 
 // True when the m rows of n doubles starting at rows[0], rows[1], ... lie in
 // storage of their own, in ascending or in descending address order, as the

@@ -1,11 +1,14 @@
-// The blocked product shared by every code path, written once over a small
-// vector interface V (kernels/simd_sse2.h, kernels/simd_avx2.h) with each
-// path's tile and block sizes (Sse2Product, Avx2Product there):
+// The blocked product shared by every vector code path, written once over a
+// path's configuration V (the Product of kernels/config_sse2.h,
+// kernels/config_avx2.h):
 //
 //   V::reg                    a vector of V::W doubles
 //   V::zero, load (aligned), loadu, storeu, bcast, mul, add, sub
-//   V::MR x V::NR             the register tile of C (NR a multiple of W)
-//   V::KC, V::MC, V::NC       the blocks of l, of rows of A, of columns of B
+//   V::tile_rows x tile_cols  the register tile of C, MR x NR below (NR a
+//                             multiple of W)
+//   V::depth_block, row_block, col_block
+//                             the blocks of l, of rows of A, of columns of
+//                             B: KC, MC and NC below
 //
 // Method (the classical packed, register-tiled scheme): for each block of NC
 // columns and each block of KC values of l, the KC x NC panel of b is copied
@@ -23,27 +26,30 @@
 //
 // The same blocks serve the products (gemm: add, from zero or from C) and
 // the LU factorisation's update (kernels/lu_blocked.h: subtract, from C),
-// the operation being a template parameter of the tile. Everything is a
-// member of a template over V, so each path's file makes its own
-// instantiation, compiled for its own instruction set.
+// the operation being a template parameter of the tile. The file is included
+// after a path's configuration, whose namespace (NUVMATH_KERNEL_TARGET) it
+// is compiled into, for that path's instruction set alone.
 #ifndef NUVMATH_KERNELS_GEMM_BLOCKED_H
 #define NUVMATH_KERNELS_GEMM_BLOCKED_H
 
 #include "kernels/gemm.h"
+#include "kernels/scratch.h"
 
 #include <stddef.h>
-#include <stdint.h>
-#include <stdlib.h>
 
-namespace nuvmath::kernels {
+#ifndef NUVMATH_KERNEL_TARGET
+#error "include a path's configuration (kernels/config_*.h) first"
+#endif
+
+namespace nuvmath::kernels::NUVMATH_KERNEL_TARGET {
 
 // How each rounded product enters its element: acc + a*b, or acc - a*b.
 enum class Accumulate { add, subtract };
 
 template <class V>
 struct GemmBlocked {
-    static constexpr int MR = V::MR, NR = V::NR, W = V::W, NV = V::NR / V::W;
-    static constexpr int KC = V::KC, MC = V::MC, NC = V::NC;
+    static constexpr int MR = V::tile_rows, NR = V::tile_cols, W = V::W, NV = NR / W;
+    static constexpr int KC = V::depth_block, MC = V::row_block, NC = V::col_block;
     static_assert(NR % W == 0 && MC % MR == 0 && NC % NR == 0, "tile and block sizes must nest");
 
     // Rows i0 .. i0+mr-1 of a (mr <= MR) for l = l0 .. l0+kc-1, as a sliver:
@@ -222,7 +228,7 @@ struct GemmBlocked {
         if (m <= 0 || n <= 0)
             return;
         if (!rows_apart(C, m, n)) {
-            gemm_plain(C, m, n, k, a, b, part, start);
+            scalar::gemm(C, m, n, k, a, b, part, start);
             return;
         }
         const bool lower = part == Region::lower;
@@ -238,18 +244,17 @@ struct GemmBlocked {
         const int mcmax = m < MC ? (m + MR - 1) / MR * MR : MC;
         const int ncmax = n < NC ? (n + NR - 1) / NR * NR : NC;
         const size_t a_len = (size_t)mcmax * kcmax, b_len = (size_t)ncmax * kcmax;
-        void *raw = malloc((a_len + b_len) * sizeof(double) + 64);
-        if (raw == nullptr) {
-            gemm_plain(C, m, n, k, a, b, part, start);
+        Scratch scratch(a_len + b_len);
+        if (scratch.data == nullptr) {
+            scalar::gemm(C, m, n, k, a, b, part, start);
             return;
         }
-        double *Ap = reinterpret_cast<double *>(((uintptr_t)raw + 63) & ~(uintptr_t)63);
+        double *Ap = scratch.data;
         double *Bp = Ap + a_len;
         blocks<Accumulate::add>(C, 0, m, 0, n, 0, k, a, b, lower, start == Start::zero, Ap, Bp);
-        free(raw);
     }
 };
 
-}  // namespace nuvmath::kernels
+}  // namespace nuvmath::kernels::NUVMATH_KERNEL_TARGET
 
 #endif

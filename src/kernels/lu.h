@@ -38,14 +38,20 @@ namespace nuvmath::kernels {
 // the plain loop runs, with the same result. Prints nothing.
 void lu_columns(double *const *a, int n, double *scale, int *index, double *parity);
 
-// The code paths selected when the library is loaded (IFUNC); tests call
-// them directly. The AVX2 one only where cpu_has_avx2() (kernels/cpu.h).
-void lu_columns_baseline(double *const *a, int n, double *scale, int *index, double *parity);
-void lu_columns_avx2(double *const *a, int n, double *scale, int *index, double *parity);
-
-// The loop as written (the finished part of column j gathered in pieces, the
-// sums still one term at a time in increasing k), needing no scratch.
-void lu_columns_plain(double *const *a, int n, double *scale, int *index, double *parity);
+// The code paths selected when the library is loaded (IFUNC), one namespace
+// each; tests call them directly, avx2's only where cpu_has_avx2()
+// (kernels/cpu.h). scalar's is the loop as written (the finished part of
+// column j gathered in pieces, the sums still one term at a time in
+// increasing k), needing no scratch memory.
+namespace sse2 {
+void lu_columns(double *const *a, int n, double *scale, int *index, double *parity);
+}
+namespace avx2 {
+void lu_columns(double *const *a, int n, double *scale, int *index, double *parity);
+}
+namespace scalar {
+void lu_columns(double *const *a, int n, double *scale, int *index, double *parity);
+}
 
 // lubksb's substitution: b (n entries) becomes the solution from the factors
 // a and index. With first = -1, for i = 0 .. n-1: p = index[i]; sum = b[p];
@@ -53,10 +59,10 @@ void lu_columns_plain(double *const *a, int n, double *scale, int *index, double
 // else first = i when sum != 0.0 (NaN counts as nonzero); b[i] = sum. Then
 // for i = n-1 down to 0: sum = b[i]; sum = sum - a[i][j]*b[j] for
 // j = i+1 .. n-1; b[i] = sum / a[i][i].
-void lu_solve_plain(double *const *a, int n, const int *index, double *b);
+void lu_solve(double *const *a, int n, const int *index, double *b);
 
 // The columns of the inverse from ludcmp's factors: for j = 0 .. n-1, column
-// j of y becomes lu_solve_plain applied to the j-th column of the identity
+// j of y becomes lu_solve applied to the j-th column of the identity
 // (a column of 0.0 with 1.0 at entry j), bit for bit. col is n doubles of
 // scratch that the plain loop works in. y must not share storage with a.
 //
@@ -70,9 +76,15 @@ void lu_solve_plain(double *const *a, int n, const int *index, double *b);
 // its sum exactly as it is. Otherwise every column is solved by the plain
 // substitution. Scratch comes from malloc; without it the plain loop runs.
 void lu_inverse(double *const *a, int n, const int *index, double *const *y, double *col);
-void lu_inverse_baseline(double *const *a, int n, const int *index, double *const *y, double *col);
-void lu_inverse_avx2(double *const *a, int n, const int *index, double *const *y, double *col);
-void lu_inverse_plain(double *const *a, int n, const int *index, double *const *y, double *col);
+namespace sse2 {
+void lu_inverse(double *const *a, int n, const int *index, double *const *y, double *col);
+}
+namespace avx2 {
+void lu_inverse(double *const *a, int n, const int *index, double *const *y, double *col);
+}
+namespace scalar {
+void lu_inverse(double *const *a, int n, const int *index, double *const *y, double *col);
+}
 
 }  // namespace nuvmath::kernels
 

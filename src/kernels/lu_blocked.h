@@ -1,13 +1,11 @@
-// The blocked LU factorisation and the many-column solves of the inverse,
-// shared by the fast code paths and written once over a vector interface V
-// with the path's product tile (Sse2Product, Avx2Product in
-// kernels/simd_sse2.h, kernels/simd_avx2.h), to which each path's file adds:
+// The blocked LU factorisation shared by the vector code paths, written
+// once over a path's configuration V (the Lu of kernels/config_*.h): its
+// product tile and blocks, and
 //
-//   V::PANEL               widest column panel factored column by column
-//   V::TRI                 most rows of a triangle solved without recursion
-//   V::BV, V::FV, V::FR    the inverse: BV vectors of columns per block (one
-//                          column per lane), forward tiles of FR rows by FV
-//                          vectors (FV divides BV)
+//   V::panel_cols          widest column panel factored column by column
+//                          (PANEL below)
+//   V::triangle_rows       most rows of a triangle solved without halving
+//                          it (TRI below)
 //
 // Factorisation (right-looking, recursive on the columns). factor(j0, j1)
 // finishes columns j0 .. j1-1 for rows j0 .. n-1, given that every update
@@ -24,30 +22,34 @@
 // rows (whose elements nothing reads meanwhile) when the panel is done.
 //
 // update is the library's product kernel itself (kernels/gemm_blocked.h),
-// its tiles starting from the elements of a and subtracting.
+// its tiles starting from the elements of a and subtracting. The file is
+// compiled into the path's namespace (NUVMATH_KERNEL_TARGET), for its
+// instruction set alone.
 #ifndef NUVMATH_KERNELS_LU_BLOCKED_H
 #define NUVMATH_KERNELS_LU_BLOCKED_H
 
 #include "kernels/gemm_blocked.h"
 #include "kernels/lu.h"
+#include "kernels/scratch.h"
 
 #include <math.h>
 #include <stddef.h>
 #include <stdint.h>
-#include <stdlib.h>
 #include <string.h>
 
-namespace nuvmath::kernels {
+#ifndef NUVMATH_KERNEL_TARGET
+#error "include a path's configuration (kernels/config_*.h) first"
+#endif
+
+namespace nuvmath::kernels::NUVMATH_KERNEL_TARGET {
 
 template <class V>
-struct LuBlocked {
+struct LuFactor {
     using reg = typename V::reg;
     using Product = GemmBlocked<V>;
     static constexpr int W = V::W, KC = Product::KC, MC = Product::MC, NC = Product::NC;
-    static constexpr int PANEL = V::PANEL, TRI = V::TRI;
+    static constexpr int PANEL = V::panel_cols, TRI = V::triangle_rows;
     static_assert(PANEL >= 1 && TRI >= 1, "panel and triangle sizes");
-
-    static double *align64(void *p) { return reinterpret_cast<double *>(((uintptr_t)p + 63) & ~(uintptr_t)63); }
 
     // ------------------------------------------------------------ update
 
@@ -225,23 +227,23 @@ struct LuBlocked {
         }
     };
 
-    static void lu_columns(double *const *a, int n, double *scale, int *index, double *parity)
+    static void run(double *const *a, int n, double *scale, int *index, double *parity)
     {
         if (n <= 0)
             return;
         // The input's copy (n*n + n), the update buffers and the panel.
         const size_t nn = (size_t)n * (size_t)n;
         if (nn > SIZE_MAX / (4 * sizeof(double))) {
-            lu_columns_plain(a, n, scale, index, parity);
+            scalar::lu_columns(a, n, scale, index, parity);
             return;
         }
         const size_t total = nn + (size_t)n + (size_t)MC * KC + (size_t)NC * KC + (size_t)n * PANEL;
-        void *raw = malloc(total * sizeof(double) + 64);
-        if (raw == nullptr) {
-            lu_columns_plain(a, n, scale, index, parity);
+        Scratch scratch(total);
+        if (scratch.data == nullptr) {
+            scalar::lu_columns(a, n, scale, index, parity);
             return;
         }
-        double *Bp = align64(raw);
+        double *Bp = scratch.data;
         double *Ap = Bp + (size_t)NC * KC;
         double *P = Ap + (size_t)MC * KC;
         double *keep = P + (size_t)n * PANEL;
@@ -258,157 +260,12 @@ struct LuBlocked {
                 memcpy(a[i], keep + (size_t)i * n, sizeof(double) * (size_t)n);
             memcpy(scale, keep + nn, sizeof(double) * (size_t)n);
             *parity = parity0;
-            lu_columns_plain(a, n, scale, index, parity);
+            scalar::lu_columns(a, n, scale, index, parity);
         }
-        free(raw);
     }
 
-    // ------------------------------------------------------------ inverse
-
-    static constexpr int BV = V::BV, FV = V::FV, FR = V::FR, M = V::BV * V::W;
-    static_assert(BV % FV == 0, "forward chunks divide the block");
-
-    // Rows [i0, i0+R) of the block's forward substitution, lanes of chunk
-    // [cv0, cv0+FV) vectors: each lane's sum minus L[i][k]*Y[k] for k from the
-    // block's first row q0 (masked while the lane has not started) to i-1.
-    template <int R>
-    static void forward_rows(double *const *a, double *Y, const double *mask, int q0, int i0, int cv0)
-    {
-        reg acc[R][FV];
-        const double *L[R];
-#pragma GCC unroll 4
-        for (int r = 0; r < R; r++) {
-            L[r] = a[i0 + r];
-#pragma GCC unroll 4
-            for (int v = 0; v < FV; v++)
-                acc[r][v] = V::load(Y + (ptrdiff_t)(i0 + r) * M + (cv0 + v) * W);
-        }
-        const int kq = q0 + M < i0 ? q0 + M : i0;
-        for (int k = q0; k < kq; k++) {
-            const double *yk = Y + (ptrdiff_t)k * M + cv0 * W, *mk = mask + (ptrdiff_t)(k - q0) * M + cv0 * W;
-#pragma GCC unroll 4
-            for (int v = 0; v < FV; v++) {
-                const reg y = V::load(yk + v * W), mv = V::load(mk + v * W);
-#pragma GCC unroll 4
-                for (int r = 0; r < R; r++)
-                    acc[r][v] = V::sub(acc[r][v], V::and_(V::mul(V::bcast(L[r] + k), y), mv));
-            }
-        }
-        for (int k = q0 + M; k < i0; k++) {
-            const double *yk = Y + (ptrdiff_t)k * M + cv0 * W;
-            reg y[FV];
-#pragma GCC unroll 4
-            for (int v = 0; v < FV; v++)
-                y[v] = V::load(yk + v * W);
-#pragma GCC unroll 4
-            for (int r = 0; r < R; r++) {
-                const reg b = V::bcast(L[r] + k);
-#pragma GCC unroll 4
-                for (int v = 0; v < FV; v++)
-                    acc[r][v] = V::sub(acc[r][v], V::mul(b, y[v]));
-            }
-        }
-        // The triangle inside the group: row r takes rows i0 .. i0+r-1, which
-        // are final in the registers by then.
-#pragma GCC unroll 4
-        for (int r = 1; r < R; r++)
-#pragma GCC unroll 4
-            for (int s = 0; s < r; s++) {
-                const int k = i0 + s;
-                const reg b = V::bcast(L[r] + k);
-#pragma GCC unroll 4
-                for (int v = 0; v < FV; v++) {
-                    reg p = V::mul(b, acc[s][v]);
-                    if (k < q0 + M)
-                        p = V::and_(p, V::load(mask + (ptrdiff_t)(k - q0) * M + (cv0 + v) * W));
-                    acc[r][v] = V::sub(acc[r][v], p);
-                }
-            }
-#pragma GCC unroll 4
-        for (int r = 0; r < R; r++)
-#pragma GCC unroll 4
-            for (int v = 0; v < FV; v++)
-                V::store(Y + (ptrdiff_t)(i0 + r) * M + (cv0 + v) * W, acc[r][v]);
-    }
-
-    static void lu_inverse(double *const *a, int n, const int *index, double *const *y, double *col)
-    {
-        if (n <= 0)
-            return;
-        for (int i = 0; i < n; i++)
-            if (index[i] < i) {
-                lu_inverse_plain(a, n, index, y, col);
-                return;
-            }
-        void *raw = malloc(((size_t)n * M + (size_t)M * M) * sizeof(double) + (size_t)n * sizeof(int) + 64);
-        if (raw == nullptr) {
-            lu_inverse_plain(a, n, index, y, col);
-            return;
-        }
-        double *Y = align64(raw);
-        double *mask = Y + (size_t)n * M;
-        int *perm = reinterpret_cast<int *>(mask + (size_t)M * M);
-
-        // mask row t: lanes c <= t all ones (started), the others zero.
-        const uint64_t ones = ~(uint64_t)0, zero = 0;
-        for (int t = 0; t < M; t++)
-            for (int c = 0; c < M; c++)
-                memcpy(mask + (ptrdiff_t)t * M + c, c <= t ? &ones : &zero, sizeof(double));
-        // Where the right-hand side's entries end up: position q holds entry perm[q].
-        for (int i = 0; i < n; i++)
-            perm[i] = i;
-        for (int i = 0; i < n; i++) {
-            const int t = perm[i];
-            perm[i] = perm[index[i]];
-            perm[index[i]] = t;
-        }
-
-        for (int q0 = 0; q0 < n; q0 += M) {
-            const int m = n - q0 < M ? n - q0 : M;
-            // Lane c is the column whose unit entry lands at row q0 + c.
-            memset(Y, 0, sizeof(double) * (size_t)n * M);
-            for (int c = 0; c < m; c++)
-                Y[(ptrdiff_t)(q0 + c) * M + c] = 1.0;
-            int i0 = q0 + 1;
-            for (; i0 + FR <= n; i0 += FR)
-                for (int cv = 0; cv < BV; cv += FV)
-                    forward_rows<FR>(a, Y, mask, q0, i0, cv);
-            for (; i0 < n; i0++)
-                for (int cv = 0; cv < BV; cv += FV)
-                    forward_rows<1>(a, Y, mask, q0, i0, cv);
-
-            // Back substitution: row i needs every later row finished, so the
-            // rows go one at a time, all of the block's lanes together.
-            for (int i = n - 1; i >= 0; i--) {
-                const double *ai = a[i];
-                double *yi = Y + (ptrdiff_t)i * M;
-                reg acc[BV];
-#pragma GCC unroll 16
-                for (int v = 0; v < BV; v++)
-                    acc[v] = V::load(yi + v * W);
-                for (int k = i + 1; k < n; k++) {
-                    const reg b = V::bcast(ai + k);
-                    const double *yk = Y + (ptrdiff_t)k * M;
-#pragma GCC unroll 16
-                    for (int v = 0; v < BV; v++)
-                        acc[v] = V::sub(acc[v], V::mul(b, V::load(yk + v * W)));
-                }
-                const reg d = V::bcast(ai + i);
-#pragma GCC unroll 16
-                for (int v = 0; v < BV; v++)
-                    V::store(yi + v * W, V::div(acc[v], d));
-            }
-            for (int i = 0; i < n; i++) {
-                const double *yi = Y + (ptrdiff_t)i * M;
-                double *out = y[i];
-                for (int c = 0; c < m; c++)
-                    out[perm[q0 + c]] = yi[c];
-            }
-        }
-        free(raw);
-    }
 };
 
-}  // namespace nuvmath::kernels
+}  // namespace nuvmath::kernels::NUVMATH_KERNEL_TARGET
 
 #endif

@@ -1,7 +1,8 @@
 // Switches AVX2 code generation on for the rest of a kernel file (after its
-// system headers) and off again at its end. GCC takes a target pragma; clang,
-// which builds the fuzzing configuration, applies the target attribute to
-// every function declared in between, templates included.
+// system headers) and off again at its end. GCC takes a target pragma; clang
+// applies the target attribute to every function declared in between,
+// templates included. FMA stays off, so a multiply and an add are never
+// fused into one rounding.
 #ifndef NUVMATH_KERNELS_TARGET_AVX2_H
 #define NUVMATH_KERNELS_TARGET_AVX2_H
 

@@ -82,7 +82,7 @@ void ludcmp(double **a, int n, int *index, double *d)
 
 void lubksb(double **a, int n, int *index, double *b)
 {
-    nuvmath::kernels::lu_solve_plain(a, n, index, b);
+    nuvmath::kernels::lu_solve(a, n, index, b);
 }
 
 void matinv(double **a, double **y, int n, int *index)

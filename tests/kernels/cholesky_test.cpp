@@ -1,11 +1,14 @@
-// The factorisation kernel, on every code path, against the row-by-row loop
-// written out here (inner sums running downward in k): the same failing row,
+// The factorisation kernel, on every code path (nmtest::EveryPath), against the
+// row-by-row reference (inner sums running downward in k): the same failing row,
 // and on success the same bits in a and p, on awkward sizes, with rows that
 // are not contiguous, zeros and negative zeros in the data, and NaNs and
 // infinities where they decide where the factorisation fails.
 #include "kernels/cholesky.h"
-#include "kernels/cpu.h"
-#include "matrices.h"
+#include "cholesky_reference.h"
+#include "fills.h"
+#include "matrix.h"
+#include "values.h"
+#include "paths.h"
 
 #include <gtest/gtest.h>
 
@@ -13,50 +16,15 @@
 #include <vector>
 
 using namespace nuvmath::kernels;
-using kt::Matrix;
+using nmtest::Matrix;
+using nmtest::Scattered;
 
 namespace {
 
 using CholFn = int(double *const *, int, double *);
 
-struct Path {
-    const char *name;
-    CholFn *fn;
-    bool available;
-};
-
-const std::vector<Path> &paths()
-{
-    static const std::vector<Path> p = {
-        {"dispatched", cholesky_rows, true},
-        {"baseline", cholesky_rows_baseline, true},
-        {"avx2", cholesky_rows_avx2, cpu_has_avx2()},
-        {"plain", cholesky_rows_plain, true},
-    };
-    return p;
-}
-
-// The stated order; returns the failing row or -1.
-int reference(Matrix &a, int n, std::vector<double> &p)
-{
-    for (int i = 0; i < n; i++)
-        for (int j = i; j < n; j++) {
-            double sum = a.at(i, j);
-            for (int k = i - 1; k >= 0; k--)
-                sum = sum - a.at(i, k) * a.at(j, k);
-            if (j == i) {
-                if (!(sum > 0.0))
-                    return i;
-                p[i] = std::sqrt(sum);
-            } else {
-                a.at(j, i) = sum / p[i];
-            }
-        }
-    for (int i = 0; i < n; i++)
-        for (int j = i + 1; j < n; j++)
-            a.at(i, j) = 0.0;
-    return -1;
-}
+const auto kPaths = nmtest::paths_of<CholFn>(cholesky_rows, sse2::cholesky_rows, avx2::cholesky_rows,
+                                         scalar::cholesky_rows);
 
 // Symmetric positive definite with rounding-sensitive entries: off-diagonal
 // values of mixed sign and magnitude (some set to 0.0 or -0.0), and each
@@ -68,7 +36,7 @@ Matrix spd(int n, unsigned seed, double zeros = 0.0)
     std::mt19937_64 rng(seed);
     std::uniform_real_distribution<double> u(-1.0, 1.0), q(0.0, 1.0);
     std::uniform_int_distribution<int> e(-6, 0);
-    Matrix a(n, n);
+    Matrix a = Scattered(n, n);
     for (int i = 0; i < n; i++)
         for (int j = i + 1; j < n; j++) {
             // Drawn one at a time: the order of two draws in one argument list
@@ -93,85 +61,79 @@ Matrix spd(int n, unsigned seed, double zeros = 0.0)
     return a;
 }
 
-void check(const Matrix &input, int n, int want_fail = -2)
+void check(CholFn *fn, const Matrix &input, int n, int want_fail = -2)
 {
-    Matrix want = input.clone();
+    Matrix want = input;
     std::vector<double> pw(n > 0 ? n : 1, -7.0);
-    const int rw = reference(want, n, pw);
+    const int rw = nmtest::cholesky_reference(want.p(), n, pw.data());
     if (want_fail != -2)
         ASSERT_EQ(rw, want_fail) << "the test's own matrix does not fail where intended";
-    for (const Path &path : paths()) {
-        if (!path.available)
-            continue;
-        SCOPED_TRACE(path.name);
-        Matrix got = input.clone();
-        std::vector<double> pg(n > 0 ? n : 1, -7.0);
-        const int rg = path.fn(got.p(), n, pg.data());
-        ASSERT_EQ(rg, rw);
-        EXPECT_TRUE(got.guards_intact());
-        if (rw >= 0)
-            continue;  // after a failure the contents are not fixed
-        EXPECT_EQ(kt::first_difference(got, want), "");
-        for (int i = 0; i < n; i++)
-            ASSERT_TRUE(kt::same_bits(pg[i], pw[i])) << "p[" << i << "]";
-    }
+    Matrix got = input;
+    std::vector<double> pg(n > 0 ? n : 1, -7.0);
+    const int rg = fn(got.p(), n, pg.data());
+    ASSERT_EQ(rg, rw);
+    EXPECT_TRUE(got.GuardsIntact());
+    if (rw >= 0)
+        return;  // after a failure the contents are not fixed
+    EXPECT_TRUE(nmtest::BitsEqualAnyNaN(got, want));
+    for (int i = 0; i < n; i++)
+        ASSERT_TRUE(nmtest::BitsEqualAnyNaN(pg[i], pw[i])) << "p[" << i << "]";
 }
+
+class CholeskyKernel : public nmtest::EveryPath<CholFn> {};
 
 }  // namespace
 
-TEST(CholeskyKernel, SmallKnownFactorisations)
+KERNEL_PATHS(CholeskyKernel, kPaths);
+
+TEST_P(CholeskyKernel, SmallKnownFactorisations)
 {
-    for (const Path &path : paths()) {
-        if (!path.available)
-            continue;
-        SCOPED_TRACE(path.name);
-        // (4 2; 2 3): p = (2, sqrt 2), a = (4 0; 1 3); the lower input 99 is ignored.
-        Matrix a(2, 2);
-        a.at(0, 0) = 4, a.at(0, 1) = 2, a.at(1, 0) = 99, a.at(1, 1) = 3;
-        double p[2];
-        EXPECT_EQ(path.fn(a.p(), 2, p), -1);
-        EXPECT_EQ(p[0], 2.0);
-        EXPECT_EQ(p[1], std::sqrt(2.0));
-        EXPECT_EQ(a.at(0, 0), 4.0);
-        EXPECT_TRUE(kt::same_bits(a.at(0, 1), 0.0));
-        EXPECT_EQ(a.at(1, 0), 1.0);
-        EXPECT_EQ(a.at(1, 1), 3.0);
-        // (1 2; 2 1) is not positive definite: 1 - 2*2 < 0 at row 1.
-        Matrix b(2, 2, 1.0);
-        b.at(0, 1) = b.at(1, 0) = 2.0;
-        EXPECT_EQ(path.fn(b.p(), 2, p), 1);
-        // The identity of order 20 (a full tile and a partial one): p all
-        // ones, off-diagonal elements +0.0.
-        Matrix e(20, 20);
-        for (int i = 0; i < 20; i++)
-            e.at(i, i) = 1.0;
-        std::vector<double> pe(20);
-        EXPECT_EQ(path.fn(e.p(), 20, pe.data()), -1);
-        for (int i = 0; i < 20; i++) {
-            EXPECT_EQ(pe[i], 1.0);
-            for (int j = 0; j < 20; j++)
-                ASSERT_TRUE(kt::same_bits(e.at(i, j), i == j ? 1.0 : 0.0)) << i << "," << j;
-        }
+    // (4 2; 2 3): p = (2, sqrt 2), a = (4 0; 1 3); the lower input 99 is ignored.
+    Matrix a = Scattered(2, 2);
+    a.at(0, 0) = 4, a.at(0, 1) = 2, a.at(1, 0) = 99, a.at(1, 1) = 3;
+    double p[2];
+    EXPECT_EQ(kernel()(a.p(), 2, p), -1);
+    EXPECT_EQ(p[0], 2.0);
+    EXPECT_EQ(p[1], std::sqrt(2.0));
+    EXPECT_EQ(a.at(0, 0), 4.0);
+    EXPECT_TRUE(nmtest::BitsEqualAnyNaN(a.at(0, 1), 0.0));
+    EXPECT_EQ(a.at(1, 0), 1.0);
+    EXPECT_EQ(a.at(1, 1), 3.0);
+    // (1 2; 2 1) is not positive definite: 1 - 2*2 < 0 at row 1.
+    Matrix b = Scattered(2, 2, 1.0);
+    b.at(0, 1) = b.at(1, 0) = 2.0;
+    EXPECT_EQ(kernel()(b.p(), 2, p), 1);
+    // The identity of order 20 (a full tile and a partial one): p all
+    // ones, off-diagonal elements +0.0.
+    Matrix e = Scattered(20, 20);
+    for (int i = 0; i < 20; i++)
+        e.at(i, i) = 1.0;
+    std::vector<double> pe(20);
+    EXPECT_EQ(kernel()(e.p(), 20, pe.data()), -1);
+    for (int i = 0; i < 20; i++) {
+        EXPECT_EQ(pe[i], 1.0);
+        for (int j = 0; j < 20; j++)
+            ASSERT_TRUE(nmtest::BitsEqualAnyNaN(e.at(i, j), i == j ? 1.0 : 0.0)) << i << "," << j;
     }
 }
 
-TEST(CholeskyKernel, AwkwardSizes)
+TEST_P(CholeskyKernel, AwkwardSizes)
 {
     unsigned seed = 1;
     for (int n : {1, 2, 3, 5, 15, 16, 17, 31, 33, 63, 64, 65, 257}) {
         SCOPED_TRACE(n);
-        check(spd(n, seed++), n, -1);
-        check(spd(n, seed++, 0.2), n, -1);
+        check(kernel(), spd(n, seed++), n, -1);
+        check(kernel(), spd(n, seed++, 0.2), n, -1);
     }
-    check(spd(0, 99), 0, -1);
+    check(kernel(), spd(0, 99), 0, -1);
 }
 
-TEST(CholeskyKernel, LargeMatrix)
+TEST_P(CholeskyKernel, LargeMatrix)
 {
-    check(spd(1000, 500, 0.01), 1000, -1);
+    check(kernel(), spd(1000, 500, 0.01), 1000, -1);
 }
 
-TEST(CholeskyKernel, FailsAtTheSameRow)
+TEST_P(CholeskyKernel, FailsAtTheSameRow)
 {
     const int n = 257;
     unsigned seed = 600;
@@ -181,22 +143,22 @@ TEST(CholeskyKernel, FailsAtTheSameRow)
         SCOPED_TRACE(r);
         Matrix a = spd(n, seed++);
         a.at(r, r) = -1.0;
-        check(a, n, r);
+        check(kernel(), a, n, r);
         if (r + 5 < n) {
             Matrix b = spd(n, seed++);
             b.at(r, r + 5) = NAN;  // L[r+5][r] is NaN, so row r+5's diagonal sum is
-            check(b, n, r + 5);
+            check(kernel(), b, n, r + 5);
             Matrix c = spd(n, seed++);
             c.at(r, r + 5) = INFINITY;  // inf - inf ahead
-            check(c, n);
+            check(kernel(), c, n);
         }
         Matrix z = spd(n, seed++);
         z.at(r, r) = 0.0;  // sum = 0 - (positive squares) < 0, or exactly 0 at r = 0
-        check(z, n, r);
+        check(kernel(), z, n, r);
     }
 }
 
-TEST(CholeskyKernel, RowsSharingStorageFollowTheStatedLoop)
+TEST_P(CholeskyKernel, RowsSharingStorageFollowTheStatedLoop)
 {
     // Rows closer together than n share doubles: the blocked paths would
     // read copies made too early, so every path must give the stated loop's
@@ -220,39 +182,15 @@ TEST(CholeskyKernel, RowsSharingStorageFollowTheStatedLoop)
         };
         std::vector<double> want = init, pw(n, -7.0);
         std::vector<double *> wr = rows_of(want);
-        int rw = -1;
-        for (int i = 0; i < n && rw < 0; i++)
-            for (int j = i; j < n; j++) {
-                double sum = wr[i][j];
-                for (int k = i - 1; k >= 0; k--)
-                    sum = sum - wr[i][k] * wr[j][k];
-                if (j == i) {
-                    if (!(sum > 0.0)) {
-                        rw = i;
-                        break;
-                    }
-                    pw[i] = std::sqrt(sum);
-                } else {
-                    wr[j][i] = sum / pw[i];
-                }
-            }
-        if (rw < 0)
-            for (int i = 0; i < n; i++)
-                for (int j = i + 1; j < n; j++)
-                    wr[i][j] = 0.0;
-        for (const Path &path : paths()) {
-            if (!path.available)
-                continue;
-            SCOPED_TRACE(path.name);
-            std::vector<double> got = init, pg(n, -7.0);
-            std::vector<double *> gr = rows_of(got);
-            ASSERT_EQ(path.fn(gr.data(), n, pg.data()), rw);
-            if (rw >= 0)
-                continue;
-            for (size_t e = 0; e < got.size(); e++)
-                ASSERT_TRUE(kt::same_bits(got[e], want[e])) << "double " << e;
-            for (int i = 0; i < n; i++)
-                ASSERT_TRUE(kt::same_bits(pg[i], pw[i])) << "p[" << i << "]";
-        }
+        const int rw = nmtest::cholesky_reference(wr.data(), n, pw.data());
+        std::vector<double> got = init, pg(n, -7.0);
+        std::vector<double *> gr = rows_of(got);
+        ASSERT_EQ(kernel()(gr.data(), n, pg.data()), rw);
+        if (rw >= 0)
+            continue;
+        for (size_t e = 0; e < got.size(); e++)
+            ASSERT_TRUE(nmtest::BitsEqualAnyNaN(got[e], want[e])) << "double " << e;
+        for (int i = 0; i < n; i++)
+            ASSERT_TRUE(nmtest::BitsEqualAnyNaN(pg[i], pw[i])) << "p[" << i << "]";
     }
 }

@@ -1,13 +1,16 @@
-// The product kernel, on every code path, against the plain loop written out
-// here: each element starts at 0.0 (or at its value on entry) and adds
+// The product kernel, on every code path (nmtest::EveryPath), against the plain
+// loop written out here: each element starts at 0.0 (or at its value on
+// entry) and adds
 // a(i, l) * b(l, j) for increasing l. Results must agree bit for bit (any NaN
 // matching any NaN), on awkward sizes and shapes, transposed and scaled
 // factors, the lower part alone, accumulation into C as it stands, rows of C
 // that share storage, and data with zeros, negative zeros, infinities and
 // NaNs.
-#include "kernels/cpu.h"
 #include "kernels/gemm.h"
-#include "matrices.h"
+#include "fills.h"
+#include "matrix.h"
+#include "values.h"
+#include "paths.h"
 
 #include <gtest/gtest.h>
 
@@ -15,28 +18,14 @@
 #include <vector>
 
 using namespace nuvmath::kernels;
-using kt::Matrix;
+using nmtest::Matrix;
+using nmtest::Scattered;
 
 namespace {
 
 using GemmFn = void(double *const *, int, int, int, Operand, Operand, Region, Start);
 
-struct Path {
-    const char *name;
-    GemmFn *fn;
-    bool available;
-};
-
-const std::vector<Path> &paths()
-{
-    static const std::vector<Path> p = {
-        {"dispatched", gemm, true},
-        {"baseline", gemm_baseline, true},
-        {"avx2", gemm_avx2, cpu_has_avx2()},
-        {"plain", gemm_plain, true},
-    };
-    return p;
-}
+const auto kPaths = nmtest::paths_of<GemmFn>(gemm, sse2::gemm, avx2::gemm, scalar::gemm);
 
 // The stated order, written without any cleverness.
 void reference(double *const *C, int m, int n, int k, const Matrix &A, bool at, const std::vector<double> *s,
@@ -49,10 +38,10 @@ void reference(double *const *C, int m, int n, int k, const Matrix &A, bool at, 
             if (!current)
                 C[i][j] = 0.0;
             for (int l = 0; l < k; l++) {
-                double a = at ? A.ptr[l][i] : A.ptr[i][l];
+                double a = at ? A[l][i] : A[i][l];
                 if (s)
                     a = a * (*s)[l];
-                double b = bt ? B.ptr[j][l] : B.ptr[l][j];
+                double b = bt ? B[j][l] : B[l][j];
                 C[i][j] = C[i][j] + a * b;
             }
         }
@@ -60,9 +49,11 @@ void reference(double *const *C, int m, int n, int k, const Matrix &A, bool at, 
 
 struct Case {
     int m, n, k;
-    bool at, bt, scaled, lower;
-    double awkward;
-    bool current = false;  // Start::current: add to C as it stands
+    bool at = false, bt = false;  // a or b transposed
+    bool scaled = false;          // a carries a scale
+    bool lower = false;           // Region::lower
+    double awkward = 0.0;         // share of zeros, infinities and NaNs
+    bool current = false;         // Start::current: add to C as it stands
 };
 
 std::string describe(const Case &c)
@@ -74,16 +65,16 @@ std::string describe(const Case &c)
     return buf;
 }
 
-void check(const Case &c, unsigned seed)
+void check(GemmFn *fn, const Case &c, unsigned seed)
 {
     SCOPED_TRACE(describe(c));
     std::mt19937_64 rng(seed);
-    Matrix A(c.at ? c.k : c.m, c.at ? c.m : c.k), B(c.bt ? c.n : c.k, c.bt ? c.k : c.n);
-    kt::fill(A, rng, c.awkward);
-    kt::fill(B, rng, c.awkward);
+    Matrix A = Scattered(c.at ? c.k : c.m, c.at ? c.m : c.k), B = Scattered(c.bt ? c.n : c.k, c.bt ? c.k : c.n);
+    nmtest::FillMixed(A, rng, c.awkward);
+    nmtest::FillMixed(B, rng, c.awkward);
     std::vector<double> s(c.k > 0 ? c.k : 1);
-    Matrix sm(1, c.k > 0 ? c.k : 1);
-    kt::fill(sm, rng, c.awkward);
+    Matrix sm = Scattered(1, c.k > 0 ? c.k : 1);
+    nmtest::FillMixed(sm, rng, c.awkward);
     for (int l = 0; l < c.k; l++)
         s[l] = sm.at(0, l);
 
@@ -91,200 +82,180 @@ void check(const Case &c, unsigned seed)
     // Start::current, and what the elements the kernel must not touch (the
     // upper part in Region::lower) keep. Guard elements around the rows must
     // keep their value as well.
-    Matrix initial(c.m, c.n);
-    kt::fill(initial, rng, c.awkward > 0 ? c.awkward : 0.05);
-    Matrix want = initial.clone();
+    Matrix initial = Scattered(c.m, c.n);
+    nmtest::FillMixed(initial, rng, c.awkward > 0 ? c.awkward : 0.05);
+    Matrix want = initial;
     reference(want.p(), c.m, c.n, c.k, A, c.at, c.scaled ? &s : nullptr, B, c.bt, c.lower, c.current);
     Operand a{A.p(), c.at, c.scaled ? s.data() : nullptr}, b{B.p(), c.bt, nullptr};
-    for (const Path &path : paths()) {
-        if (!path.available)
-            continue;
-        SCOPED_TRACE(path.name);
-        Matrix got = initial.clone();
-        path.fn(got.p(), c.m, c.n, c.k, a, b, c.lower ? Region::lower : Region::full,
-                c.current ? Start::current : Start::zero);
-        EXPECT_EQ(kt::first_difference(got, want), "");
-        EXPECT_TRUE(got.guards_intact());
-    }
+    Matrix got = initial;
+    fn(got.p(), c.m, c.n, c.k, a, b, c.lower ? Region::lower : Region::full, c.current ? Start::current : Start::zero);
+    EXPECT_TRUE(nmtest::BitsEqualAnyNaN(got, want));
+    EXPECT_TRUE(got.GuardsIntact());
 }
+
+class GemmKernel : public nmtest::EveryPath<GemmFn> {};
 
 }  // namespace
 
-TEST(GemmKernel, AvailablePaths)
-{
-    // On this project's build machines AVX2 is present; elsewhere the AVX2
-    // comparisons are skipped and this records why.
-    if (!cpu_has_avx2())
-        GTEST_SKIP() << "no AVX2 on this processor: only the baseline path is compared";
-    SUCCEED();
-}
+KERNEL_PATHS(GemmKernel, kPaths);
 
-TEST(GemmKernel, SmallKnownProducts)
+TEST_P(GemmKernel, SmallKnownProducts)
 {
-    for (const Path &path : paths()) {
-        if (!path.available)
-            continue;
-        SCOPED_TRACE(path.name);
-        // (1 2 3; 4 5 6) (7 8; 9 10; 11 12) = (58 64; 139 154), and the same
-        // from the transposed first factor (1 4; 2 5; 3 6).
-        Matrix A(2, 3), At(3, 2), B(3, 2), C(2, 2, -1.0);
-        double av[] = {1, 2, 3, 4, 5, 6}, bv[] = {7, 8, 9, 10, 11, 12};
-        for (int e = 0; e < 6; e++) {
-            A.at(e / 3, e % 3) = av[e];
-            At.at(e % 3, e / 3) = av[e];
-            B.at(e / 2, e % 2) = bv[e];
-        }
-        path.fn(C.p(), 2, 2, 3, {A.p(), false, nullptr}, {B.p(), false, nullptr}, Region::full, Start::zero);
-        EXPECT_EQ(C.at(0, 0), 58.0);
-        EXPECT_EQ(C.at(0, 1), 64.0);
-        EXPECT_EQ(C.at(1, 0), 139.0);
-        EXPECT_EQ(C.at(1, 1), 154.0);
-        Matrix D(2, 2, -1.0);
-        path.fn(D.p(), 2, 2, 3, {At.p(), true, nullptr}, {B.p(), false, nullptr}, Region::full, Start::zero);
-        EXPECT_EQ(kt::first_difference(D, C), "");
-
-        // U diag(S) V with U = I, S = (2, 3), V all ones: rows (2 2) and (3 3).
-        Matrix U(2, 2), V(2, 2, 1.0), E(2, 2, 9.0);
-        U.at(0, 0) = U.at(1, 1) = 1.0;
-        double S[] = {2.0, 3.0};
-        path.fn(E.p(), 2, 2, 2, {U.p(), false, S}, {V.p(), false, nullptr}, Region::full, Start::zero);
-        EXPECT_EQ(E.at(0, 0), 2.0);
-        EXPECT_EQ(E.at(0, 1), 2.0);
-        EXPECT_EQ(E.at(1, 0), 3.0);
-        EXPECT_EQ(E.at(1, 1), 3.0);
+    // (1 2 3; 4 5 6) (7 8; 9 10; 11 12) = (58 64; 139 154), and the same
+    // from the transposed first factor (1 4; 2 5; 3 6).
+    Matrix A = Scattered(2, 3), At = Scattered(3, 2), B = Scattered(3, 2), C = Scattered(2, 2, -1.0);
+    double av[] = {1, 2, 3, 4, 5, 6}, bv[] = {7, 8, 9, 10, 11, 12};
+    for (int e = 0; e < 6; e++) {
+        A.at(e / 3, e % 3) = av[e];
+        At.at(e % 3, e / 3) = av[e];
+        B.at(e / 2, e % 2) = bv[e];
     }
+    kernel()(C.p(), 2, 2, 3, {A.p(), false, nullptr}, {B.p(), false, nullptr}, Region::full, Start::zero);
+    EXPECT_EQ(C.at(0, 0), 58.0);
+    EXPECT_EQ(C.at(0, 1), 64.0);
+    EXPECT_EQ(C.at(1, 0), 139.0);
+    EXPECT_EQ(C.at(1, 1), 154.0);
+    Matrix D = Scattered(2, 2, -1.0);
+    kernel()(D.p(), 2, 2, 3, {At.p(), true, nullptr}, {B.p(), false, nullptr}, Region::full, Start::zero);
+    EXPECT_TRUE(nmtest::BitsEqualAnyNaN(D, C));
+
+    // U diag(S) V with U = I, S = (2, 3), V all ones: rows (2 2) and (3 3).
+    Matrix U = Scattered(2, 2), V = Scattered(2, 2, 1.0), E = Scattered(2, 2, 9.0);
+    U.at(0, 0) = U.at(1, 1) = 1.0;
+    double S[] = {2.0, 3.0};
+    kernel()(E.p(), 2, 2, 2, {U.p(), false, S}, {V.p(), false, nullptr}, Region::full, Start::zero);
+    EXPECT_EQ(E.at(0, 0), 2.0);
+    EXPECT_EQ(E.at(0, 1), 2.0);
+    EXPECT_EQ(E.at(1, 0), 3.0);
+    EXPECT_EQ(E.at(1, 1), 3.0);
 }
 
-TEST(GemmKernel, NoFusedMultiplyAddAndSumsStartAtPositiveZero)
+TEST_P(GemmKernel, NoFusedMultiplyAddAndSumsStartAtPositiveZero)
 {
-    for (const Path &path : paths()) {
-        if (!path.available)
-            continue;
-        SCOPED_TRACE(path.name);
-        // -1*1 + (1 + 2^-30)(1 - 2^-30): the second product rounds to 1, so
-        // the sum is exactly 0; a fused multiply-add would leave -2^-60.
-        // Every element of a 9 x 9 result gets this sum, so full tiles and
-        // edge tiles are both exercised.
-        const int n = 9;
-        Matrix A(n, 2), B(2, n), C(n, n, 5.0);
-        for (int i = 0; i < n; i++) {
-            A.at(i, 0) = -1.0;
-            A.at(i, 1) = 1.0 + std::ldexp(1.0, -30);
-            B.at(0, i) = 1.0;
-            B.at(1, i) = 1.0 - std::ldexp(1.0, -30);
-        }
-        path.fn(C.p(), n, n, 2, {A.p(), false, nullptr}, {B.p(), false, nullptr}, Region::full, Start::zero);
-        for (int i = 0; i < n; i++)
-            for (int j = 0; j < n; j++)
-                ASSERT_TRUE(kt::same_bits(C.at(i, j), 0.0)) << i << "," << j << ": " << C.at(i, j);
-
-        // Products that are all -0.0 sum to +0.0, because the sum starts at
-        // +0.0; and with k = 0 every element becomes +0.0.
-        Matrix Z(n, 3, -0.0), P(3, n, 1.0), R(n, n, 5.0);
-        path.fn(R.p(), n, n, 3, {Z.p(), false, nullptr}, {P.p(), false, nullptr}, Region::full, Start::zero);
-        for (int i = 0; i < n; i++)
-            for (int j = 0; j < n; j++)
-                ASSERT_TRUE(kt::same_bits(R.at(i, j), 0.0)) << i << "," << j;
-        Matrix K(n, n, 5.0);
-        path.fn(K.p(), n, n, 0, {Z.p(), false, nullptr}, {P.p(), false, nullptr}, Region::lower, Start::zero);
-        for (int i = 0; i < n; i++)
-            for (int j = 0; j < n; j++)
-                ASSERT_TRUE(kt::same_bits(K.at(i, j), j <= i ? 0.0 : 5.0)) << i << "," << j;
+    // -1*1 + (1 + 2^-30)(1 - 2^-30): the second product rounds to 1, so
+    // the sum is exactly 0; a fused multiply-add would leave -2^-60.
+    // Every element of a 9 x 9 result gets this sum, so full tiles and
+    // edge tiles are both exercised.
+    const int n = 9;
+    Matrix A = Scattered(n, 2), B = Scattered(2, n), C = Scattered(n, n, 5.0);
+    for (int i = 0; i < n; i++) {
+        A.at(i, 0) = -1.0;
+        A.at(i, 1) = 1.0 + std::ldexp(1.0, -30);
+        B.at(0, i) = 1.0;
+        B.at(1, i) = 1.0 - std::ldexp(1.0, -30);
     }
+    kernel()(C.p(), n, n, 2, {A.p(), false, nullptr}, {B.p(), false, nullptr}, Region::full, Start::zero);
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++)
+            ASSERT_TRUE(nmtest::BitsEqualAnyNaN(C.at(i, j), 0.0)) << i << "," << j << ": " << C.at(i, j);
+
+    // Products that are all -0.0 sum to +0.0, because the sum starts at
+    // +0.0; and with k = 0 every element becomes +0.0.
+    Matrix Z = Scattered(n, 3, -0.0), P = Scattered(3, n, 1.0), R = Scattered(n, n, 5.0);
+    kernel()(R.p(), n, n, 3, {Z.p(), false, nullptr}, {P.p(), false, nullptr}, Region::full, Start::zero);
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++)
+            ASSERT_TRUE(nmtest::BitsEqualAnyNaN(R.at(i, j), 0.0)) << i << "," << j;
+    Matrix K = Scattered(n, n, 5.0);
+    kernel()(K.p(), n, n, 0, {Z.p(), false, nullptr}, {P.p(), false, nullptr}, Region::lower, Start::zero);
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++)
+            ASSERT_TRUE(nmtest::BitsEqualAnyNaN(K.at(i, j), j <= i ? 0.0 : 5.0)) << i << "," << j;
 }
 
-TEST(GemmKernel, AwkwardSquareSizesEveryForm)
+TEST_P(GemmKernel, AwkwardSquareSizesEveryForm)
 {
     const int sizes[] = {1, 2, 3, 5, 17, 63, 64, 65, 257};
     unsigned seed = 1;
     for (int s : sizes) {
         // The forms the library's products use: A*B, A^T*B, U*diag(S)*V,
         // V*diag(s)*U^T, and its lower part for symmetric reconstructions.
-        check({s, s, s, false, false, false, false, 0.0}, seed++);
-        check({s, s, s, true, false, false, false, 0.0}, seed++);
-        check({s, s, s, false, false, true, false, 0.0}, seed++);
-        check({s, s, s, false, true, true, false, 0.0}, seed++);
-        check({s, s, s, false, true, true, true, 0.0}, seed++);
-        check({s, s, s, true, true, false, true, 0.0}, seed++);
+        check(kernel(), {.m = s, .n = s, .k = s}, seed++);
+        check(kernel(), {.m = s, .n = s, .k = s, .at = true}, seed++);
+        check(kernel(), {.m = s, .n = s, .k = s, .scaled = true}, seed++);
+        check(kernel(), {.m = s, .n = s, .k = s, .bt = true, .scaled = true}, seed++);
+        check(kernel(), {.m = s, .n = s, .k = s, .bt = true, .scaled = true, .lower = true}, seed++);
+        check(kernel(), {.m = s, .n = s, .k = s, .at = true, .bt = true, .lower = true}, seed++);
     }
 }
 
-TEST(GemmKernel, NonSquareShapes)
+TEST_P(GemmKernel, NonSquareShapes)
 {
     const Case cases[] = {
-        {3, 65, 17, false, false, false, false, 0.0},
-        {65, 3, 257, true, false, false, false, 0.0},
-        {17, 257, 5, false, true, true, false, 0.0},
-        {1, 1000, 3, false, false, false, false, 0.0},
-        {257, 1, 64, true, false, true, false, 0.0},
-        {7, 9, 513, false, false, false, false, 0.0},   // three blocks of l
-        {100, 530, 300, false, false, true, false, 0.0}, // columns past one column block
-        {70, 2100, 20, true, true, false, false, 0.0},   // and past the widest one
-        {200, 63, 100, false, true, true, true, 0.0},    // lower part of a tall result
-        {63, 200, 100, false, false, false, true, 0.0},  // and of a wide one
-        {5, 5, 0, false, false, false, false, 0.0},
-        {0, 5, 5, false, false, false, false, 0.0},
-        {5, 0, 5, false, false, false, false, 0.0},
+        {.m = 3, .n = 65, .k = 17},
+        {.m = 65, .n = 3, .k = 257, .at = true},
+        {.m = 17, .n = 257, .k = 5, .bt = true, .scaled = true},
+        {.m = 1, .n = 1000, .k = 3},
+        {.m = 257, .n = 1, .k = 64, .at = true, .scaled = true},
+        {.m = 7, .n = 9, .k = 513},   // three blocks of l
+        {.m = 100, .n = 530, .k = 300, .scaled = true}, // columns past one column block
+        {.m = 70, .n = 2100, .k = 20, .at = true, .bt = true},   // and past the widest one
+        {.m = 200, .n = 63, .k = 100, .bt = true, .scaled = true, .lower = true},    // lower part of a tall result
+        {.m = 63, .n = 200, .k = 100, .lower = true},  // and of a wide one
+        {.m = 5, .n = 5, .k = 0},
+        {.m = 0, .n = 5, .k = 5},
+        {.m = 5, .n = 0, .k = 5},
+        // Large in each dimension in turn, in the forms the public products
+        // use: A*B, A^T*B, and U*diag(S)*V added to a cleared C.
+        {.m = 1000, .n = 1000, .k = 7, .scaled = true, .current = true},
+        {.m = 1000, .n = 3, .k = 1000, .at = true},
+        {.m = 5, .n = 1000, .k = 1000},
+        {.m = 1000, .n = 17, .k = 65},
     };
     unsigned seed = 100;
     for (const Case &c : cases)
-        check(c, seed++);
+        check(kernel(), c, seed++);
 }
 
-TEST(GemmKernel, ZerosInfinitiesAndNaNs)
+TEST_P(GemmKernel, ZerosInfinitiesAndNaNs)
 {
     unsigned seed = 200;
     for (int s : {1, 2, 3, 5, 17, 63, 64, 65}) {
-        check({s, s, s, false, false, false, false, 0.05}, seed++);
-        check({s, s + 2, s + 1, true, false, true, false, 0.05}, seed++);
-        check({s, s, s, false, true, true, true, 0.05}, seed++);
+        check(kernel(), {.m = s, .n = s, .k = s, .awkward = 0.05}, seed++);
+        check(kernel(), {.m = s, .n = s + 2, .k = s + 1, .at = true, .scaled = true, .awkward = 0.05}, seed++);
+        check(kernel(), {.m = s, .n = s, .k = s, .bt = true, .scaled = true, .lower = true, .awkward = 0.05}, seed++);
     }
-    check({257, 257, 257, false, false, false, false, 0.002}, seed++);
-    check({257, 257, 257, false, true, true, true, 0.002}, seed++);
+    check(kernel(), {.m = 257, .n = 257, .k = 257, .awkward = 0.002}, seed++);
+    check(kernel(), {.m = 257, .n = 257, .k = 257, .bt = true, .scaled = true, .lower = true, .awkward = 0.002}, seed++);
 }
 
-TEST(GemmKernel, LargeProduct)
+TEST_P(GemmKernel, LargeProduct)
 {
-    check({1000, 1001, 517, false, false, false, false, 0.0002}, 300);
+    check(kernel(), {.m = 1000, .n = 1001, .k = 517, .awkward = 0.0002}, 300);
 }
 
-TEST(GemmKernel, AddsToCurrentContents)
+TEST_P(GemmKernel, AddsToCurrentContents)
 {
     // C += a*b, as the three-factor product and the inverses use it after
     // clearing C their own way: the same sizes and forms, C's entries (with
     // awkward values among them) as the start of every sum.
     unsigned seed = 400;
     for (int s : {1, 2, 3, 5, 17, 63, 64, 65, 257}) {
-        check({s, s, s, false, false, true, false, 0.0, true}, seed++);
-        check({s, s, s, false, true, true, false, 0.0, true}, seed++);
-        check({s, s, s, false, true, true, true, 0.0, true}, seed++);
-        check({s, s + 3, s + 1, true, false, false, false, 0.03, true}, seed++);
+        check(kernel(), {.m = s, .n = s, .k = s, .scaled = true, .current = true}, seed++);
+        check(kernel(), {.m = s, .n = s, .k = s, .bt = true, .scaled = true, .current = true}, seed++);
+        check(kernel(), {.m = s, .n = s, .k = s, .bt = true, .scaled = true, .lower = true, .current = true}, seed++);
+        check(kernel(), {.m = s, .n = s + 3, .k = s + 1, .at = true, .awkward = 0.03, .current = true}, seed++);
     }
-    check({7, 9, 513, false, false, true, false, 0.01, true}, seed++);       // three blocks of l
-    check({100, 530, 300, false, false, true, false, 0.001, true}, seed++);  // two column blocks
-    check({1000, 1000, 300, false, true, true, true, 0.0005, true}, seed++);
+    check(kernel(), {.m = 7, .n = 9, .k = 513, .scaled = true, .awkward = 0.01, .current = true}, seed++);       // three blocks of l
+    check(kernel(), {.m = 100, .n = 530, .k = 300, .scaled = true, .awkward = 0.001, .current = true}, seed++);  // two column blocks
+    check(kernel(), {.m = 1000, .n = 1000, .k = 300, .bt = true, .scaled = true, .lower = true, .awkward = 0.0005, .current = true}, seed++);
 }
 
-TEST(GemmKernel, EmptySumFromCurrentLeavesC)
+TEST_P(GemmKernel, EmptySumFromCurrentLeavesC)
 {
-    for (const Path &path : paths()) {
-        if (!path.available)
-            continue;
-        SCOPED_TRACE(path.name);
-        // k = 0 adds nothing; -0.0 stays -0.0. With terms that are all -0.0,
-        // a -0.0 start stays -0.0 (from zero it would be +0.0).
-        const int n = 9;
-        Matrix Z(n, 3, -0.0), P(3, n, 1.0), C(n, n, -0.0);
-        C.at(2, 3) = 4.5;
-        path.fn(C.p(), n, n, 0, {Z.p(), false, nullptr}, {P.p(), false, nullptr}, Region::full, Start::current);
-        path.fn(C.p(), n, n, 3, {Z.p(), false, nullptr}, {P.p(), false, nullptr}, Region::full, Start::current);
-        for (int i = 0; i < n; i++)
-            for (int j = 0; j < n; j++)
-                ASSERT_TRUE(kt::same_bits(C.at(i, j), i == 2 && j == 3 ? 4.5 : -0.0)) << i << "," << j;
-    }
+    // k = 0 adds nothing; -0.0 stays -0.0. With terms that are all -0.0,
+    // a -0.0 start stays -0.0 (from zero it would be +0.0).
+    const int n = 9;
+    Matrix Z = Scattered(n, 3, -0.0), P = Scattered(3, n, 1.0), C = Scattered(n, n, -0.0);
+    C.at(2, 3) = 4.5;
+    kernel()(C.p(), n, n, 0, {Z.p(), false, nullptr}, {P.p(), false, nullptr}, Region::full, Start::current);
+    kernel()(C.p(), n, n, 3, {Z.p(), false, nullptr}, {P.p(), false, nullptr}, Region::full, Start::current);
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++)
+            ASSERT_TRUE(nmtest::BitsEqualAnyNaN(C.at(i, j), i == 2 && j == 3 ? 4.5 : -0.0)) << i << "," << j;
 }
 
-TEST(GemmKernel, RowsApart)
+TEST(GemmRowsApart, Layouts)
 {
     std::vector<double> buf(100);
     double *d = buf.data();
@@ -307,7 +278,7 @@ TEST(GemmKernel, RowsApart)
         EXPECT_EQ(rows_apart(l.rows.data(), (int)l.rows.size(), l.n), l.apart) << l.rows.size() << " rows, n=" << l.n;
 }
 
-TEST(GemmKernel, RowsSharingStorageFollowTheElementOrder)
+TEST_P(GemmKernel, RowsSharingStorageFollowTheElementOrder)
 {
     // Rows of C that overlap (shorter than n apart) share doubles between
     // elements; every path must then give what the element-by-element loop
@@ -323,9 +294,9 @@ TEST(GemmKernel, RowsSharingStorageFollowTheElementOrder)
                 SCOPED_TRACE(::testing::Message() << sh.m << "x" << sh.n << " k=" << sh.k << " stride " << sh.stride
                                                   << (current ? " from current" : "") << (lower ? " lower" : ""));
                 std::mt19937_64 rng(seed++);
-                Matrix A(sh.m, sh.k), B(sh.k, sh.n);
-                kt::fill(A, rng, 0.02);
-                kt::fill(B, rng, 0.02);
+                Matrix A = Scattered(sh.m, sh.k), B = Scattered(sh.k, sh.n);
+                nmtest::FillMixed(A, rng, 0.02);
+                nmtest::FillMixed(B, rng, 0.02);
                 std::vector<double> s(sh.k);
                 for (double &x : s)
                     x = std::ldexp(1.0, (int)(rng() % 5) - 2);
@@ -339,18 +310,13 @@ TEST(GemmKernel, RowsSharingStorageFollowTheElementOrder)
                 for (int i = 0; i < sh.m; i++)
                     wr[i] = want.data() + (size_t)sh.stride * i;
                 reference(wr.data(), sh.m, sh.n, sh.k, A, false, &s, B, false, lower, current);
-                for (const Path &path : paths()) {
-                    if (!path.available)
-                        continue;
-                    SCOPED_TRACE(path.name);
-                    std::vector<double> got = init;
-                    std::vector<double *> gr(sh.m);
-                    for (int i = 0; i < sh.m; i++)
-                        gr[i] = got.data() + (size_t)sh.stride * i;
-                    path.fn(gr.data(), sh.m, sh.n, sh.k, {A.p(), false, s.data()}, {B.p(), false, nullptr},
-                            lower ? Region::lower : Region::full, current ? Start::current : Start::zero);
-                    for (size_t e = 0; e < len; e++)
-                        ASSERT_TRUE(kt::same_bits(got[e], want[e])) << "double " << e;
-                }
+                std::vector<double> got = init;
+                std::vector<double *> gr(sh.m);
+                for (int i = 0; i < sh.m; i++)
+                    gr[i] = got.data() + (size_t)sh.stride * i;
+                kernel()(gr.data(), sh.m, sh.n, sh.k, {A.p(), false, s.data()}, {B.p(), false, nullptr},
+                        lower ? Region::lower : Region::full, current ? Start::current : Start::zero);
+                for (size_t e = 0; e < len; e++)
+                    ASSERT_TRUE(nmtest::BitsEqualAnyNaN(got[e], want[e])) << "double " << e;
             }
 }

@@ -1,15 +1,17 @@
-// The LU kernels, on every code path, against Crout's column loop and the
-// substitution written out here as they read: the same bits in the factors,
-// the index array, the parity and the scale factors, and the same inverse
-// columns, on awkward sizes, with rows that are not contiguous, zeros,
+// The LU kernels, on every code path (nmtest::EveryPath), against Crout's column
+// loop and the substitution as they read (tests/support/crout_reference.h):
+// the same bits in the factors, the index array, the parity and the scale
+// factors, and the same inverse columns, on awkward sizes, with rows that are not contiguous, zeros,
 // negative zeros, infinities and NaNs in the data, zero rows, exactly
 // singular matrices, ties in the pivot search, and columns where no
 // candidate qualifies so that the pivot row is carried over and exchanged
 // with a row that is already finished.
-#include "kernels/cpu.h"
 #include "kernels/lu.h"
 #include "crout_reference.h"
-#include "matrices.h"
+#include "fills.h"
+#include "matrix.h"
+#include "values.h"
+#include "paths.h"
 
 #include <gtest/gtest.h>
 
@@ -20,36 +22,24 @@
 #include <vector>
 
 using namespace nuvmath::kernels;
-using kt::Matrix;
+using nmtest::Matrix;
+using nmtest::Scattered;
 
 namespace {
 
 using ColumnsFn = void(double *const *, int, double *, int *, double *);
 using InverseFn = void(double *const *, int, const int *, double *const *, double *);
 
-struct Path {
-    const char *name;
-    ColumnsFn *columns;
-    InverseFn *inverse;
-    bool available;
-};
-
-const std::vector<Path> &paths()
-{
-    static const std::vector<Path> p = {
-        {"dispatched", lu_columns, lu_inverse, true},
-        {"baseline", lu_columns_baseline, lu_inverse_baseline, true},
-        {"avx2", lu_columns_avx2, lu_inverse_avx2, cpu_has_avx2()},
-        {"plain", lu_columns_plain, lu_inverse_plain, true},
-    };
-    return p;
-}
+const auto kColumnsPaths = nmtest::paths_of<ColumnsFn>(lu_columns, sse2::lu_columns, avx2::lu_columns,
+                                                   scalar::lu_columns);
+const auto kInversePaths = nmtest::paths_of<InverseFn>(lu_inverse, sse2::lu_inverse, avx2::lu_inverse,
+                                                   scalar::lu_inverse);
 
 // ludcmp's scaling pass.
 std::vector<double> scale_of(const Matrix &a)
 {
-    std::vector<double> s(a.rows);
-    nmtest::crout_scale(a.ptr.data(), a.rows, s.data());
+    std::vector<double> s(a.rows());
+    nmtest::crout_scale(a.p(), a.rows(), s.data());
     return s;
 }
 
@@ -62,21 +52,21 @@ struct Factors {
 // Crout's column loop as it reads.
 void crout(Matrix &a, Factors &f)
 {
-    f.index.assign(a.rows, -1);
-    nmtest::crout_columns(a.ptr.data(), a.rows, f.scale.data(), f.index.data(), &f.parity);
+    f.index.assign(a.rows(), -1);
+    nmtest::crout_columns(a.p(), a.rows(), f.scale.data(), f.index.data(), &f.parity);
 }
 
 // The substitution as it reads, for one right-hand side.
 void substitute(const Matrix &a, const std::vector<int> &index, std::vector<double> &b)
 {
-    nmtest::crout_substitute(a.ptr.data(), a.rows, index.data(), b.data());
+    nmtest::crout_substitute(a.p(), a.rows(), index.data(), b.data());
 }
 
 // The inverse's columns: the substitution of each column of the identity.
 Matrix inverse_columns(const Matrix &a, const std::vector<int> &index)
 {
-    const int n = a.rows;
-    Matrix y(n, n);
+    const int n = a.rows();
+    Matrix y = Scattered(n, n);
     std::vector<double> b(n);
     for (int j = 0; j < n; j++) {
         std::fill(b.begin(), b.end(), 0.0);
@@ -93,35 +83,31 @@ bool same_vector(const std::vector<double> &x, const std::vector<double> &y)
     if (x.size() != y.size())
         return false;
     for (size_t i = 0; i < x.size(); i++)
-        if (!kt::same_bits(x[i], y[i]))
+        if (!nmtest::BitsEqualAnyNaN(x[i], y[i]))
             return false;
     return true;
 }
 
-// Factor `input` with the reference and with every available path and
+// Factor `input` with the reference and with the path's kernel fn and
 // compare everything the column loop writes. Returns the reference's index
 // array (so callers can check that a case does what it is meant to).
-std::vector<int> check_factorisation(const Matrix &input, const std::string &what)
+std::vector<int> check_factorisation(ColumnsFn *fn, const Matrix &input, const std::string &what)
 {
-    Matrix want = input.clone();
+    Matrix want = input;
     Factors ref;
     ref.scale = scale_of(input);
     crout(want, ref);
-    for (const Path &p : paths()) {
-        if (!p.available)
-            continue;
-        SCOPED_TRACE(what + ", path " + p.name);
-        Matrix got = input.clone();
-        std::vector<double> scale = scale_of(input);
-        std::vector<int> index(input.rows, -7);
-        double parity = 1.0;
-        p.columns(got.p(), input.rows, scale.data(), index.data(), &parity);
-        EXPECT_EQ(kt::first_difference(got, want), "");
-        EXPECT_EQ(index, ref.index);
-        EXPECT_EQ(parity, ref.parity);
-        EXPECT_TRUE(same_vector(scale, ref.scale));
-        EXPECT_TRUE(got.guards_intact());
-    }
+    SCOPED_TRACE(what);
+    Matrix got = input;
+    std::vector<double> scale = scale_of(input);
+    std::vector<int> index(input.rows(), -7);
+    double parity = 1.0;
+    fn(got.p(), input.rows(), scale.data(), index.data(), &parity);
+    EXPECT_TRUE(nmtest::BitsEqualAnyNaN(got, want));
+    EXPECT_EQ(index, ref.index);
+    EXPECT_EQ(parity, ref.parity);
+    EXPECT_TRUE(same_vector(scale, ref.scale));
+    EXPECT_TRUE(got.GuardsIntact());
     return ref.index;
 }
 
@@ -140,77 +126,83 @@ bool carried_above(const std::vector<int> &index)
 void fill_small_integers(Matrix &m, std::mt19937_64 &rng)
 {
     std::uniform_int_distribution<int> v(-2, 2);
-    for (int i = 0; i < m.rows; i++)
-        for (int j = 0; j < m.cols; j++)
+    for (int i = 0; i < m.rows(); i++)
+        for (int j = 0; j < m.cols(); j++)
             m.at(i, j) = v(rng);
 }
 
 const int kSizes[] = {1, 2, 3, 5, 17, 31, 32, 33, 63, 64, 65, 96, 97, 257};
 
+class LuColumnsKernel : public nmtest::EveryPath<ColumnsFn> {};
+class LuInverseKernel : public nmtest::EveryPath<InverseFn> {};
+
 }  // namespace
 
-TEST(LuColumnsKernel, RandomMatricesOnEverySize)
+KERNEL_PATHS(LuColumnsKernel, kColumnsPaths);
+KERNEL_PATHS(LuInverseKernel, kInversePaths);
+
+TEST_P(LuColumnsKernel, RandomMatricesOnEverySize)
 {
     std::mt19937_64 rng(1001);
     for (int n : kSizes) {
-        Matrix a(n, n);
-        kt::fill(a, rng);
-        EXPECT_FALSE(carried_above(check_factorisation(a, "random n=" + std::to_string(n))));
+        Matrix a = Scattered(n, n);
+        nmtest::FillMixed(a, rng);
+        EXPECT_FALSE(carried_above(check_factorisation(kernel(), a, "random n=" + std::to_string(n))));
     }
-    Matrix big(1000, 1000);
-    kt::fill(big, rng);
-    check_factorisation(big, "random n=1000");
+    Matrix big = Scattered(1000, 1000);
+    nmtest::FillMixed(big, rng);
+    check_factorisation(kernel(), big, "random n=1000");
 }
 
-TEST(LuColumnsKernel, ZerosInfinitiesAndNaNs)
+TEST_P(LuColumnsKernel, ZerosInfinitiesAndNaNs)
 {
     std::mt19937_64 rng(1002);
     for (int n : kSizes)
         for (double share : {0.02, 0.3}) {
-            Matrix a(n, n);
-            kt::fill(a, rng, share);
-            check_factorisation(a, "awkward " + std::to_string(share) + " n=" + std::to_string(n));
+            Matrix a = Scattered(n, n);
+            nmtest::FillMixed(a, rng, share);
+            check_factorisation(kernel(), a, "awkward " + std::to_string(share) + " n=" + std::to_string(n));
         }
     // One infinity or NaN in an otherwise ordinary matrix, early and late.
     for (double special : {INFINITY, -INFINITY, NAN})
         for (int at : {0, 40, 150}) {
-            Matrix a(200, 200);
-            kt::fill(a, rng);
+            Matrix a = Scattered(200, 200);
+            nmtest::FillMixed(a, rng);
             a.at(at, (at * 7 + 3) % 200) = special;
-            check_factorisation(a, "one special at row " + std::to_string(at));
+            check_factorisation(kernel(), a, "one special at row " + std::to_string(at));
         }
 }
 
-TEST(LuColumnsKernel, TiesExactZeroPivotsAndSingularMatrices)
+TEST_P(LuColumnsKernel, TiesExactZeroPivotsAndSingularMatrices)
 {
     std::mt19937_64 rng(1003);
     for (int n : {2, 3, 5, 17, 33, 64, 65, 130, 257}) {
-        Matrix a(n, n);
+        Matrix a = Scattered(n, n);
         fill_small_integers(a, rng);
-        check_factorisation(a, "small integers n=" + std::to_string(n));
+        check_factorisation(kernel(), a, "small integers n=" + std::to_string(n));
 
         // A repeated row and a row twice another: exactly singular, with
         // exact ties between the scaled magnitudes of those rows.
-        Matrix s(n, n);
-        kt::fill(s, rng);
+        Matrix s = Scattered(n, n);
+        nmtest::FillMixed(s, rng);
         for (int j = 0; j < n; j++) {
             s.at(n - 1, j) = s.at(0, j);
             if (n > 2)
                 s.at(n / 2, j) = 2.0 * s.at(1, j);
         }
-        check_factorisation(s, "repeated rows n=" + std::to_string(n));
+        check_factorisation(kernel(), s, "repeated rows n=" + std::to_string(n));
 
         // Negative zeros: every other entry of a random matrix.
-        Matrix z(n, n);
-        kt::fill(z, rng);
+        Matrix z = Scattered(n, n);
+        nmtest::FillMixed(z, rng);
         for (int i = 0; i < n; i++)
             for (int j = (i & 1); j < n; j += 2)
                 z.at(i, j) = -0.0;
-        check_factorisation(z, "negative zeros n=" + std::to_string(n));
+        check_factorisation(kernel(), z, "negative zeros n=" + std::to_string(n));
     }
 }
 
-TEST(LuColumnsKernel, CarriedPivotRowExchangedWithAFinishedRow)
+TEST_P(LuColumnsKernel, CarriedPivotRowExchangedWithAFinishedRow)
 {
     // Zero rows have an infinite scale, so once only they remain as
     // candidates every t is Inf*0 = NaN and the pivot row chosen in the
@@ -231,37 +223,37 @@ TEST(LuColumnsKernel, CarriedPivotRowExchangedWithAFinishedRow)
     for (const Case &c : cases) {
         // Dominant diagonals keep the other rows in place, so the column
         // before the zero rows' turn picks its own row.
-        Matrix a(c.n, c.n);
-        kt::fill(a, rng);
+        Matrix a = Scattered(c.n, c.n);
+        nmtest::FillMixed(a, rng);
         for (int i = 0; i < c.n; i++)
             a.at(i, i) += 8.0;
         for (int r : c.zero_rows)
             for (int j = 0; j < c.n; j++)
                 a.at(r, j) = (j % 3 == 0) ? -0.0 : 0.0;
-        std::vector<int> index = check_factorisation(a, "zero rows n=" + std::to_string(c.n));
+        std::vector<int> index = check_factorisation(kernel(), a, "zero rows n=" + std::to_string(c.n));
         EXPECT_TRUE(carried_above(index)) << "n=" << c.n;
     }
     // Rows holding only NaNs and zeros are scaled as zero rows; rows of NaN
     // keep every candidate of theirs NaN.
     for (int n : {40, 65, 200}) {
-        Matrix a(n, n);
-        kt::fill(a, rng);
+        Matrix a = Scattered(n, n);
+        nmtest::FillMixed(a, rng);
         for (int j = 0; j < n; j++) {
             a.at(n / 3, j) = j % 2 ? NAN : 0.0;
             a.at(n - 1, j) = NAN;
         }
-        std::vector<int> index = check_factorisation(a, "NaN rows n=" + std::to_string(n));
+        std::vector<int> index = check_factorisation(kernel(), a, "NaN rows n=" + std::to_string(n));
         EXPECT_TRUE(carried_above(index)) << "n=" << n;
     }
-    Matrix big(1000, 1000);
-    kt::fill(big, rng);
+    Matrix big = Scattered(1000, 1000);
+    nmtest::FillMixed(big, rng);
     for (int r : {123, 999})
         for (int j = 0; j < 1000; j++)
             big.at(r, j) = 0.0;
-    EXPECT_TRUE(carried_above(check_factorisation(big, "zero rows n=1000")));
+    EXPECT_TRUE(carried_above(check_factorisation(kernel(), big, "zero rows n=1000")));
 }
 
-TEST(LuColumnsKernel, CarriedPivotRowExchangedWithALaterRow)
+TEST_P(LuColumnsKernel, CarriedPivotRowExchangedWithALaterRow)
 {
     // Rows with an infinity have scale 0: their candidates are 0 (ties, the
     // last row wins) until the infinity's column, where they are 0*Inf =
@@ -270,46 +262,42 @@ TEST(LuColumnsKernel, CarriedPivotRowExchangedWithALaterRow)
     // that are both unfinished.
     for (int n : {40, 70, 300}) {
         std::mt19937_64 rng(1005 + n);
-        Matrix a(n, n);
-        kt::fill(a, rng);
+        Matrix a = Scattered(n, n);
+        nmtest::FillMixed(a, rng);
         for (int i = 30; i < n; i++)
             a.at(i, 31) = INFINITY;
-        std::vector<int> index = check_factorisation(a, "Inf column n=" + std::to_string(n));
+        std::vector<int> index = check_factorisation(kernel(), a, "Inf column n=" + std::to_string(n));
         EXPECT_EQ(index[30], n - 1);
         EXPECT_EQ(index[31], n - 1);
     }
 }
 
-TEST(LuInverseKernel, ColumnsOfTheIdentityOnEverySize)
+TEST_P(LuInverseKernel, ColumnsOfTheIdentityOnEverySize)
 {
     std::mt19937_64 rng(2001);
     std::vector<int> sizes(std::begin(kSizes), std::end(kSizes));
     sizes.push_back(1000);
     for (int n : sizes) {
-        Matrix a(n, n);
-        kt::fill(a, rng);
+        Matrix a = Scattered(n, n);
+        nmtest::FillMixed(a, rng);
         for (int i = 0; i < n; i++)
             a.at(i, i) += 4.0;
         Factors f;
         f.scale = scale_of(a);
         crout(a, f);
         const Matrix want = inverse_columns(a, f.index);
-        for (const Path &p : paths()) {
-            if (!p.available)
-                continue;
-            SCOPED_TRACE(std::string(p.name) + " n=" + std::to_string(n));
-            const Matrix keep = a.clone();
-            Matrix y(n, n);
-            std::vector<double> col(n);
-            p.inverse(a.p(), n, f.index.data(), y.p(), col.data());
-            EXPECT_EQ(kt::first_difference(y, want), "");
-            EXPECT_EQ(kt::first_difference(a, keep), "");  // factors only read
-            EXPECT_TRUE(y.guards_intact());
-        }
+        SCOPED_TRACE("n=" + std::to_string(n));
+        const Matrix keep = a;
+        Matrix y = Scattered(n, n);
+        std::vector<double> col(n);
+        kernel()(a.p(), n, f.index.data(), y.p(), col.data());
+        EXPECT_TRUE(nmtest::BitsEqualAnyNaN(y, want));
+        EXPECT_TRUE(nmtest::BitsEqualAnyNaN(a, keep));  // factors only read
+        EXPECT_TRUE(y.GuardsIntact());
     }
 }
 
-TEST(LuInverseKernel, AwkwardFactorsAndExchanges)
+TEST_P(LuInverseKernel, AwkwardFactorsAndExchanges)
 {
     // Arbitrary factors with zeros, negative zeros, infinities and NaNs, and
     // arbitrary exchanges (index[i] >= i): a product that a column skips
@@ -318,27 +306,23 @@ TEST(LuInverseKernel, AwkwardFactorsAndExchanges)
     std::mt19937_64 rng(2002);
     for (int n : {1, 2, 3, 5, 17, 31, 32, 33, 64, 65, 100}) {
         for (double share : {0.0, 0.05, 0.4}) {
-            Matrix a(n, n);
-            kt::fill(a, rng, share);
+            Matrix a = Scattered(n, n);
+            nmtest::FillMixed(a, rng, share);
             std::vector<int> index(n);
             for (int i = 0; i < n; i++)
                 index[i] = std::uniform_int_distribution<int>(i, n - 1)(rng);
             const Matrix want = inverse_columns(a, index);
-            for (const Path &p : paths()) {
-                if (!p.available)
-                    continue;
-                SCOPED_TRACE(std::string(p.name) + " n=" + std::to_string(n) + " share " + std::to_string(share));
-                Matrix y(n, n);
-                std::vector<double> col(n);
-                p.inverse(a.p(), n, index.data(), y.p(), col.data());
-                EXPECT_EQ(kt::first_difference(y, want), "");
-            }
+            SCOPED_TRACE("n=" + std::to_string(n) + " share " + std::to_string(share));
+            Matrix y = Scattered(n, n);
+            std::vector<double> col(n);
+            kernel()(a.p(), n, index.data(), y.p(), col.data());
+            EXPECT_TRUE(nmtest::BitsEqualAnyNaN(y, want));
         }
     }
     // The strict lower triangle all Inf: only a column's own products (from
     // its first nonzero on) may turn it into NaN.
     const int n = 40;
-    Matrix a(n, n);
+    Matrix a = Scattered(n, n);
     for (int i = 0; i < n; i++)
         for (int j = 0; j < n; j++)
             a.at(i, j) = i > j ? INFINITY : (i == j ? 2.0 : 0.5);
@@ -346,26 +330,22 @@ TEST(LuInverseKernel, AwkwardFactorsAndExchanges)
     for (int i = 0; i < n; i++)
         index[i] = i;
     const Matrix want = inverse_columns(a, index);
-    EXPECT_FALSE(std::isnan(want.ptr[n - 1][n - 1]));
-    for (const Path &p : paths()) {
-        if (!p.available)
-            continue;
-        Matrix y(n, n);
-        std::vector<double> col(n);
-        p.inverse(a.p(), n, index.data(), y.p(), col.data());
-        EXPECT_EQ(kt::first_difference(y, want), "") << p.name;
-    }
+    EXPECT_FALSE(std::isnan(want[n - 1][n - 1]));
+    Matrix y = Scattered(n, n);
+    std::vector<double> col(n);
+    kernel()(a.p(), n, index.data(), y.p(), col.data());
+    EXPECT_TRUE(nmtest::BitsEqualAnyNaN(y, want));
 }
 
-TEST(LuInverseKernel, ExchangesWithEarlierRows)
+TEST_P(LuInverseKernel, ExchangesWithEarlierRows)
 {
     // After a carried pivot row the index array names a row above: the
     // substitution then moves finished entries, and every path must still
     // give each column exactly its substitution.
     std::mt19937_64 rng(2003);
     for (int n : {3, 17, 40, 65}) {
-        Matrix a(n, n);
-        kt::fill(a, rng, 0.05);
+        Matrix a = Scattered(n, n);
+        nmtest::FillMixed(a, rng, 0.05);
         for (int i = 0; i < n; i++)
             a.at(i, i) = 1.0 + i % 3;
         std::vector<int> index(n);
@@ -373,14 +353,10 @@ TEST(LuInverseKernel, ExchangesWithEarlierRows)
             index[i] = std::uniform_int_distribution<int>(0, n - 1)(rng);
         index[n - 1] = 0;
         const Matrix want = inverse_columns(a, index);
-        for (const Path &p : paths()) {
-            if (!p.available)
-                continue;
-            Matrix y(n, n);
-            std::vector<double> col(n);
-            p.inverse(a.p(), n, index.data(), y.p(), col.data());
-            EXPECT_EQ(kt::first_difference(y, want), "") << p.name << " n=" << n;
-        }
+        Matrix y = Scattered(n, n);
+        std::vector<double> col(n);
+        kernel()(a.p(), n, index.data(), y.p(), col.data());
+        EXPECT_TRUE(nmtest::BitsEqualAnyNaN(y, want)) << "n=" << n;
     }
 }
 
@@ -388,8 +364,8 @@ TEST(LuSolveKernel, MatchesTheSubstitution)
 {
     std::mt19937_64 rng(2004);
     for (int n : {1, 2, 5, 33, 100}) {
-        Matrix a(n, n);
-        kt::fill(a, rng, 0.05);
+        Matrix a = Scattered(n, n);
+        nmtest::FillMixed(a, rng, 0.05);
         std::vector<int> index(n);
         for (int i = 0; i < n; i++)
             index[i] = std::uniform_int_distribution<int>(0, n - 1)(rng);
@@ -398,7 +374,7 @@ TEST(LuSolveKernel, MatchesTheSubstitution)
             b[i] = i < n / 3 ? 0.0 : std::ldexp(std::uniform_real_distribution<double>(-1, 1)(rng), 3);
         std::vector<double> want = b;
         substitute(a, index, want);
-        lu_solve_plain(a.p(), n, index.data(), b.data());
+        lu_solve(a.p(), n, index.data(), b.data());
         EXPECT_TRUE(same_vector(b, want)) << n;
     }
 }

@@ -3,6 +3,7 @@
 // fatal path in a child process, and the log-determinant against GSL's LU.
 #include "nuvmath.h"
 #include "capture.h"
+#include "cholesky_reference.h"
 #include "matrix.h"
 #include "values.h"
 
@@ -220,32 +221,6 @@ TEST(MatSymLnDet, AgreesWithLuDeterminant)
     }
 }
 
-namespace {
-
-// The stated loop, written plainly: returns false where it would stop.
-bool StatedCholesky(double **a, int n, double *p)
-{
-    for (int i = 0; i < n; i++)
-        for (int j = i; j < n; j++) {
-            double sum = a[i][j];
-            for (int k = i - 1; k >= 0; k--)
-                sum = sum - a[i][k] * a[j][k];
-            if (j == i) {
-                if (!(sum > 0.0))
-                    return false;
-                p[i] = sqrt(sum);
-            } else {
-                a[j][i] = sum / p[i];
-            }
-        }
-    for (int i = 0; i < n; i++)
-        for (int j = i + 1; j < n; j++)
-            a[i][j] = 0.0;
-    return true;
-}
-
-}  // namespace
-
 // Bit for bit against the stated loop on sizes around the factorisation's
 // tiles and at 1000, with zeros and negative zeros among the off-diagonal
 // elements (which must come out with their signs as the loop gives them).
@@ -266,7 +241,7 @@ TEST(Cholesky, MatchesTheStatedLoopOnAwkwardSizes)
             a[i][i] += n;
         Matrix want = a;
         std::vector<double> pw(n), pg(n);
-        ASSERT_TRUE(StatedCholesky(want, n, pw.data()));
+        ASSERT_EQ(nmtest::cholesky_reference(want, n, pw.data()), -1);
         cholesky(a, n, pg.data());
         EXPECT_EQ(memcmp(a[0], want[0], sizeof(double) * n * n), 0);
         EXPECT_EQ(memcmp(pg.data(), pw.data(), sizeof(double) * n), 0);
@@ -287,7 +262,7 @@ TEST(Cholesky, InfinityOrNaNInALargeMatrixEndsTheProcess)
             a[r][r + 7] = bad;
             Matrix check = a;
             std::vector<double> p(n);
-            ASSERT_FALSE(StatedCholesky(check, n, p.data())) << "the test's matrix must fail";
+            ASSERT_GE(nmtest::cholesky_reference(check, n, p.data()), 0) << "the test's matrix must fail";
             nmtest::ChildResult res = nmtest::RunChild([&] { cholesky(a, n, p.data()); });
             EXPECT_TRUE(res.exited);
             EXPECT_EQ(res.status, 1);

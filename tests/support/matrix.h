@@ -128,6 +128,10 @@ private:
     std::vector<double *> ptr_;
 };
 
+// A rows x cols matrix in the scattered layout: rows in reverse order, each
+// followed by guard elements.
+inline Matrix Scattered(int rows, int cols, double fill = 0.0) { return Matrix(rows, cols, fill, Layout::kScattered); }
+
 // The rows x cols matrix a, one row a line, to 17 significant digits.
 inline std::string Show(double *const *a, int rows, int cols)
 {

@@ -6,7 +6,9 @@
 
 namespace nuvmath::kernels {
 
-int cholesky_rows_plain(double *const *a, int n, double *p)
+namespace scalar {
+
+int cholesky_rows(double *const *a, int n, double *p)
 {
     for (int i = 0; i < n; i++)
         for (int j = i; j < n; j++) {
@@ -26,5 +28,7 @@ int cholesky_rows_plain(double *const *a, int n, double *p)
             a[i][j] = 0.0;
     return -1;
 }
+
+}  // namespace scalar
 
 }  // namespace nuvmath::kernels

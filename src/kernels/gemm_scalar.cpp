@@ -32,7 +32,9 @@ bool rows_apart(double *const *rows, int m, int n)
     return true;
 }
 
-void gemm_plain(double *const *C, int m, int n, int k, Operand a, Operand b, Region part, Start start)
+namespace scalar {
+
+void gemm(double *const *C, int m, int n, int k, Operand a, Operand b, Region part, Start start)
 {
     const bool lower = part == Region::lower;
     for (int i = 0; i < m; i++)
@@ -43,5 +45,7 @@ void gemm_plain(double *const *C, int m, int n, int k, Operand a, Operand b, Reg
             C[i][j] = sum;
         }
 }
+
+}  // namespace scalar
 
 }  // namespace nuvmath::kernels

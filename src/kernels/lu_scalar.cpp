@@ -71,7 +71,9 @@ void crout_column(double *const *a, int n, int j)
 
 }  // namespace
 
-void lu_columns_plain(double *const *a, int n, double *scale, int *index, double *parity)
+namespace scalar {
+
+void lu_columns(double *const *a, int n, double *scale, int *index, double *parity)
 {
     int imax = 0;
     for (int j = 0; j < n; j++) {
@@ -107,7 +109,9 @@ void lu_columns_plain(double *const *a, int n, double *scale, int *index, double
     }
 }
 
-void lu_solve_plain(double *const *a, int n, const int *index, double *b)
+}  // namespace scalar
+
+void lu_solve(double *const *a, int n, const int *index, double *b)
 {
     int first = -1;
     for (int i = 0; i < n; i++) {
@@ -132,16 +136,20 @@ void lu_solve_plain(double *const *a, int n, const int *index, double *b)
     }
 }
 
-void lu_inverse_plain(double *const *a, int n, const int *index, double *const *y, double *col)
+namespace scalar {
+
+void lu_inverse(double *const *a, int n, const int *index, double *const *y, double *col)
 {
     for (int j = 0; j < n; j++) {
         for (int i = 0; i < n; i++)
             col[i] = 0.0;
         col[j] = 1.0;
-        lu_solve_plain(a, n, index, col);
+        lu_solve(a, n, index, col);
         for (int i = 0; i < n; i++)
             y[i][j] = col[i];
     }
 }
+
+}  // namespace scalar
 
 }  // namespace nuvmath::kernels

@@ -1,0 +1,61 @@
+// The SSE2 code path, which every x86-64 processor runs: its vector
+// interface (two doubles) and every block size of its kernels, in one place.
+// Everything here lives in nuvmath::kernels::sse2, and the kernel templates
+// included after it (NUVMATH_KERNEL_TARGET) are instantiated in that
+// namespace too, so no function compiled for this path can be merged at link
+// time with one compiled for another.
+#ifndef NUVMATH_KERNELS_CONFIG_SSE2_H
+#define NUVMATH_KERNELS_CONFIG_SSE2_H
+
+#include <emmintrin.h>
+
+#define NUVMATH_KERNEL_TARGET sse2
+
+namespace nuvmath::kernels::sse2 {
+
+struct Vec {
+    using reg = __m128d;
+    static constexpr int W = 2;  // doubles per vector
+    static reg zero() { return _mm_setzero_pd(); }
+    static reg load(const double *p) { return _mm_load_pd(p); }
+    static reg loadu(const double *p) { return _mm_loadu_pd(p); }
+    static void store(double *p, reg x) { _mm_store_pd(p, x); }
+    static void storeu(double *p, reg x) { _mm_storeu_pd(p, x); }
+    static reg bcast(const double *p) { return _mm_load1_pd(p); }
+    static reg mul(reg x, reg y) { return _mm_mul_pd(x, y); }
+    static reg add(reg x, reg y) { return _mm_add_pd(x, y); }
+    static reg sub(reg x, reg y) { return _mm_sub_pd(x, y); }
+    static reg div(reg x, reg y) { return _mm_div_pd(x, y); }
+    static reg and_(reg x, reg y) { return _mm_and_pd(x, y); }
+};
+
+// The product kernel (kernels/gemm_blocked.h), for the products and the LU
+// update alike: a 4 x 4 register tile (eight accumulators of the sixteen XMM
+// registers), blocks of 256 in l, 64 rows of A, 2048 columns of B.
+struct Product : Vec {
+    static constexpr int tile_rows = 4, tile_cols = 4;
+    static constexpr int depth_block = 256, row_block = 64, col_block = 2048;
+};
+
+// The LU factorisation (kernels/lu_blocked.h): narrowest panels factored
+// column by column, and the largest triangle solved without halving it.
+struct Lu : Product {
+    static constexpr int panel_cols = 32, triangle_rows = 32;
+};
+
+// The inverse's many-column solves (kernels/lu_inverse_blocked.h): 8 vectors
+// of right-hand sides (16 columns) per block, forward tiles of 3 rows by 4
+// vectors.
+struct Inverse : Vec {
+    static constexpr int block_vectors = 8, forward_vectors = 4, forward_rows = 3;
+};
+
+// The Cholesky factorisation (kernels/cholesky_blocked.h): tiles of 8 rows,
+// four accumulators of two lanes.
+struct Cholesky : Vec {
+    static constexpr int tile_rows = 8;
+};
+
+}  // namespace nuvmath::kernels::sse2
+
+#endif
