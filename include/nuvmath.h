@@ -34,8 +34,9 @@
  * integrate_qsimp): the host serialises the calls that touch either. The
  * quicksorts call srand(time(NULL)) and rand() (the partial quicksorts for
  * their pivots, the full sorts once at the end), so they reset the host's
- * own rand() sequence. Everything else is re-entrant on
- * arguments that do not overlap.
+ * own rand() sequence. Everything else is re-entrant on arguments that do
+ * not overlap. Threaded hosts and services find generator objects and
+ * re-entrant integration forms in nuvmath_ext.h.
  *
  * Link a host with -lnuvmath -lgsl -lgslcblas -lm, or take the flags from
  * pkg-config nuvmath or CMake's find_package(nuvmath) (nuvmath::nuvmath).

@@ -2,7 +2,7 @@
 // at each stage, extrapolated through the row R of the Romberg table. Each
 // stage evaluates only its new midpoints; the extrapolation removes the error
 // terms in h^2, h^4, ... of a smooth integrand one column at a time.
-#include "nuvmath.h"
+#include "nuvmath_ext.h"
 #include "integrate/romberg.h"
 
 #include <math.h>
@@ -52,15 +52,20 @@ double romberg(Eval eval, double a, double h, double eps, int stages, bool *conv
     return t;
 }
 
+// maxsteps clamped to 0 .. 27, the length of the Romberg row.
+int clamp_stages(int maxsteps)
+{
+    return maxsteps < 0 ? 0 : maxsteps > nuvmath::kRombergRow ? nuvmath::kRombergRow : maxsteps;
+}
+
 }  // namespace
 
 extern "C" {
 
 double romberg_int(double a, double h, double eps, int maxsteps, double (*f)(double), int *status)
 {
-    int stages = maxsteps < 0 ? 0 : maxsteps > nuvmath::kRombergRow ? nuvmath::kRombergRow : maxsteps;
     bool converged;
-    double t = romberg([f](double x) { return f(x); }, a, h, eps, stages, &converged);
+    double t = romberg([f](double x) { return f(x); }, a, h, eps, clamp_stages(maxsteps), &converged);
     *status = converged ? 0 : -1;
     return t;
 }
@@ -69,6 +74,16 @@ double integrate_romberg(double (*f)(double, double, double), double p1, double 
 {
     bool converged;
     return romberg([f, p1, p2](double x) { return f(x, p1, p2); }, a, b - a, 1.0e-8, 5, &converged);
+}
+
+double nuvmath_romberg_data(nuvmath_integrand *f, void *data, double a, double h, double eps, int maxsteps,
+                            int *status)
+{
+    bool converged;
+    double t = romberg([f, data](double x) { return f(x, data); }, a, h, eps, clamp_stages(maxsteps), &converged);
+    if (status)
+        *status = converged ? 0 : -1;
+    return t;
 }
 
 }  // extern "C"

@@ -1,74 +1,84 @@
-// The process-wide MT19937 generator: its state and the inline draw that every
-// uniform routine and every deviate of the library goes through.
+// The MT19937 generator object and the inline draw that every uniform routine
+// and every deviate of the library goes through, for a host's object and for
+// the one process-wide object behind the classic routines alike.
 //
-// The state is four plain variables with no lock: calls that draw must be
-// serialised by the host. A draw is a countdown, one load and the tempering;
-// the 624 state words are renewed all at once, out of line, every 624 draws.
+// An object is plain data (nuvmath_mt19937 in nuvmath_ext.h) with no lock:
+// calls on one object must be serialised by its owner. A draw is a countdown,
+// one load and the tempering; the 624 state words are renewed all at once,
+// out of line, every 624 draws.
 #ifndef NUVMATH_RANDOM_MT19937_H
 #define NUVMATH_RANDOM_MT19937_H
+
+#include "nuvmath_ext.h"
+
+#include <stddef.h>
+#include <stdint.h>
 
 #pragma GCC visibility push(hidden)
 
 namespace nuvmath {
 
-static_assert(sizeof(unsigned long) == 8, "state words are 64-bit unsigned long");
+using Generator = nuvmath_mt19937;
 
-inline constexpr int kMtWords = 624;           // N
-inline constexpr int kMtMiddle = 397;          // M
-inline constexpr unsigned long kMtLow32 = 0xffffffffUL;
+inline constexpr uint32_t kMtWords = 624;      // N
+inline constexpr uint32_t kMtMiddle = 397;     // M
 
-// State words (each below 2^32), the countdown to the next refill, whether a
-// seeding routine has run, and the next word to be tempered. At load: all
-// words 0, countdown 1, unseeded, no read position; the first draw therefore
-// seeds with the default seed and refills before it reads anything.
-extern unsigned long mt_state[kMtWords];
-extern int mt_left;
-extern int mt_seeded;
-extern unsigned long *mt_next;
+// The object behind the classic routines. Zero-filled at load, so unseeded:
+// its first draw seeds it with the default seed and refills before it reads
+// anything.
+extern Generator mt_process;
+
+// Seeding from one number and from an array of words; either leaves the block
+// used up (left = 0), so that the next draw starts with a fresh refill.
+void mt_seed(Generator *g, unsigned long s);
+void mt_seed_array(Generator *g, const unsigned long *words, unsigned long count);
 
 // Renews all 624 words in place (seeding with 5489 first if nothing was
-// seeded) and points mt_next at word 0.
-void mt_refill();
+// seeded) and sets the countdown to a full block.
+void mt_refill(Generator *g);
 
 // Refills, then draws word 0 of the new block: the draw's slow path, kept out
 // of line so that the ordinary draw needs no call and no stack frame.
-__attribute__((noinline)) unsigned long mt_refill_and_draw();
+__attribute__((noinline)) uint32_t mt_refill_and_draw(Generator *g);
 
-// The tempering transform; maps a 32-bit word to a 32-bit word.
-inline unsigned long mt_temper(unsigned long y)
+// The tempering transform of one 32-bit word.
+inline uint32_t mt_temper(uint32_t y)
 {
     y ^= y >> 11;
-    y ^= (y << 7) & 0x9d2c5680UL;
-    y ^= (y << 15) & 0xefc60000UL;
+    y ^= (y << 7) & 0x9d2c5680u;
+    y ^= (y << 15) & 0xefc60000u;
     y ^= y >> 18;
     return y;
 }
 
-// One tempered 32-bit word from the common stream.
-inline unsigned long mt_draw()
+// True when the countdown says the block is used up: 0, or a value no draw
+// can leave behind (an object the host never zero-filled), which is renewed
+// rather than read out of bounds.
+inline bool mt_block_used_up(uint32_t left)
 {
-    if (__builtin_expect(--mt_left == 0, 0))
-        return mt_refill_and_draw();
-    return mt_temper(*mt_next++);
+    return left - 1u >= kMtWords;
 }
 
-// A tempered word as a double, exactly. The word fits 32 bits, and saying so
-// spares the conversion the branch that a full 64-bit unsigned value needs.
-inline double mt_word_to_double(unsigned long y)
+// One tempered 32-bit word from g's stream.
+inline uint32_t mt_draw(Generator *g)
 {
-    return static_cast<double>(static_cast<unsigned int>(y));
+    uint32_t left = g->left;
+    if (__builtin_expect(mt_block_used_up(left), 0))
+        return mt_refill_and_draw(g);
+    g->left = left - 1;
+    return mt_temper(g->state[kMtWords - left]);
 }
 
 // One uniform on [0, 1) with resolution 2^-32: the word times 2^-32, exactly.
-inline double mt_draw_real2()
+inline double mt_draw_real2(Generator *g)
 {
-    return mt_word_to_double(mt_draw()) * 0x1p-32;
+    return static_cast<double>(mt_draw(g)) * 0x1p-32;
 }
 
-// genrand_real2 as a uniform source for the deviates and shuffles: the same
-// draw, inlined here rather than called through the export table.
+// g's real2 draws as a uniform source for the deviates and shuffles.
 struct Real2Stream {
-    double operator()() const { return mt_draw_real2(); }
+    Generator *g;
+    double operator()() const { return mt_draw_real2(g); }
 };
 
 }  // namespace nuvmath

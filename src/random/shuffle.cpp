@@ -1,20 +1,25 @@
-// Random permutations drawn from the common stream through genrand_real2.
-#include "nuvmath.h"
+// Random permutations drawn through real2 uniforms, from a host's generator
+// object or, in their classic form, from the process-wide one.
 #include "random/mt19937.h"
 #include "random/shuffle.h"
 
-extern "C" {
+namespace {
 
-void shuffle(int *a, int n)
+void permutation(nuvmath::Generator *g, int *a, int n)
 {
     for (int i = 0; i < n; i++)
         a[i] = i;
-    nuvmath::shuffle_in_place(a, n, nuvmath::Real2Stream{});
+    nuvmath::shuffle_in_place(a, n, nuvmath::Real2Stream{g});
 }
 
-void shufflef(double *a, int n)
-{
-    nuvmath::shuffle_in_place(a, n, nuvmath::Real2Stream{});
-}
+}  // namespace
+
+extern "C" {
+
+void shuffle(int *a, int n) { permutation(&nuvmath::mt_process, a, n); }
+void shufflef(double *a, int n) { nuvmath::shuffle_in_place(a, n, nuvmath::Real2Stream{&nuvmath::mt_process}); }
+
+void nuvmath_mt_shuffle(nuvmath_mt19937 *g, int *a, int n) { permutation(g, a, n); }
+void nuvmath_mt_shufflef(nuvmath_mt19937 *g, double *a, int n) { nuvmath::shuffle_in_place(a, n, nuvmath::Real2Stream{g}); }
 
 }  // extern "C"

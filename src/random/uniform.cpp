@@ -1,47 +1,58 @@
-// The uniform draws: each tempers one word of the common stream (two for
-// genrand_res53) and scales it. Every scale is a power of two or the double
+// The uniform draws, for a host's generator object and, in their classic
+// form, for the process-wide one: each tempers one word of the stream (two for
+// the 53-bit form) and scales it. Every scale is a power of two or the double
 // nearest 1/(2^32 - 1), and every intermediate is exact, so the results are
 // the words themselves on a fixed grid.
-#include "nuvmath.h"
 #include "random/mt19937.h"
 
+namespace {
+
+using nuvmath::Generator;
 using nuvmath::mt_draw;
 
-extern "C" {
-
-unsigned long genrand_int32(void)
+inline long int31(Generator *g)
 {
-    return mt_draw();
+    return static_cast<long>(mt_draw(g) >> 1);
 }
 
-long genrand_int31(void)
-{
-    return static_cast<long>(mt_draw() >> 1);
-}
-
-double genrand_real1(void)
+inline double real1(Generator *g)
 {
     // 4294967295 * (1.0 / 4294967295.0) rounds to exactly 1.0.
-    return nuvmath::mt_word_to_double(mt_draw()) * (1.0 / 4294967295.0);
+    return static_cast<double>(mt_draw(g)) * (1.0 / 4294967295.0);
 }
 
-double genrand_real2(void)
+inline double real3(Generator *g)
 {
-    return nuvmath::mt_draw_real2();
+    return (static_cast<double>(mt_draw(g)) + 0.5) * 0x1p-32;
 }
 
-double genrand_real3(void)
-{
-    return (nuvmath::mt_word_to_double(mt_draw()) + 0.5) * 0x1p-32;
-}
-
-double genrand_res53(void)
+inline double res53(Generator *g)
 {
     // 27 high bits of the first word above 26 high bits of the second: a
     // 53-bit integer, formed exactly, times 2^-53.
-    unsigned long a = mt_draw() >> 5;
-    unsigned long b = mt_draw() >> 6;
-    return (nuvmath::mt_word_to_double(a) * 67108864.0 + nuvmath::mt_word_to_double(b)) * 0x1p-53;
+    uint32_t a = mt_draw(g) >> 5;
+    uint32_t b = mt_draw(g) >> 6;
+    return (static_cast<double>(a) * 67108864.0 + static_cast<double>(b)) * 0x1p-53;
 }
+
+Generator *const process = &nuvmath::mt_process;
+
+}  // namespace
+
+extern "C" {
+
+unsigned long genrand_int32(void) { return mt_draw(process); }
+long genrand_int31(void) { return int31(process); }
+double genrand_real1(void) { return real1(process); }
+double genrand_real2(void) { return nuvmath::mt_draw_real2(process); }
+double genrand_real3(void) { return real3(process); }
+double genrand_res53(void) { return res53(process); }
+
+unsigned long nuvmath_mt_int32(nuvmath_mt19937 *g) { return mt_draw(g); }
+long nuvmath_mt_int31(nuvmath_mt19937 *g) { return int31(g); }
+double nuvmath_mt_real1(nuvmath_mt19937 *g) { return real1(g); }
+double nuvmath_mt_real2(nuvmath_mt19937 *g) { return nuvmath::mt_draw_real2(g); }
+double nuvmath_mt_real3(nuvmath_mt19937 *g) { return real3(g); }
+double nuvmath_mt_res53(nuvmath_mt19937 *g) { return res53(g); }
 
 }  // extern "C"

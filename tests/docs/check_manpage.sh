@@ -5,7 +5,7 @@ set -euo pipefail
 src=$1
 fresh=$(mktemp)
 trap 'rm -f "$fresh"' EXIT
-bash "$src/scripts/gen-manpage" "$src/include/nuvmath.h" > "$fresh"
+bash "$src/scripts/gen-manpage" "$src/include/nuvmath.h" "$src/include/nuvmath_ext.h" > "$fresh"
 if ! diff -q "$fresh" "$src/docs/nuvmath.3" >/dev/null; then
   echo "docs/nuvmath.3 is out of date: run scripts/gen-manpage > docs/nuvmath.3"
   diff "$fresh" "$src/docs/nuvmath.3" | head -n 20

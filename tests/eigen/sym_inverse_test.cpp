@@ -430,7 +430,7 @@ TEST(SymmetricInverses, WideOutputIsClearedAsOneBlock)
     nmtest::FillSymmetric(a, n, g);
     for (int which = 0; which < 2; which++) {
         SCOPED_TRACE(which == 0 ? "PseudoinvSymGSL" : "InvSymEigenOp");
-        double **got = MatAlloc(n, wide), **want = MatAlloc(n, wide);
+        Matrix got(n, wide), want(n, wide);
         std::uniform_real_distribution<double> u(-1.0, 1.0);
         for (int e = 0; e < n * wide; e++)
             got[0][e] = want[0][e] = u(g);
@@ -457,7 +457,5 @@ TEST(SymmetricInverses, WideOutputIsClearedAsOneBlock)
         }
         for (int e = 0; e < n * wide; e++)
             ASSERT_EQ(Bits(got[0][e]), Bits(want[0][e])) << "double " << e;
-        MatDestroy(&got);
-        MatDestroy(&want);
     }
 }

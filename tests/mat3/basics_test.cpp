@@ -52,16 +52,16 @@ TEST(Mat3Basics, ToleranceTestsAreStrict)
     };
     // Frobenius distance of a and b: sqrt(0.25/3) = 0.2887.
     const Case cases[] = {
-        {"self, tol 0", a, a, 0.0, 0, 0},
-        {"self, tiny tol", a, a, 1e-300, 1, 1},
-        {"self, negative tol", a, a, -1.0, 0, 0},
-        {"0.5 apart, tol 0.5", a, b, 0.5, 0, 1},
-        {"0.5 apart, tol 0.6", a, b, 0.6, 1, 1},
-        {"0.5 apart, tol 0.2887", a, b, 0.2886, 0, 0},
-        {"zero vs identity, tol 1", zero, id, 1.0, 0, 0},
-        {"zero vs identity, tol 1.0000001", zero, id, 1.0000001, 1, 1},
-        {"NaN in A", nan_a, a, 1e300, 0, 0},
-        {"NaN in B", a, nan_b, kInf, 0, 0},
+        {.name = "self, tol 0", .x = a, .y = a, .tol = 0.0, .eq = 0, .frob_eq = 0},
+        {.name = "self, tiny tol", .x = a, .y = a, .tol = 1e-300, .eq = 1, .frob_eq = 1},
+        {.name = "self, negative tol", .x = a, .y = a, .tol = -1.0, .eq = 0, .frob_eq = 0},
+        {.name = "0.5 apart, tol 0.5", .x = a, .y = b, .tol = 0.5, .eq = 0, .frob_eq = 1},
+        {.name = "0.5 apart, tol 0.6", .x = a, .y = b, .tol = 0.6, .eq = 1, .frob_eq = 1},
+        {.name = "0.5 apart, tol 0.2887", .x = a, .y = b, .tol = 0.2886, .eq = 0, .frob_eq = 0},
+        {.name = "zero vs identity, tol 1", .x = zero, .y = id, .tol = 1.0, .eq = 0, .frob_eq = 0},
+        {.name = "zero vs identity, tol 1.0000001", .x = zero, .y = id, .tol = 1.0000001, .eq = 1, .frob_eq = 1},
+        {.name = "NaN in A", .x = nan_a, .y = a, .tol = 1e300, .eq = 0, .frob_eq = 0},
+        {.name = "NaN in B", .x = a, .y = nan_b, .tol = kInf, .eq = 0, .frob_eq = 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

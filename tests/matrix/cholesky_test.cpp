@@ -15,7 +15,6 @@
 #include <math.h>
 #include <string.h>
 
-#include <limits>
 #include <random>
 #include <vector>
 
@@ -91,7 +90,7 @@ TEST(Cholesky, FactorsAgainstGslAndInOrder)
         Matrix orig = a;
         for (int i = 0; i < n; i++)
             for (int j = 0; j < i; j++)
-                a[i][j] = std::numeric_limits<double>::quiet_NaN();  // never read
+                a[i][j] = nmtest::kNaN;  // never read
         std::vector<double> p(n);
         cholesky(a, n, p.data());
 
@@ -151,7 +150,7 @@ TEST(Cholesky, FailsOnNonPositivePivot)
         int n;
         std::vector<double> a;
     };
-    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double nan = nmtest::kNaN;
     const Case cases[] = {
         {"indefinite at row 1", 2, {1, 2, 2, 1}},
         {"zero pivot at row 0", 2, {0, 0, 0, 1}},
@@ -187,11 +186,11 @@ TEST(MatSymLnDet, WorkedExamples)
 
     Matrix singular(3, 3, {1, 2, 3, 2, 4, 6, 3, 6, 10});  // rows 0 and 1 dependent
     Matrix exact(3, 3, {1, 0, 0, 0, 0, 0, 0, 0, 2});
-    EXPECT_EQ(MatSymLnDet(exact, 3), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(MatSymLnDet(exact, 3), -nmtest::kInf);
     EXPECT_LT(MatSymLnDet(singular, 3), -25.0);  // an eigenvalue at rounding level
 
     // A NaN eigenvalue (here from a NaN on the diagonal) makes the sum NaN.
-    Matrix with_nan(2, 2, {std::numeric_limits<double>::quiet_NaN(), 0, 0, 1});
+    Matrix with_nan(2, 2, {nmtest::kNaN, 0, 0, 1});
     EXPECT_TRUE(isnan(MatSymLnDet(with_nan, 2)));
 }
 
@@ -255,7 +254,7 @@ TEST(Cholesky, InfinityOrNaNInALargeMatrixEndsTheProcess)
     std::mt19937 g(54);
     const int n = 257;
     Matrix base = RandomSpd(n, g);
-    for (double bad : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+    for (double bad : {nmtest::kInf, nmtest::kNaN})
         for (int r : {0, 15, 16, 130}) {
             SCOPED_TRACE(::testing::Message() << bad << " in row " << r);
             Matrix a = base;

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Checks the shared object a host loads: its NEEDED entries, SONAME and run
 # path, that every undefined symbol is supplied by libc, libm or GSL, and that
-# the exported functions are exactly those of the export list and the header.
+# the exported functions are exactly those of the export list (the linker's
+# version script) and of the headers, each at its version node.
+# Usage: check_shared_object.sh libnuvmath.so nuvmath.exports NODE=header...
+#   e.g. NUVMATH_1=include/nuvmath.h NUVMATH_EXT_1=include/nuvmath_ext.h
 set -u
-so=$1 header=$2 list=$3
+so=$1 list=$2
+shift 2
 fail=0
 err() { echo "FAIL: $*"; fail=1; }
 
@@ -27,19 +31,37 @@ undef=$(nm -D --undefined-only "$so" | awk '$1 == "U" {print $2}' | sed 's/@.*//
 missing=$(comm -23 <(echo "$undef") <(echo "$defined"))
 [ -z "$missing" ] || err "undefined symbols no host library supplies: $(echo $missing)"
 
-# Exports: the defined dynamic functions of the shared object.
-exported=$(nm -D --defined-only "$so" | awk '$2 ~ /^[TtWiV]$/ {print $3}' | sed 's/@.*//' | sort -u)
-listed=$(grep -v -E '^\s*(#|\[|$)' "$list" | sed 's/\s//g' | sort)
-dups=$(echo "$listed" | uniq -d)
+# Exports: the defined dynamic functions of the shared object, as name@node.
+exported=$(nm -D --defined-only --with-symbol-versions "$so" | awk '$2 ~ /^[TtWiV]$/ {print $3}' | sed 's/@@*/@/' | sort -u)
+unversioned=$(echo "$exported" | grep -v '@' || true)
+[ -z "$unversioned" ] || err "exported without a version node: $(echo $unversioned)"
+
+# The version script's names as name@node: a node opens with "NAME {", its
+# names are the "name;" lines of its global part, and "local:" ends them.
+listed_all=$(sed 's|/\*.*\*/||g' "$list" | awk '
+  /^[A-Za-z_][A-Za-z0-9_]*[ \t]*\{/ { node = $1; sub(/\{.*/, "", node); global = 0; next }
+  /^[ \t]*global:/ { global = 1; next }
+  /^[ \t]*local:/ { global = 0; next }
+  /^[ \t]*\}/ { node = ""; next }
+  node != "" && global && /^[ \t]*[A-Za-z_][A-Za-z0-9_]*;[ \t]*$/ { n = $1; sub(/;/, "", n); print n "@" node }')
+dups=$(echo "$listed_all" | sed 's/@.*//' | sort | uniq -d)
 [ -z "$dups" ] || err "names listed twice: $(echo $dups)"
-listed=$(echo "$listed" | sort -u)
-declared=$(grep -E "^\s*NUVMATH_API\b" "$header" | sed -E "s/^\s*NUVMATH_API\s+//" | sed -E "s/^([^(]*[^A-Za-z0-9_(])([A-Za-z_][A-Za-z0-9_]*)\s*\(.*/\2/" | sort -u)
+listed=$(echo "$listed_all" | sort -u)
 d1=$(comm -3 <(echo "$exported") <(echo "$listed"))
 [ -z "$d1" ] || err "shared object exports and export list differ (left: exported only, right: listed only):
 $d1"
+
+# Each header declares exactly the names of its node.
+declared=$(for pair in "$@"; do
+  node=${pair%%=*} header=${pair#*=}
+  grep -E "^\s*NUVMATH_API\b" "$header" | sed -E "s/^\s*NUVMATH_API\s+//" |
+    sed -E "s/^([^(]*[^A-Za-z0-9_(])([A-Za-z_][A-Za-z0-9_]*)\s*\(.*/\2/" | sed "s/\$/@$node/"
+done | sort -u)
 d2=$(comm -3 <(echo "$declared") <(echo "$listed"))
 [ -z "$d2" ] || err "header declarations and export list differ (left: declared only, right: listed only):
 $d2"
+ext_names=$(echo "$listed" | grep -v '@NUVMATH_1$' | grep -v '^nuvmath_' || true)
+[ -z "$ext_names" ] || err "extension names without the nuvmath_ prefix: $(echo $ext_names)"
 
 n=$(echo "$listed" | grep -c .)
 if [ $fail -eq 0 ]; then echo "shared object OK: $n exported functions, NEEDED libc.so.6 only"; fi

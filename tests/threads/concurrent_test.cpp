@@ -1,9 +1,10 @@
 // The re-entrant families called from several threads at once, each thread on
 // its own data: every result must equal, bit for bit, the one the same call
 // gives on one thread, and a ThreadSanitizer build must report nothing.
-// Left out: the generator and the deviates drawn from it, trapzd and
-// integrate_qsimp (they share the running trapezoid estimate), the quicksorts
-// (they reseed the C library's rand) and the printing routines.
+// Left out: the process-wide generator and the deviates drawn from it, trapzd
+// and integrate_qsimp (they share the running trapezoid estimate), the
+// quicksorts (they reseed the C library's rand) and the printing routines.
+// Generator objects and the re-entrant integration forms: generators_test.cpp.
 #include "nuvmath.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,124 @@
+/*
+ * nuvmath_ext.h -- The extension interface of libnuvmath.so, for hosts that
+ * embed the library: threaded programs, services and interpreters.
+ *
+ * Everything here sits beside the classic interface of nuvmath.h (which this
+ * header includes) and changes nothing in it: a host that never calls these
+ * functions sees exactly the classic behaviour. Every name begins with
+ * nuvmath_. The header compiles as C11 and as C++.
+ *
+ * Generators: nuvmath_mt19937 is one complete MT19937 generator that the host
+ * owns and places where it likes (on the stack, in an array per thread,
+ * inside its own structs); the library never allocates one. A zero-filled
+ * object is unseeded and starts, like the classic stream, as after seeding
+ * with 5489. Each nuvmath_mt_ routine is the classic routine of the same
+ * name applied to the given object: same words consumed, same bits returned.
+ * The classic routines are these applied to the one process-wide object.
+ * Calls on one object must not overlap; calls on different objects may run
+ * on any threads at once.
+ *
+ * Integration: forms of trapzd and integrate_qsimp in which the caller holds
+ * the running estimate, and forms of all three rules for an integrand that
+ * takes a user-data pointer, double f(double x, void *data). They keep no
+ * state of their own and may be nested or run concurrently.
+ *
+ * Every exported name is listed in nuvmath.exports, the classic names under
+ * the version node NUVMATH_1 and these under NUVMATH_EXT_1.
+ */
+#ifndef NUVMATH_EXT_H
+#define NUVMATH_EXT_H
+
+#include "nuvmath.h"
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ==== Generator objects: MT19937 owned by the host ===================== */
+
+/* One MT19937 generator: 2504 bytes, no pointers inside, so a copy (assignment
+ * or memcpy) is an independent generator at the same point of the same stream.
+ * Zero-fill it (= {0}, memset) or seed it before the first draw. The fields are
+ * the library's to change: state holds the 624 words (each stays below 2^32);
+ * left counts the words of the current block not yet drawn, the next one being
+ * state[624 - left], and 0 (or any value above 624) renews the block at the
+ * next draw; seeded is 0 until a seeding call, and an unseeded object seeds
+ * itself with 5489 at its first draw. */
+typedef struct nuvmath_mt19937 {
+    uint32_t state[624];
+    uint32_t left;
+    uint32_t seeded;
+} nuvmath_mt19937;
+
+/* Seeds g from s, of which only the low 32 bits are used (init_genrand). The
+ * next draw starts the new sequence. */
+NUVMATH_API void nuvmath_mt_seed(nuvmath_mt19937 *g, unsigned long s);
+/* Seeds g from words[0..count-1], low 32 bits of each (init_by_array). count = 0
+ * reads no word (words may be NULL) and seeds as nuvmath_mt_seed(g, 19650218). */
+NUVMATH_API void nuvmath_mt_seed_array(nuvmath_mt19937 *g, const unsigned long *words, unsigned long count);
+/* One tempered 32-bit word of g's stream, 0 .. 4294967295 (genrand_int32). */
+NUVMATH_API unsigned long nuvmath_mt_int32(nuvmath_mt19937 *g);
+/* The word shifted right by one, 0 .. 2147483647 (genrand_int31). */
+NUVMATH_API long nuvmath_mt_int31(nuvmath_mt19937 *g);
+/* Word * (1/4294967295): on [0, 1] (genrand_real1). */
+NUVMATH_API double nuvmath_mt_real1(nuvmath_mt19937 *g);
+/* Word * 2^-32: on [0, 1) (genrand_real2). */
+NUVMATH_API double nuvmath_mt_real2(nuvmath_mt19937 *g);
+/* (word + 0.5) * 2^-32: on (0, 1) (genrand_real3). */
+NUVMATH_API double nuvmath_mt_real3(nuvmath_mt19937 *g);
+/* Two words (27 + 26 high bits) * 2^-53: on [0, 1) with 53-bit resolution
+ * (genrand_res53). */
+NUVMATH_API double nuvmath_mt_res53(nuvmath_mt19937 *g);
+/* Exponential deviate with mean 1 from g's real2 uniforms (expondev). */
+NUVMATH_API double nuvmath_mt_expondev(nuvmath_mt19937 *g);
+/* Standard normal deviate by the polar method (gaussdev). */
+NUVMATH_API double nuvmath_mt_gaussdev(nuvmath_mt19937 *g);
+/* Standard normal deviate by inversion, one uniform per call (Normal). */
+NUVMATH_API double nuvmath_mt_normal(nuvmath_mt19937 *g);
+/* Fills a[0..n-1] with a random permutation of 0..n-1, n - 1 draws; n <= 0
+ * does nothing (shuffle). */
+NUVMATH_API void nuvmath_mt_shuffle(nuvmath_mt19937 *g, int *a, int n);
+/* Permutes the n entries of a in place, bit for bit; n <= 1 draws nothing
+ * (shufflef). */
+NUVMATH_API void nuvmath_mt_shufflef(nuvmath_mt19937 *g, double *a, int n);
+/* Bulk draws: out[0..n-1] receive the next n words of g's stream, or those words
+ * times 2^-32 (doubles on [0, 1)), exactly as n calls of nuvmath_mt_int32 or
+ * nuvmath_mt_real2 would give them, wherever in its block g stands; g is left
+ * where those calls would leave it. n = 0 writes and draws nothing. */
+NUVMATH_API void nuvmath_mt_fill_int32(nuvmath_mt19937 *g, uint32_t *out, size_t n);
+NUVMATH_API void nuvmath_mt_fill_real2(nuvmath_mt19937 *g, double *out, size_t n);
+
+/* ==== Re-entrant integration: caller-held state, user-data integrands == */
+
+/* An integrand with a user-data pointer: the routines below call f(x, data)
+ * with the data pointer they were given, unchanged, and never read it. */
+typedef double nuvmath_integrand(double x, void *data);
+
+/* trapzd with the running estimate in *estimate instead of the library's: stage
+ * n of the refined trapezoid rule for f(x, p1, p2) on [a, b], refining and
+ * replacing *estimate (stage 1 sets it afresh). Called with n = 1, 2, 3, ... and
+ * one estimate it returns trapzd's results bit for bit; n <= 0 acts as n = 2,
+ * n > 32 returns NaN and sets *estimate to NaN. */
+NUVMATH_API double nuvmath_trapzd_r(double (*f)(double, double, double), double p1, double p2, double a, double b, int n, double *estimate);
+/* integrate_qsimp without process-wide state: the same result bit for bit, the
+ * estimate held in the call. Prints nothing: *status (if status is not NULL) is
+ * 0 when the relative tolerance 1e-7 was met, -1 when the 20th stage passed
+ * without it (its estimate is returned). */
+NUVMATH_API double nuvmath_qsimp_r(double (*f)(double, double, double), double p1, double p2, double a, double b, int *status);
+/* nuvmath_trapzd_r and nuvmath_qsimp_r for an integrand f(x, data). */
+NUVMATH_API double nuvmath_trapzd_data(nuvmath_integrand *f, void *data, double a, double b, int n, double *estimate);
+NUVMATH_API double nuvmath_qsimp_data(nuvmath_integrand *f, void *data, double a, double b, int *status);
+/* romberg_int for an integrand f(x, data): the Romberg integral over [a, a + h]
+ * (h > 0, a width), at most maxsteps (clamped to 0..27) stages, absolute
+ * tolerance eps; *status (if status is not NULL) 0 converged, -1 not. With
+ * eps = 1e-8, maxsteps = 5 and h = b - a it is integrate_romberg. */
+NUVMATH_API double nuvmath_romberg_data(nuvmath_integrand *f, void *data, double a, double h, double eps, int maxsteps, int *status);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* NUVMATH_EXT_H */
