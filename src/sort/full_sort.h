@@ -79,12 +79,13 @@ inline Run find_run(const double *a, int n)
 {
     constexpr int kBlock = 256;
     bool down = false, up = false;
-    for (int i = 1; i < n && !(down && up); i += kBlock) {
+    for (int i = 1; i < n && !(down && up);) {
         const int end = n - i < kBlock ? n : i + kBlock;
         for (int k = i; k < end; k++) {
             down |= a[k] < a[k - 1];
             up |= a[k - 1] < a[k];
         }
+        i = end;
     }
     if (!down)
         return Run::Ascending;

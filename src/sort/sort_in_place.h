@@ -83,9 +83,11 @@ void heapsort_range(double *a, C c, int lo, int hi)
     const int n = hi - lo;
     auto sift = [&](int root, int end) {  // heap indices relative to lo
         for (;;) {
-            int child = 2 * root + 1;
-            if (child >= end)
+            // Formed in a wider type: 2 root + 1 can pass INT_MAX near the end.
+            const long long wide = 2LL * root + 1;
+            if (wide >= end)
                 return;
+            int child = static_cast<int>(wide);
             if (child + 1 < end && a[lo + child] < a[lo + child + 1])
                 ++child;
             if (!(a[lo + root] < a[lo + child]))
