@@ -90,6 +90,41 @@ void quicksort2d_peer(benchmark::State &state, Kind kind)
     }
 }
 
+// Arrays below 1024 entries take the in-place introsort: a batch of 256
+// arrays of 512 random keys sorted per iteration (the argument is the batch;
+// the table shows the time per array).
+constexpr int kBatch = 256, kShort = 512;
+void quicksort_batch_ours(benchmark::State &state)
+{
+    const int n = kShort;
+    std::vector<std::vector<double>> keep(kBatch), a(kBatch);
+    for (int k = 0; k < kBatch; k++)
+        keep[k] = keys_of(kRandom, n, 100 + k);
+    for (auto _ : state) {
+        state.PauseTiming();
+        a = keep;
+        state.ResumeTiming();
+        for (int k = 0; k < kBatch; k++)
+            quicksort(a[k].data(), n);
+        benchmark::ClobberMemory();
+    }
+}
+void quicksort_batch_peer(benchmark::State &state)
+{
+    const int n = kShort;
+    std::vector<std::vector<double>> keep(kBatch), a(kBatch);
+    for (int k = 0; k < kBatch; k++)
+        keep[k] = keys_of(kRandom, n, 100 + k);
+    for (auto _ : state) {
+        state.PauseTiming();
+        a = keep;
+        state.ResumeTiming();
+        for (int k = 0; k < kBatch; k++)
+            std::sort(a[k].begin(), a[k].end());
+        benchmark::ClobberMemory();
+    }
+}
+
 #define SORT_ROWS(routine, label, kind)                                                                     \
     BENCHMARK_CAPTURE(routine##_ours, kind, kind)->Name(#routine " " label ":ours")->Arg(1000000)->Unit(benchmark::kMillisecond); \
     BENCHMARK_CAPTURE(routine##_peer, kind, kind)->Name(#routine " " label ":peer")->Arg(1000000)->Unit(benchmark::kMillisecond)
@@ -102,5 +137,7 @@ SORT_ROWS(quicksort2d, "random, radix", kRandom);
 SORT_ROWS(quicksort2d, "sorted, run scan", kSorted);
 SORT_ROWS(quicksort2d, "reversed, run scan + reversal", kReversed);
 SORT_ROWS(quicksort2d, "duplicates, radix", kDuplicates);
+BENCHMARK(quicksort_batch_ours)->Name("quicksort 512 random, in place:ours")->Arg(kBatch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(quicksort_batch_peer)->Name("quicksort 512 random, in place:peer")->Arg(kBatch)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
