@@ -9,6 +9,8 @@ When the benchmarks ran with repetitions, each side's best (lowest) time is
 used: on a shared machine other work only ever adds time, so the minimum is
 the steadiest estimate of what each side can do, and both sides get the
 same treatment. The "reps" column shows how many repetitions each row had.
+A routine shown as "name [path]" ran on that code path (the benchmark's
+label); rows over a fill of n values are shown per value.
 """
 import json
 import sys
@@ -36,6 +38,12 @@ TARGETS = {
     "genrand_int32": ("std::mt19937", ">=", 1.0),
     "genrand_int32_vs_gsl": ("gsl_rng_get", ">=", 1.5),
     "genrand_real2": ("gsl_rng_uniform", ">=", 1.5),
+    # Bulk draws of a generator object, per value, against single draws.
+    "nuvmath_mt_fill_int32": ("genrand_int32 (.so)", ">=", 4.0),
+    "nuvmath_mt_fill_int32_vs_std": ("std::mt19937", ">=", 3.0),
+    "nuvmath_mt_fill_real2": ("genrand_real2 (.so)", "info", None),
+    "fill_int32 sse2": ("std::mt19937", "info", None),
+    "fill_int32 avx2": ("std::mt19937", "info", None),
 }
 # The full sorts on 10^6 doubles: four kinds of input, the way the library
 # orders each in the name (bench/sort_bench.cpp).
@@ -61,6 +69,9 @@ PER_CALL = {"genrand_int32": 1000, "genrand_int32_vs_gsl": 1000, "genrand_real2"
 PER_CALL["quicksort 512 random, in place"] = 256
 for name in GSL:
     PER_CALL[name] = 64
+# Rows timed over a fill of `size` values: shown per value.
+PER_VALUE = {"nuvmath_mt_fill_int32", "nuvmath_mt_fill_int32_vs_std", "nuvmath_mt_fill_real2",
+             "fill_int32 sse2", "fill_int32 avx2"}
 
 UNIT = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
@@ -75,7 +86,7 @@ def fmt_time(seconds):
 
 
 def main(paths):
-    times, order, context = {}, [], None
+    times, order, context, labels = {}, [], None, {}
     for path in paths:
         with open(path) as f:
             data = json.load(f)
@@ -91,7 +102,10 @@ def main(paths):
                 order.append(key)
             t = None
             if not b.get("error_occurred"):
-                t = b["real_time"] * UNIT[b["time_unit"]] / PER_CALL.get(routine, 1)
+                per = int(size) if routine in PER_VALUE else PER_CALL.get(routine, 1)
+                t = b["real_time"] * UNIT[b["time_unit"]] / per
+            if b.get("label"):
+                labels[routine] = b["label"]
             times.setdefault((routine, size, side), []).append(t)
     counts = {k: len(v) for k, v in times.items()}
     times = {k: (min(x for x in v if x is not None) if any(x is not None for x in v) else None)
@@ -105,7 +119,7 @@ def main(paths):
     for routine, size in order:
         peer, kind, target = TARGETS.get(routine, ("?", "report", None))
         ours, theirs = times.get((routine, size, "ours")), times.get((routine, size, "peer"))
-        shown_size = "%s calls" % size if routine in PER_CALL else size
+        shown_size = "%s calls" % size if routine in PER_CALL else "%s values" % size if routine in PER_VALUE else size
         ratio, met, tgt = "n/a", "n/a", "report"
         if ours and theirs:
             if kind == ">=":
@@ -120,9 +134,10 @@ def main(paths):
                 ratio, met = "%.2f" % (ours / theirs), "-"
         elif kind in (">=", "<="):
             tgt = (">= %g x throughput" if kind == ">=" else "<= %g x time") % target
-        per = "/call" if routine in PER_CALL else ""
+        per = "/call" if routine in PER_CALL else "/value" if routine in PER_VALUE else ""
         reps = str(min(counts.get((routine, size, "ours"), 0), counts.get((routine, size, "peer"), 0)))
-        rows.append((routine, shown_size, fmt_time(ours) + per, peer, fmt_time(theirs) + per, ratio, tgt, met, reps))
+        shown = "%s [%s]" % (routine, labels[routine]) if routine in labels else routine
+        rows.append((shown, shown_size, fmt_time(ours) + per, peer, fmt_time(theirs) + per, ratio, tgt, met, reps))
 
     if context:
         print("host %s, %s CPUs at %s MHz (Google Benchmark library built as %s)" % (

@@ -52,10 +52,11 @@ d1=$(comm -3 <(echo "$exported") <(echo "$listed"))
 $d1"
 
 # Each header declares exactly the names of its node.
+# The declarations as scripts/header-api reads them (as the manual page does).
+header_api="$(dirname "$0")/../../scripts/header-api"
 declared=$(for pair in "$@"; do
   node=${pair%%=*} header=${pair#*=}
-  grep -E "^\s*NUVMATH_API\b" "$header" | sed -E "s/^\s*NUVMATH_API\s+//" |
-    sed -E "s/^([^(]*[^A-Za-z0-9_(])([A-Za-z_][A-Za-z0-9_]*)\s*\(.*/\2/" | sed "s/\$/@$node/"
+  bash "$header_api" --names "$header" | sed "s/\$/@$node/"
 done | sort -u)
 d2=$(comm -3 <(echo "$declared") <(echo "$listed"))
 [ -z "$d2" ] || err "header declarations and export list differ (left: declared only, right: listed only):
