@@ -27,7 +27,10 @@
  * comment below quotes the text and names the stream. Every other routine
  * checks nothing, and out-of-domain arguments give whatever the formulas
  * give (Inf, NaN). GSL's own errors go to GSL's error handler, which the
- * library never changes.
+ * library never changes. A host may install an error handler of its own
+ * (nuvmath_set_error_handler, nuvmath_ext.h): the fatal conditions then
+ * reach it instead, and where it returns the routine returns too, in the
+ * state its comment gives after "handler:". Without one, nothing changes.
  *
  * Threads: two process-wide states, without locks. The MT19937 generator
  * (every random-number routine) and the running trapezoid estimate (trapzd,
@@ -79,7 +82,8 @@ typedef struct Mat3D {
  * "\n ERROR: Failure to allocate matrix (%d x %d)\n" and
  * "\n ERROR: Failure to allocate pointers (%d)\n". A rows*cols product that
  * overflows int takes the matrix path with errno set to ENOMEM. rows = 0
- * yields a valid empty matrix whose release is safe. */
+ * yields a valid empty matrix whose release is safe. handler: NULL, nothing
+ * kept. */
 NUVMATH_API double **MatAlloc(int rows, int cols);
 NUVMATH_API char **MatCharAlloc(int rows, int cols);
 NUVMATH_API int **MatIntInit(int rows, int cols);
@@ -95,7 +99,7 @@ NUVMATH_API void MatIntDestroy(int ***m);
  * a request fails (the record's included) or a size product overflows int
  * (errno ENOMEM), perror("\n ERROR") on stderr, then
  * "\n ERROR: Failure to allocate pointers \n\n" and one more newline on
- * stdout, exit(1). */
+ * stdout, exit(1). handler: NULL, nothing kept. */
 NUVMATH_API Mat3D *Mat3DInit(int nplanes, int nrows, int ncols);
 /* Frees the array through the address of the caller's variable, which is
  * left NULL; NULL, or the address of a variable holding NULL, does nothing. */
@@ -137,14 +141,15 @@ NUVMATH_API void MatMultGen(double **C, double **A, int m, int k, double **B, in
  * scratch MatAlloc(m, n), so B may be A. The m x n result overwrites the
  * start of A's contiguous block row after row (it reads right through A's
  * rows only when n = k). Scratch not allocatable: MatAlloc's messages,
- * exit(1); no other checks. */
+ * exit(1) (handler: A untouched); no other checks. */
 NUVMATH_API void MatMultGenIp(double **A, int k, int m, double **B, int n);
 /* C (n x p) = A^T * B with A m x n, B m x p. C apart from A and B; no
  * checks. */
 NUVMATH_API void MatTransMultGen(double **C, double **A, int m, int n, double **B, int p);
 /* A <- A^T * B (A m x n, B m x p) through a scratch MatAlloc(n, p), so B
  * may be A; the n x p result overwrites the start of A's contiguous block.
- * Scratch not allocatable: MatAlloc's messages, exit(1); no other checks. */
+ * Scratch not allocatable: MatAlloc's messages, exit(1) (handler: A
+ * untouched); no other checks. */
 NUVMATH_API void MatTransMultGenIp(double **A, int m, int n, double **B, int p);
 /* C = A*B, all n x n: the full product, no symmetry assumed. C apart from A
  * and B; no checks. */
@@ -185,7 +190,8 @@ NUVMATH_API double FrobDiffNormIdentMat(double **A, int n);
  * "\nERROR: Singular Matrix in Routine ludcmp()\n" on stderr and the row
  * (" %f " each, then "\n") on stdout, then carries on (the factors are then
  * meaningless). Scale array not allocatable (or n < 0):
- * "Error Allocating Vector Memory\n" on stderr, exit(1). */
+ * "Error Allocating Vector Memory\n" on stderr, exit(1) (handler: a, index
+ * and *d untouched). */
 NUVMATH_API void ludcmp(double **a, int n, int *index, double *d);
 /* Replaces b (n entries) by the solution of A x = b from ludcmp's factors a
  * and index (both read only); may be repeated. No checks. */
@@ -194,7 +200,8 @@ NUVMATH_API void lubksb(double **a, int n, int *index, double *b);
  * zero to multiples of 1e-8 (quotients beyond the int range by trunc(); NaN
  * and Inf pass through), then left holding its LU factors, index their
  * interchanges. ludcmp's messages; its own column not allocatable (or
- * n < 0): ludcmp's "Error Allocating Vector Memory\n", exit(1). */
+ * n < 0): ludcmp's "Error Allocating Vector Memory\n", exit(1) (handler:
+ * a, y and index untouched). */
 NUVMATH_API void matinv(double **a, double **y, int n, int *index);
 
 /* ==== Elimination with partial pivoting, order five ==================== */
@@ -202,13 +209,15 @@ NUVMATH_API void matinv(double **a, double **y, int n, int *index);
 /* Solves A x = b, order five, on plain double a[5][5] arrays (no row
  * pointers): b (5 entries) is replaced by x, a overwritten. A zero pivot
  * column at step k < 4 (in gepp, mipp and lupp alike):
- * "Matrix A is singular (at k=%d).\n" on stderr, exit(1); a zero last pivot
- * is not detected (Inf/NaN results). */
+ * "Matrix A is singular (at k=%d).\n" on stderr, exit(1) (handler: b all
+ * NaN, a partly eliminated); a zero last pivot is not detected (Inf/NaN
+ * results). */
 NUVMATH_API void gepp(double a[][5], double *b);
-/* ainv = inverse of a; a overwritten, ainv apart from a; gepp's exit. */
+/* ainv = inverse of a; a overwritten, ainv apart from a; gepp's exit
+ * (handler: ainv all NaN). */
 NUVMATH_API void mipp(double a[][5], double ainv[][5]);
 /* a <- L (unit, below the diagonal) and U of P*A; perm[i] = input row now in
- * row i; gepp's exit. */
+ * row i; gepp's exit (handler: a all NaN, perm a meaningless permutation). */
 NUVMATH_API void lupp(double a[][5], int *perm);
 /* Replaces b by the solution of A x = b from lupp's a and perm (read only);
  * may be repeated. No tests: a zero on U's diagonal gives Inf/NaN. */
@@ -220,14 +229,15 @@ NUVMATH_API void sslu(double a[][5], int *perm, double *b);
  * diagonal read): strict lower L into a, diag(L) into p (n entries),
  * diagonal kept, upper cleared. Not positive definite (or NaN):
  * "\nERROR: matrix in cholesky() singular ..." on stderr (no newline),
- * exit(1). */
+ * exit(1) (handler: p all NaN; a's diagonal and upper triangle as given,
+ * its strict lower triangle partly written). */
 NUVMATH_API void cholesky(double **a, int n, double *p);
 /* Sum of ln|eigenvalue| of symmetric A (contiguous, lower triangle read,
  * unchanged), by EigenGSL: the determinant's sign is lost, a zero eigenvalue
  * gives -Inf. Unallocatable eigenvalue array: perror("\n ERROR"), then
  * "\n ERROR: Failure to allocate array in MatSymLnDet(): (%d)\n" on stdout,
- * exit(1) (MatAlloc's messages for the eigenvectors). n = 0 reaches GSL's
- * error handler. */
+ * exit(1) (MatAlloc's messages for the eigenvectors; handler: NaN). n = 0
+ * reaches GSL's error handler. */
 NUVMATH_API double MatSymLnDet(double **A, int n);
 
 /* ==== 3x3 matrices: basics, products, determinants and inverses ======== */
@@ -297,13 +307,15 @@ NUVMATH_API void Mat3SymInvert(double **O, double **A);
  * stdout: " ERROR: rotation matrix not normalized" and the row and column
  * sums, or " ERROR: rotation matrix not orthogonal", the error and R*R^T.
  * An error equal to tol passes; a NaN error or a NaN tol fails and is
- * reported like any other failure. */
+ * reported like any other failure. Its scratch matrix not allocatable:
+ * MatAlloc's messages, exit(1) (handler: 0, no diagnostic). */
 NUVMATH_API int VerifyRotMat(double **R, double tol);
 /* A (contiguous, e.g. MatAlloc(3, 3)) becomes the nearest proper rotation,
  * by svdGSLDest; printed with Mat3Print before and after. Unallocatable
  * array: perror("\n ERROR"), then
  * "\n ERROR: Failure to allocate array in ClosestRotMatIp(): (3)\n" on
- * stdout, exit(1) (MatAlloc's messages for its matrices). */
+ * stdout, exit(1) (MatAlloc's messages for its matrices; handler: A
+ * untouched, nothing printed). */
 NUVMATH_API void ClosestRotMatIp(double **A);
 /* Writes the unit axis of R into axis[0..2] and returns the angle in
  * [0, pi]; (1, 0, 0) and 0 for a symmetric R with a positive diagonal. At
@@ -360,13 +372,14 @@ NUVMATH_API void Mat4TransposeOp(double **O, double **A);
  * triangle read) into eval (n entries); a kept (GSL works on a private copy). Copy not
  * allocatable: perror("\n ERROR"), then
  * "\n ERROR: Failure to allocate array in EigenvalsGSL(): (%d)\n" with n*n
- * on stdout, exit(1). */
+ * on stdout, exit(1) (handler: eval untouched). */
 NUVMATH_API void EigenvalsGSL(double **a, int n, double *eval);
 /* Eigenvalues in GSL's order; a overwritten (strict upper triangle kept). */
 NUVMATH_API void EigenvalsGSLDest(double **a, int n, double *eval);
 /* Eigenvalues into eval, unit eigenvectors in evec's columns (eigenvector k
  * is evec[i][k]); sort 0 ascending, 1 descending, other unsorted; a kept.
- * Unallocatable copy: as EigenvalsGSL, naming EigenGSL. */
+ * Unallocatable copy: as EigenvalsGSL, naming EigenGSL (handler: eval and
+ * evec untouched). */
 NUVMATH_API void EigenGSL(double **a, int n, double *eval, double **evec, int sort);
 /* As EigenGSL with a overwritten. */
 NUVMATH_API void EigenGSLDest(double **a, int n, double *eval, double **evec, int sort);
@@ -384,13 +397,14 @@ NUVMATH_API int CholeskyGSLDest(double **a, int n);
  * unchanged; ainv may be a); s <= tol and NaN are dropped. Unallocatable
  * singular values: perror("\n ERROR"), then
  * "\n ERROR: Failure to allocate array in PseudoinvSymGSL(): (%d)\n" on
- * stdout, exit(1) (MatAlloc's messages for its matrices). */
+ * stdout, exit(1) (MatAlloc's messages for its matrices; handler: ainv
+ * untouched). */
 NUVMATH_API void PseudoinvSymGSL(double **a, double **ainv, int n, double tol);
 /* ainv = E*diag(l > tol ? 1/l : 0)*E^T from the eigenpairs of symmetric a
  * (output first; a unchanged), exactly symmetric; ainv may be a, not evec.
  * eval keeps those transformed values, evec the eigenvectors; returns the
  * max/min eigenvalue ratio (Inf or NaN when the smallest is 0). Scratch:
- * MatAlloc's messages, exit(1). */
+ * MatAlloc's messages, exit(1) (handler: NaN, outputs untouched). */
 NUVMATH_API double InvSymEigenOp(double **ainv, double **a, int n, double *eval, double **evec, double tol);
 /* a = E*diag(eval)*E^T, E the eigenvectors in evec's columns (output first;
  * evec, eval read only); a != evec. Any row layout; no checks. */
@@ -511,13 +525,17 @@ NUVMATH_API double integrate_romberg(double (*f)(double, double, double), double
 
 /* P(a, x). x < 0 or a < 0: "\n ERROR12: Invalid arguments in gammp(). \n" on stderr, returns
  * 0.0. a below 2^-52 gives 1.0, then x below 2^-52 gives 0.0. a > 1e7 gives the step 0 / 0.5 / 1
- * at x = a; a NaN x there goes on to the fraction (NaN). */
+ * at x = a; a NaN x there goes on to the fraction (NaN). An unsettled evaluator's value outside
+ * [0, 1] is returned as the nearer end. */
 NUVMATH_API double gammp(double a, double x);
 /* Q(a, x) = 1 - P(a, x). x < 0 or a < 0: "\n ERROR13: Invalid arguments in gammq(): a:%e x:%e. \n"
- * (with a, x) on stderr, returns 0.0. */
+ * (with a, x) on stderr, returns 0.0. a below 2^-52 with 0 < x < a + 1: a E1(x) (P is 1 there),
+ * without a message. a > 1e7 with a number x: the evaluator's value where it settles in [0, 1],
+ * otherwise 1 - gammp's step (1 / 0.5 / 0 at x = a), without a message. Elsewhere a value
+ * outside [0, 1] is returned as the nearer end. */
 NUVMATH_API double gammq(double a, double x);
 /* P(a, x) by its series (for x < a + 1), relative step 1e-8. x < 0:
- * "\n ERROR15: x < 0.0 in routine gser(). \n\n" on stderr and exit(1); 1000 terms without
+ * "\n ERROR15: x < 0.0 in routine gser(). \n\n" on stderr and exit(1) (handler: NaN); 1000 terms without
  * convergence: "\n ERROR16: 'a' param too large, ITMAX too small in gser(). \n\n" on stderr,
  * returns 0.0. */
 NUVMATH_API double gser(double a, double x);
@@ -528,12 +546,12 @@ NUVMATH_API double gcf(double a, double x);
 /* Gamma(a, x) = tgamma(a) * gammq(a, x), with gammq's messages (then tgamma(a) * 0). */
 NUVMATH_API double UpperIncompleteGamma(double a, double x);
 /* I_x(a, b). x outside [0, 1] (NaN is not):
- * "\n\n ERROR: 0.0 < 'x' = %12.3e > 1.0 in routine betai \n" on stderr, exit(1); betacf's exit
+ * "\n\n ERROR: 0.0 < 'x' = %12.3e > 1.0 in routine betai \n" on stderr, exit(1) (handler: NaN); betacf's exit
  * where its fraction fails (large a or b, beyond about 3e4). a, b unchecked. */
 NUVMATH_API double betai(double a, double b, double x);
 /* The continued fraction of I_x(a, b), for x < (a+1)/(a+b+2). Stops at a relative step below
  * 1e-15; 200 steps without it: "\n\n ERROR: a or b too big, or MAXIT too small in betacf \n" on
- * stderr, exit(1). */
+ * stderr, exit(1) (handler: NaN, and so from betai). */
 NUVMATH_API double betacf(double a, double b, double x);
 /* B(a, b) = exp(lgamma(a) + lgamma(b) - lgamma(a + b)); no checks. */
 NUVMATH_API double beta(double a, double b);
@@ -567,7 +585,12 @@ NUVMATH_API double bessi1(double x);
 /* Parameters first, the point (x) or probability (u) last. No argument is checked; outside a
  * domain (given as "for ..." where it matters) the formulas give what they give (Inf, NaN).
  * Integer sums and differences (n + 1, n - x, b - a + 1, ...) are formed exactly, so no long
- * argument overflows; double-to-long results saturate. Nothing prints but InBeta's warning. */
+ * argument overflows; double-to-long results saturate. Nothing prints but InBeta's warning.
+ * InGamma and InBeta stop after 300 steps and return the truncated value, which for parameters
+ * of about 1e5 and beyond near the mean may lie outside [0, 1]; the cdfs built on them (binomial,
+ * Pascal, Poisson, Erlang, normal, lognormal, chi-square, Student) return the nearer end of
+ * [0, 1] there ("kept in [0, 1]"); a NaN stays NaN. The closed-form cdfs and every pdf are as
+ * their formulas give (the pdfs run no iteration and are never below 0 inside their domain). */
 /* LogFactorial: ln(n!) = ln Gamma(n + 1) by a six-term Lanczos series, for n >= 0; ~1e-14 off 0
  * at n = 0, 1. */
 NUVMATH_API double LogFactorial(long n);
@@ -600,10 +623,11 @@ NUVMATH_API long idfEquilikely(long a, long b, double u);
 /* C(n, x) p^x (1 - p)^(n - x) through logarithms, for 0 < p < 1, 0 <= x <= n: (n, 0, 0) and
  * (n, 1, n) give NaN, x > n meaningless values. */
 NUVMATH_API double pdfBinomial(long n, double p, long x);
-/* 1.0 for x >= n, else 1 - I_p(x + 1, n - x). */
+/* 1.0 for x >= n, else 1 - I_p(x + 1, n - x), kept in [0, 1]. */
 NUVMATH_API double cdfBinomial(long n, double p, long x);
 /* Smallest x >= 0 with cdf(x) > u, stepping from trunc(n p) within 0 ... n; u >= 1 gives n (0 if
- * n < 0). */
+ * n < 0). The searches (also idfPascal, idfPoisson) return the top of their range at once where
+ * the cdf is 0 at the start and still not above u at the top. */
 NUVMATH_API long idfBinomial(long n, double p, double u);
 /* (1 - p) p^x, for 0 < p < 1, x >= 0. */
 NUVMATH_API double pdfGeometric(double p, long x);
@@ -614,17 +638,17 @@ NUVMATH_API double cdfGeometric(double p, long x);
 NUVMATH_API long idfGeometric(double p, double u);
 /* C(n + x - 1, x) p^x (1 - p)^n through logarithms, for n >= 1, 0 < p < 1, x >= 0. */
 NUVMATH_API double pdfPascal(long n, double p, long x);
-/* 1 - I_p(x + 1, n). */
+/* 1 - I_p(x + 1, n), kept in [0, 1]. */
 NUVMATH_API double cdfPascal(long n, double p, long x);
 /* Smallest x >= 0 with cdf(x) > u, stepping from trunc(n p/(1 - p)); u >= 1 gives LONG_MAX; p >= 1
  * gives LONG_MAX (u >= 0) or 0. */
 NUVMATH_API long idfPascal(long n, double p, double u);
 /* m^x e^-m / x! through logarithms, for m > 0, x >= 0. */
 NUVMATH_API double pdfPoisson(double m, long x);
-/* 1 - P(x + 1, m). */
+/* 1 - P(x + 1, m), kept in [0, 1]. */
 NUVMATH_API double cdfPoisson(double m, long x);
-/* Smallest x >= 0 with cdf(x) > u, stepping from trunc(m) (~sqrt(m) steps); u >= 1, or a cdf of 0
- * at the start, gives LONG_MAX. */
+/* Smallest x >= 0 with cdf(x) > u, stepping from trunc(m) (~sqrt(m) steps); u >= 1 gives
+ * LONG_MAX, as does a cdf of 0 at the start that is still not above u at LONG_MAX (m = +inf). */
 NUVMATH_API long idfPoisson(double m, double u);
 /* 1/(b - a) whatever x is (for a < b). */
 NUVMATH_API double pdfUniform(double a, double b, double x);
@@ -640,7 +664,7 @@ NUVMATH_API double cdfExponential(double m, double x);
 NUVMATH_API double idfExponential(double m, double u);
 /* Density of the sum of n exponentials of mean b, for n >= 1, b > 0, x > 0 (x < 0: NaN). */
 NUVMATH_API double pdfErlang(long n, double b, double x);
-/* P(n, x/b). */
+/* P(n, x/b), kept in [0, 1]. */
 NUVMATH_API double cdfErlang(long n, double b, double x);
 /* Newton inverses (idfErlang, idfChisquare, idfStudent, idfNormal, idfLognormal): the Newton
  * result wherever it settles (|step| < 1e-10), at any u; after 200 unsettled steps, or at a NaN
@@ -651,13 +675,13 @@ NUVMATH_API double cdfErlang(long n, double b, double x);
 NUVMATH_API double idfErlang(long n, double b, double u);
 /* Density at x > 0 of the chi-square distribution with n degrees of freedom (x < 0: NaN). */
 NUVMATH_API double pdfChisquare(long n, double x);
-/* P(n/2, x/2). */
+/* P(n/2, x/2), kept in [0, 1]. */
 NUVMATH_API double cdfChisquare(long n, double x);
 /* Newton from n, with the safeguards of idfErlang (halving included). */
 NUVMATH_API double idfChisquare(long n, double u);
 /* Density of Student's t with n >= 1 degrees of freedom. */
 NUVMATH_API double pdfStudent(long n, double x);
-/* From I(x^2/(x^2 + n); 1/2, n/2); exactly 0.5 at x = 0; where x^2 overflows
+/* From I(x^2/(x^2 + n); 1/2, n/2), kept in [0, 1]; exactly 0.5 at x = 0; where x^2 overflows
  * the ratio is taken as its limit 1 (so +-inf give 1 and 0). */
 NUVMATH_API double cdfStudent(long n, double x);
 /* Newton from 0, with the fallback of idfErlang (no halving); exactly 0 at u = 0.5. */

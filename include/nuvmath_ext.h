@@ -22,6 +22,11 @@
  * takes a user-data pointer, double f(double x, void *data). They keep no
  * state of their own and may be nested or run concurrently.
  *
+ * Error handler: a host that must survive the library's fatal conditions
+ * (a service, an interpreter) installs a handler, which then sees each of
+ * them in place of the classic message and exit(1); the routine returns,
+ * and a per-thread last-error code tells the host what happened.
+ *
  * Every exported name is listed in nuvmath.exports, the classic names under
  * the version node NUVMATH_1 and these under NUVMATH_EXT_1.
  */
@@ -116,6 +121,80 @@ NUVMATH_API double nuvmath_qsimp_data(nuvmath_integrand *f, void *data, double a
  * tolerance eps; *status (if status is not NULL) 0 converged, -1 not. With
  * eps = 1e-8, maxsteps = 5 and h = b - a it is integrate_romberg. */
 NUVMATH_API double nuvmath_romberg_data(nuvmath_integrand *f, void *data, double a, double h, double eps, int maxsteps, int *status);
+
+/* ==== Error handler ==================================================== */
+
+/* The classic library ends the process on a condition it cannot continue
+ * from: exhausted memory, a zero pivot column, a matrix that is not positive
+ * definite, an argument outside a routine's domain, a continued fraction
+ * that does not converge. A host that must survive these (a service, an
+ * interpreter) installs a handler. With one installed, each such condition
+ * calls it instead of printing and exiting; when it returns, the routine
+ * gives back every piece of scratch storage it took and returns at once,
+ * as follows. MatAlloc, MatCharAlloc, MatIntInit and Mat3DInit return NULL.
+ * MatSymLnDet, InvSymEigenOp, gser, betai and betacf return NaN;
+ * VerifyRotMat returns 0 and prints nothing. ludcmp leaves a, index and *d
+ * untouched; matinv leaves a, y and index untouched. gepp sets b, mipp ainv
+ * and lupp a to all NaN (lupp's perm is still a permutation, a meaningless
+ * one; gepp's and mipp's a is partly eliminated). cholesky sets p to all
+ * NaN and leaves a's diagonal and upper triangle as given, its strict lower
+ * triangle partly written. MatMultGenIp, MatTransMultGenIp,
+ * ClosestRotMatIp, EigenvalsGSL, EigenGSL and PseudoinvSymGSL leave their
+ * outputs untouched and print nothing.
+ *
+ * A routine whose scratch comes from an allocation routine (MatSymLnDet's
+ * eigenvectors, the in-place products, the rotations, the inverses) reports
+ * through that routine: the handler sees "MatAlloc" and MatAlloc's message,
+ * then the outer routine returns as above. betai reports its fraction's
+ * failure as "betacf". The working buffers of the product, LU and Cholesky
+ * kernels are not scratch of this kind: without them the plain loops run,
+ * with the same results, and nothing is reported. Warnings that print and
+ * carry on (ludcmp's zero row, gammp, gammq, gcf, gser's iteration limit,
+ * integrate_qsimp, InBeta) are unchanged and never reach the handler. GSL's
+ * own errors still go to GSL's handler, which the library does not touch.
+ *
+ * Without a handler (the default, and after nuvmath_set_error_handler(NULL))
+ * the library behaves exactly as nuvmath.h describes, byte for byte: the
+ * message on its stream and exit(1). */
+
+/* The kinds of condition, as handed to a handler and returned by
+ * nuvmath_last_error. out_of_memory: an allocation the C library refused
+ * (errno as it left it), or a size product that overflows int (errno
+ * ENOMEM). zero_pivot_column: gepp, mipp, lupp. not_positive_definite:
+ * cholesky (a NaN diagonal sum included). domain: gser with x < 0, betai
+ * with x outside [0, 1]. no_convergence: betacf after 200 iterations. */
+typedef enum nuvmath_error_code {
+    nuvmath_error_none = 0,
+    nuvmath_error_out_of_memory = 1,
+    nuvmath_error_zero_pivot_column = 2,
+    nuvmath_error_not_positive_definite = 3,
+    nuvmath_error_domain = 4,
+    nuvmath_error_no_convergence = 5
+} nuvmath_error_code;
+
+/* An error handler. routine: the name of the routine that met the condition
+ * ("MatAlloc", "cholesky", ...). message: exactly the text the routine
+ * prints without a handler, newlines included (for exhausted memory the
+ * routine's own message; the perror line before it is not part of it).
+ * code: one of nuvmath_error_code. Both strings are valid only during the
+ * call. The handler runs on the thread that called the routine, possibly on
+ * several threads at once. It may return (the routine then returns as
+ * above), end the process, or record the error for the host's own error
+ * machinery; it must not leave by longjmp or a foreign exception, which
+ * would skip the release of the routine's scratch storage. */
+typedef void nuvmath_error_handler(const char *routine, const char *message, int code);
+
+/* Installs handler for the whole process (an atomic exchange, safe from any
+ * thread) and returns the one it replaces; NULL when none was installed.
+ * NULL restores the classic behaviour. */
+NUVMATH_API nuvmath_error_handler *nuvmath_set_error_handler(nuvmath_error_handler *handler);
+/* The code of this thread's last fatal condition (set before the handler is
+ * called); nuvmath_error_none when there was none since the thread began or
+ * since nuvmath_clear_error. A successful call does not reset it: clear,
+ * call, then check, as with errno. */
+NUVMATH_API int nuvmath_last_error(void);
+/* Sets this thread's last error to nuvmath_error_none. */
+NUVMATH_API void nuvmath_clear_error(void);
 
 #ifdef __cplusplus
 }

@@ -5,6 +5,7 @@
 #include "distributions/integer.h"
 #include "distributions/lngamma.h"
 #include "distributions/step_search.h"
+#include "distributions/unit_interval.h"
 
 #include <math.h>
 
@@ -23,7 +24,7 @@ double cdfBinomial(long n, double p, long x)
     if (x >= n)
         return 1.0;
     // x < n, so x + 1 stays within long.
-    return 1 - InBeta(static_cast<double>(x + 1), to_double(static_cast<wide>(n) - x), p);
+    return unit_interval(1 - InBeta(static_cast<double>(x + 1), to_double(static_cast<wide>(n) - x), p));
 }
 
 long idfBinomial(long n, double p, double u)

@@ -4,6 +4,7 @@
 #include "nuvmath.h"
 #include "distributions/lngamma.h"
 #include "distributions/newton_inverse.h"
+#include "distributions/unit_interval.h"
 
 #include <math.h>
 
@@ -18,7 +19,7 @@ double pdfChisquare(long n, double x)
     return exp((half_n - 1) * log(x / 2) - x / 2 - 0.6931471805599453 - LnGamma(half_n));
 }
 
-double cdfChisquare(long n, double x) { return InGamma(static_cast<double>(n) / 2, x / 2); }
+double cdfChisquare(long n, double x) { return unit_interval(InGamma(static_cast<double>(n) / 2, x / 2)); }
 
 double idfChisquare(long n, double u)
 {

@@ -5,6 +5,7 @@
 #include "distributions/integer.h"
 #include "distributions/lngamma.h"
 #include "distributions/newton_inverse.h"
+#include "distributions/unit_interval.h"
 
 #include <math.h>
 
@@ -18,7 +19,7 @@ double pdfErlang(long n, double b, double x)
                LnGamma(static_cast<double>(n)));
 }
 
-double cdfErlang(long n, double b, double x) { return InGamma(static_cast<double>(n), x / b); }
+double cdfErlang(long n, double b, double x) { return unit_interval(InGamma(static_cast<double>(n), x / b)); }
 
 double idfErlang(long n, double b, double u)
 {

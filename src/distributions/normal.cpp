@@ -5,6 +5,7 @@
 #include "nuvmath.h"
 #include "distributions/newton_inverse.h"
 #include "distributions/std_normal.h"
+#include "distributions/unit_interval.h"
 
 #include <math.h>
 
@@ -16,7 +17,7 @@ double pdfStdNormal(double z) { return exp(-0.5 * z * z) / 2.506628274631; }
 double cdfStdNormal(double z)
 {
     double t = InGamma(0.5, 0.5 * z * z);
-    return z < 0 ? 0.5 * (1 - t) : 0.5 * (1 + t);
+    return unit_interval(z < 0 ? 0.5 * (1 - t) : 0.5 * (1 + t));
 }
 
 double idfStdNormal(double u) { return newton_inverse(0.0, false, u, cdfStdNormal, pdfStdNormal); }

@@ -5,6 +5,7 @@
 #include "distributions/integer.h"
 #include "distributions/lngamma.h"
 #include "distributions/step_search.h"
+#include "distributions/unit_interval.h"
 
 #include <limits.h>
 #include <math.h>
@@ -21,7 +22,7 @@ double pdfPascal(long n, double p, long x)
 
 double cdfPascal(long n, double p, long x)
 {
-    return 1 - InBeta(to_double(static_cast<wide>(x) + 1), static_cast<double>(n), p);
+    return unit_interval(1 - InBeta(to_double(static_cast<wide>(x) + 1), static_cast<double>(n), p));
 }
 
 long idfPascal(long n, double p, double u)

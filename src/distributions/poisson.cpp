@@ -3,6 +3,7 @@
 #include "nuvmath.h"
 #include "distributions/integer.h"
 #include "distributions/step_search.h"
+#include "distributions/unit_interval.h"
 
 #include <limits.h>
 #include <math.h>
@@ -16,7 +17,7 @@ double pdfPoisson(double m, long x)
     return exp(static_cast<double>(x) * log(m) - m - LogFactorial(x));
 }
 
-double cdfPoisson(double m, long x) { return 1 - InGamma(to_double(static_cast<wide>(x) + 1), m); }
+double cdfPoisson(double m, long x) { return unit_interval(1 - InGamma(to_double(static_cast<wide>(x) + 1), m)); }
 
 long idfPoisson(double m, double u)
 {

@@ -25,10 +25,14 @@ long step_search(long start, long top, double u, Cdf cdf)
     long x = start < 0 ? 0 : (start > top ? top : start);
     double at_start = cdf(x);
     if (at_start <= u) {
-        // Near the mean a proper cdf is well above 0. A cdf of 0 (or below)
-        // there comes only from parameters outside the domain, where it stays
-        // 0 and the climb would pass every long: its end is returned at once.
-        if (at_start <= 0)
+        // A cdf that is 0 at the start and has still not passed u at the top of
+        // the range (a distribution whose mass lies beyond every long, such as
+        // a Poisson mean of +inf) leaves the climb nothing to find before top,
+        // through which it would step one long at a time: top is returned at
+        // once. Where the cdf at the top is above u the climb runs as stated,
+        // even from a cdf of 0 that its iteration limit truncated near a huge
+        // mean.
+        if (at_start <= 0 && !(cdf(top) > u))
             return top;
         while (x < top && cdf(x) <= u)
             x++;

@@ -5,6 +5,7 @@
 #include "distributions/integer.h"
 #include "distributions/lngamma.h"
 #include "distributions/newton_inverse.h"
+#include "distributions/unit_interval.h"
 
 #include <math.h>
 
@@ -26,7 +27,7 @@ double cdfStudent(long n, double x)
     double xx = x * x;
     double ratio = xx == HUGE_VAL ? 1.0 : xx / (xx + static_cast<double>(n));
     double s = InBeta(0.5, static_cast<double>(n) / 2, ratio);
-    return x >= 0 ? 0.5 * (1 + s) : 0.5 * (1 - s);
+    return unit_interval(x >= 0 ? 0.5 * (1 + s) : 0.5 * (1 - s));
 }
 
 double idfStudent(long n, double u)

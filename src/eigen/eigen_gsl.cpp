@@ -107,6 +107,8 @@ extern "C" {
 void EigenvalsGSL(double **a, int n, double *eval)
 {
     double *copy = nuvmath::copy_square(a, n, "EigenvalsGSL");
+    if (copy == NULL)
+        return;  // an error handler took the failure: eval untouched
     eigenvalues(copy, n, eval, true);
     free(copy);
 }
@@ -119,6 +121,8 @@ void EigenvalsGSLDest(double **a, int n, double *eval)
 void EigenGSL(double **a, int n, double *eval, double **evec, int sort)
 {
     double *copy = nuvmath::copy_square(a, n, "EigenGSL");
+    if (copy == NULL)
+        return;  // an error handler took the failure: eval, evec untouched
     eigensystem(copy, n, eval, evec, sort);
     free(copy);
 }

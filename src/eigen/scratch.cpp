@@ -10,9 +10,9 @@ namespace nuvmath {
 
 namespace {
 
-[[noreturn]] void array_fail(int count, const char *routine)
+void array_fail(int count, const char *routine)
 {
-    alloc_fail("\n ERROR: Failure to allocate array in %s(): (%d)\n", routine, count);
+    alloc_fail(routine, "\n ERROR: Failure to allocate array in %s(): (%d)\n", routine, count);
 }
 
 size_t bytes_of(int count)
@@ -27,7 +27,7 @@ double *alloc_doubles(int count, const char *routine)
     double *p = static_cast<double *>(malloc(bytes_of(count)));
     if (p == NULL)
         array_fail(count, routine);
-    return p;
+    return p;  // NULL only when a handler returned
 }
 
 double *copy_square(double **a, int n, const char *routine)
@@ -36,8 +36,11 @@ double *copy_square(double **a, int n, const char *routine)
     if (__builtin_mul_overflow(n, n, &count)) {
         errno = ENOMEM;
         array_fail(count, routine);
+        return NULL;
     }
     double *p = alloc_doubles(count, routine);
+    if (p == NULL)
+        return NULL;
     memcpy(p, a[0], bytes_of(count));
     return p;
 }

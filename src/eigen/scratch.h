@@ -9,12 +9,14 @@ namespace nuvmath {
 // count doubles from malloc (contents undefined). On failure: perror("\n ERROR")
 // on standard error, "\n ERROR: Failure to allocate array in ROUTINE(): (count)\n"
 // on standard output, exit(1). A negative count is widened with its sign and
-// so is refused like exhausted memory.
+// so is refused like exhausted memory. NULL only when a host's error handler
+// took the failure and returned; the caller then releases and returns.
 double *alloc_doubles(int count, const char *routine);
 
 // A private copy of the n*n doubles of the contiguous block starting at a[0].
 // The count n*n is an int product; one that overflows is refused as exhausted
 // memory (errno ENOMEM) and reported with the product as int arithmetic wraps it.
+// NULL as for alloc_doubles.
 double *copy_square(double **a, int n, const char *routine);
 
 }  // namespace nuvmath

@@ -44,8 +44,13 @@ extern "C" {
 void PseudoinvSymGSL(double **a, double **ainv, int n, double tol)
 {
     double **u = MatAlloc(n, n);
-    double **v = MatAlloc(n, n);
-    double *s = nuvmath::alloc_doubles(n, "PseudoinvSymGSL");
+    double **v = u == NULL ? NULL : MatAlloc(n, n);
+    double *s = v == NULL ? NULL : nuvmath::alloc_doubles(n, "PseudoinvSymGSL");
+    if (s == NULL) {  // an error handler took the failure: ainv untouched
+        MatDestroy(&u);
+        MatDestroy(&v);
+        return;
+    }
     memcpy(u[0], a[0], block_bytes(n));
     svdGSLDest(u, n, s, v);
     for (int k = 0; k < n; k++)
@@ -61,6 +66,8 @@ void PseudoinvSymGSL(double **a, double **ainv, int n, double tol)
 double InvSymEigenOp(double **ainv, double **a, int n, double *eval, double **evec, double tol)
 {
     double **c = MatAlloc(n, n);
+    if (c == NULL)  // an error handler took the failure: outputs untouched
+        return __builtin_nan("");
     memcpy(c[0], a[0], block_bytes(n));
     EigenGSLDest(c, n, eval, evec, 0);
     // With no eigenvalues (n = 0) there is no ratio to form: NaN.

@@ -32,9 +32,13 @@ inline bool small(double c) { return fabs(c) < kEps; }
 
 extern "C" {
 
+// Without its scratch matrix (an error handler took MatAlloc's failure) the
+// check cannot be made and R does not pass: 0, with no diagnostic.
 int VerifyRotMat(double **R, double tol)
 {
     double **M = MatAlloc(3, 3);
+    if (M == NULL)
+        return 0;
 
     for (int i = 0; i < 3; i++) {
         double rowsum = 0.0, colsum = 0.0;
@@ -82,12 +86,19 @@ int VerifyRotMat(double **R, double tol)
 
 // The nearest rotation in the Frobenius norm is U*diag(1, 1, det(U)*det(V^T))*V^T
 // for A = U*diag(s)*V^T: the orthogonal polar factor, with the column paired
-// with the smallest singular value flipped when A is improper.
+// with the smallest singular value flipped when A is improper. Without its
+// scratch storage (an error handler took the failure) A is left as it was
+// and nothing is printed.
 void ClosestRotMatIp(double **A)
 {
     double **U = MatAlloc(3, 3);
-    double **V = MatAlloc(3, 3);
-    double *s = nuvmath::alloc_doubles(3, "ClosestRotMatIp");
+    double **V = U == NULL ? NULL : MatAlloc(3, 3);
+    double *s = V == NULL ? NULL : nuvmath::alloc_doubles(3, "ClosestRotMatIp");
+    if (s == NULL) {
+        MatDestroy(&U);
+        MatDestroy(&V);
+        return;
+    }
 
     Mat3Print(A);
     svdGSLDest(A, 3, s, V);

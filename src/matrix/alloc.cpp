@@ -10,8 +10,11 @@
 
 namespace {
 
+// A failed request is reported through the error helpers: without a
+// handler the process ends there; with one that returns, whatever was taken
+// is released and the result is NULL.
 template <class T>
-T **alloc_two_level(int rows, int cols, const char *block_msg, const char *rows_msg)
+T **alloc_two_level(int rows, int cols, const char *routine, const char *block_msg, const char *rows_msg)
 {
     // The element count is an int product. Where it would overflow, a wrapped
     // count would give a block smaller than the row pointers address, so the
@@ -19,19 +22,26 @@ T **alloc_two_level(int rows, int cols, const char *block_msg, const char *rows_
     int count;
     if (__builtin_mul_overflow(rows, cols, &count)) {
         errno = ENOMEM;
-        nuvmath::alloc_fail(block_msg, rows, cols);
+        nuvmath::alloc_fail(routine, block_msg, rows, cols);
+        return NULL;
     }
     // Widened with its sign: a negative count becomes a size no allocator grants.
     T *block = static_cast<T *>(calloc(static_cast<size_t>(static_cast<ptrdiff_t>(count)), sizeof(T)));
-    if (block == NULL)
-        nuvmath::alloc_fail(block_msg, rows, cols);
+    if (block == NULL) {
+        nuvmath::alloc_fail(routine, block_msg, rows, cols);
+        return NULL;
+    }
 
     // With no rows there would be no entry 0 to carry the block to release;
     // keep one so that an empty matrix is released like any other.
     ptrdiff_t entries = rows == 0 ? 1 : rows;
     T **m = static_cast<T **>(malloc(static_cast<size_t>(entries) * sizeof(T *)));
-    if (m == NULL)
-        nuvmath::alloc_fail(rows_msg, rows);
+    if (m == NULL) {
+        // The message goes out first, with errno as the request left it.
+        nuvmath::alloc_fail(routine, rows_msg, rows);
+        free(block);
+        return NULL;
+    }
     if (rows == 0)
         m[0] = block;
     for (int i = 0; i < rows; i++)
@@ -56,21 +66,21 @@ extern "C" {
 
 double **MatAlloc(int rows, int cols)
 {
-    return alloc_two_level<double>(rows, cols,
+    return alloc_two_level<double>(rows, cols, "MatAlloc",
         "\n ERROR: Failure to allocate matrix in MatAlloc(): (%d x %d)\n",
         "\n ERROR: Failure to allocate row pointers in MatAlloc(): (%d)\n");
 }
 
 char **MatCharAlloc(int rows, int cols)
 {
-    return alloc_two_level<char>(rows, cols,
+    return alloc_two_level<char>(rows, cols, "MatCharAlloc",
         "\n ERROR: Failure to allocate matrix in MatCharAlloc(): (%d x %d)\n",
         "\n ERROR: Failure to allocate row pointers in MatCharAlloc(): (%d)\n");
 }
 
 int **MatIntInit(int rows, int cols)
 {
-    return alloc_two_level<int>(rows, cols,
+    return alloc_two_level<int>(rows, cols, "MatIntInit",
         "\n ERROR: Failure to allocate matrix (%d x %d)\n",
         "\n ERROR: Failure to allocate pointers (%d)\n");
 }

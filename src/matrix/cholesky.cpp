@@ -21,18 +21,32 @@
 
 extern "C" {
 
-// A diagonal sum that is not greater than zero (a NaN included) ends the
-// process; what a and p hold by then is not kept anyway.
+// A diagonal sum that is not greater than zero (a NaN included) is fatal.
+// Where an error handler takes it and returns, p becomes all NaN, so that
+// nothing built on it passes for a result; a keeps its diagonal and upper
+// triangle, its strict lower triangle holds partial results.
 void cholesky(double **a, int n, double *p)
 {
-    if (nuvmath::kernels::cholesky_rows(a, n, p) >= 0)
-        nuvmath::fatal_stderr("%s", "\nERROR: matrix in cholesky() singular ...");
+    if (nuvmath::kernels::cholesky_rows(a, n, p) >= 0) {
+        nuvmath::fatal_stderr("cholesky", nuvmath_error_not_positive_definite, "%s",
+                              "\nERROR: matrix in cholesky() singular ...");
+        for (int i = 0; i < n; i++)
+            p[i] = nuvmath::failed_value();
+    }
 }
 
 double MatSymLnDet(double **A, int n)
 {
     double *eval = nuvmath::alloc_doubles(n, "MatSymLnDet");
-    double **evec = MatAlloc(n, n);
+    double **evec = eval == NULL ? NULL : MatAlloc(n, n);
+    if (evec == NULL) {  // an error handler took the failure
+        free(eval);
+        return nuvmath::failed_value();
+    }
+    // NaN until EigenGSL writes them: should its own copy fail under a
+    // handler, the result is NaN rather than logarithms of stale memory.
+    for (int i = 0; i < n; i++)
+        eval[i] = nuvmath::failed_value();
     EigenGSL(A, n, eval, evec, 0);
     double total = 0.0;
     for (int i = 0; i < n; i++)

@@ -8,7 +8,9 @@
 // the multipliers already stored left of the pivot column (lupp, so that they
 // form a consistent L) or only columns k .. 4 (gepp, mipp). The pivot is the
 // first largest magnitude in the column; the last pivot a[4][4] is neither
-// searched nor tested.
+// searched nor tested. A zero pivot column is fatal; where a host's error
+// handler takes it and returns, the result (gepp's b, mipp's ainv, lupp's
+// factors in a) becomes all NaN and the routine returns at once.
 #include "nuvmath.h"
 #include "common/fail.h"
 
@@ -48,8 +50,10 @@ struct Permutation {  // lupp: the row numbers only
     void eliminate(int, int, double) const {}
 };
 
+// Returns false after a zero pivot column that a host's error handler took
+// (without one the process ends there).
 template <class Companion>
-void eliminate(double a[][N], const Companion &c, bool exchange_whole_rows)
+bool eliminate(double a[][N], const Companion &c, bool exchange_whole_rows, const char *routine)
 {
     for (int k = 0; k < N - 1; k++) {
         int p = k;
@@ -59,8 +63,10 @@ void eliminate(double a[][N], const Companion &c, bool exchange_whole_rows)
                 largest = fabs(a[i][k]);
                 p = i;
             }
-        if (largest == 0.0)
-            nuvmath::fatal_stderr("Matrix A is singular (at k=%d).\n", k);
+        if (largest == 0.0) {
+            nuvmath::fatal_stderr(routine, nuvmath_error_zero_pivot_column, "Matrix A is singular (at k=%d).\n", k);
+            return false;
+        }
         if (p != k) {
             for (int j = exchange_whole_rows ? 0 : k; j < N; j++) {
                 double t = a[p][j];
@@ -76,6 +82,14 @@ void eliminate(double a[][N], const Companion &c, bool exchange_whole_rows)
             c.eliminate(i, k, a[i][k]);
         }
     }
+    return true;
+}
+
+// What a failed elimination leaves in its result under an error handler.
+void fill_nan(double *x, int count)
+{
+    for (int i = 0; i < count; i++)
+        x[i] = nuvmath::failed_value();
 }
 
 // Back-substitution with U, for k = 4 down to 0, on each of the cols
@@ -97,7 +111,10 @@ extern "C" {
 
 void gepp(double a[][5], double *b)
 {
-    eliminate(a, Vector{b}, false);
+    if (!eliminate(a, Vector{b}, false, "gepp")) {
+        fill_nan(b, N);
+        return;
+    }
     back_substitute(a, 1, [b](int i, int) -> double & { return b[i]; });
 }
 
@@ -106,7 +123,10 @@ void mipp(double a[][5], double ainv[][5])
     for (int i = 0; i < N; i++)
         for (int j = 0; j < N; j++)
             ainv[i][j] = i == j ? 1.0 : 0.0;
-    eliminate(a, Inverse{ainv}, false);
+    if (!eliminate(a, Inverse{ainv}, false, "mipp")) {
+        fill_nan(ainv[0], N * N);
+        return;
+    }
     back_substitute(a, N, [ainv](int i, int j) -> double & { return ainv[i][j]; });
 }
 
@@ -114,7 +134,8 @@ void lupp(double a[][5], int *perm)
 {
     for (int i = 0; i < N; i++)
         perm[i] = i;
-    eliminate(a, Permutation{perm}, true);
+    if (!eliminate(a, Permutation{perm}, true, "lupp"))
+        fill_nan(a[0], N * N);
 }
 
 void sslu(double a[][5], int *perm, double *b)

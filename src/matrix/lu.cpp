@@ -40,23 +40,22 @@ double truncate_1e8(double x)
 
 // Scratch vector of n doubles. n = 0 still asks for one element, so that an
 // empty request never looks like a failure; a negative n is widened with its
-// sign into a size no allocator grants and so ends as exhausted memory does.
-double *vector_or_die(int n)
+// sign into a size no allocator grants and so fails as exhausted memory does.
+// A failure is fatal ("Error Allocating Vector Memory\n" on standard error
+// for the routine named); NULL comes back only when a host's error handler
+// took it and returned.
+double *vector_or_fail(int n, const char *routine)
 {
     const size_t count = n == 0 ? 1 : static_cast<size_t>(static_cast<ptrdiff_t>(n));
     double *v = count > PTRDIFF_MAX / sizeof(double) ? NULL : static_cast<double *>(malloc(count * sizeof(double)));
     if (v == NULL)
-        nuvmath::fatal_stderr("Error Allocating Vector Memory\n");
+        nuvmath::fatal_stderr(routine, nuvmath_error_out_of_memory, "Error Allocating Vector Memory\n");
     return v;
 }
 
-}  // namespace
-
-extern "C" {
-
-void ludcmp(double **a, int n, int *index, double *d)
+// ludcmp on a scale array of n doubles that the caller provides.
+void factor(double **a, int n, int *index, double *d, double *scale)
 {
-    double *scale = vector_or_die(n);
     *d = 1.0;
 
     for (int i = 0; i < n; i++) {
@@ -77,6 +76,20 @@ void ludcmp(double **a, int n, int *index, double *d)
     }
 
     nuvmath::kernels::lu_columns(a, n, scale, index, d);
+}
+
+}  // namespace
+
+extern "C" {
+
+// Where the scale array cannot be had and an error handler returns, a,
+// index and *d are left as they were.
+void ludcmp(double **a, int n, int *index, double *d)
+{
+    double *scale = vector_or_fail(n, "ludcmp");
+    if (scale == NULL)
+        return;
+    factor(a, n, index, d, scale);
     free(scale);
 }
 
@@ -85,15 +98,26 @@ void lubksb(double **a, int n, int *index, double *b)
     nuvmath::kernels::lu_solve(a, n, index, b);
 }
 
+// The column array and ludcmp's scale array are both taken before a is
+// touched, in the order the two routines take them, so that a failure under
+// an error handler leaves a, y and index as they were.
 void matinv(double **a, double **y, int n, int *index)
 {
-    double *col = vector_or_die(n);
+    double *col = vector_or_fail(n, "matinv");
+    if (col == NULL)
+        return;
+    double *scale = vector_or_fail(n, "ludcmp");
+    if (scale == NULL) {
+        free(col);
+        return;
+    }
     for (int i = 0; i < n; i++)
         for (int j = 0; j < n; j++)
             a[i][j] = truncate_1e8(a[i][j]);
 
     double d;
-    ludcmp(a, n, index, &d);
+    factor(a, n, index, &d, scale);
+    free(scale);
 
     nuvmath::kernels::lu_inverse(a, n, index, y, col);
     free(col);

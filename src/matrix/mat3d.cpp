@@ -1,19 +1,27 @@
 // Three-dimensional arrays: a record, a plane-pointer array, a row-pointer
 // array and one zero-filled element block (four allocations whatever the size).
 #include "nuvmath.h"
+#include "common/fail.h"
 
 #include <errno.h>
 #include <stddef.h>
-#include <stdio.h>
 #include <stdlib.h>
 
 namespace {
 
-[[noreturn]] void mat3d_fail()
+// perror("\n ERROR"), then the message as puts writes it (one more newline),
+// exit(1). With a handler that returns, the record a (NULL when there is
+// none), its arrays already requested (NULL ones among them) are released
+// and the caller returns NULL.
+void mat3d_fail(Mat3D *a)
 {
-    perror("\n ERROR");
-    puts("\n ERROR: Failure to allocate pointers \n\n");
-    exit(1);
+    nuvmath::alloc_fail("Mat3DInit", "%s", "\n ERROR: Failure to allocate pointers \n\n\n");
+    if (a != NULL) {
+        free(a->planes);
+        free(a->rows);
+        free(a->block);
+    }
+    free(a);
 }
 
 }  // namespace
@@ -23,8 +31,10 @@ extern "C" {
 Mat3D *Mat3DInit(int nplanes, int nrows, int ncols)
 {
     Mat3D *a = static_cast<Mat3D *>(malloc(sizeof(Mat3D)));
-    if (a == NULL)
-        mat3d_fail();
+    if (a == NULL) {
+        mat3d_fail(NULL);
+        return NULL;
+    }
     a->nplanes = nplanes;
     a->nrows = nrows;
     a->ncols = ncols;
@@ -35,13 +45,16 @@ Mat3D *Mat3DInit(int nplanes, int nrows, int ncols)
     if (__builtin_mul_overflow(nplanes, nrows, &nr) || __builtin_mul_overflow(nr, ncols, &ne)) {
         free(a);
         errno = ENOMEM;
-        mat3d_fail();
+        mat3d_fail(NULL);
+        return NULL;
     }
     a->planes = static_cast<double ***>(malloc(static_cast<size_t>(static_cast<ptrdiff_t>(nplanes)) * sizeof(double **)));
     a->rows = static_cast<double **>(malloc(static_cast<size_t>(static_cast<ptrdiff_t>(nr)) * sizeof(double *)));
     a->block = static_cast<double *>(calloc(static_cast<size_t>(static_cast<ptrdiff_t>(ne)), sizeof(double)));
-    if (a->planes == NULL || a->rows == NULL || a->block == NULL)
-        mat3d_fail();
+    if (a->planes == NULL || a->rows == NULL || a->block == NULL) {
+        mat3d_fail(a);
+        return NULL;
+    }
     for (int r = 0; r < nr; r++)
         a->rows[r] = a->block + r * ncols;
     for (int i = 0; i < nplanes; i++)

@@ -44,10 +44,13 @@ void MatTransMultGen(double **C, double **A, int m, int n, double **B, int p)
 
 // The product is formed whole in a scratch matrix before A is written, so B
 // may be A itself. The result goes over the start of A's block as one flat
-// m x n block.
+// m x n block. Without the scratch matrix (an error handler took MatAlloc's
+// failure) A is left as it was.
 void MatMultGenIp(double **A, int k, int m, double **B, int n)
 {
     double **T = MatAlloc(m, n);
+    if (T == NULL)
+        return;
     gemm(T, m, n, k, plain(A), plain(B), Region::full);
     MatCpyGen(A, T, m, n);
     MatDestroy(&T);
@@ -56,6 +59,8 @@ void MatMultGenIp(double **A, int k, int m, double **B, int n)
 void MatTransMultGenIp(double **A, int m, int n, double **B, int p)
 {
     double **T = MatAlloc(n, p);
+    if (T == NULL)
+        return;
     gemm(T, n, p, m, transposed(A), plain(B), Region::full);
     MatCpyGen(A, T, n, p);
     MatDestroy(&T);

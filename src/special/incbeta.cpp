@@ -7,7 +7,8 @@
 // its good side. It iterates to a relative step of kCfTol, a few units of
 // double rounding: the fraction meets it within its 200 iterations for a and
 // b up to about 3e4 (about 115 for 1e4), beyond which betacf ends the
-// process. Against independent evaluations the absolute error is below 1e-14
+// process (under a host's error handler that returns, betacf and so betai
+// give NaN). Against independent evaluations the absolute error is below 1e-14
 // for a, b <= 10 and about 2e-11 at 1e4; the loss comes from the lgamma
 // differences in the prefactor and from 1 - (...) on the exchanged side.
 #include "nuvmath.h"
@@ -19,13 +20,13 @@
 namespace {
 
 constexpr int kMaxIt = 200;
-constexpr double kFloor = 2.220446049250313e-16;  // 2^-52
+constexpr double kEpsilon = 2.220446049250313e-16;  // 2^-52, 0x1p-52
 constexpr double kCfTol = 1e-15;
 
 // Lentz's guard: a vanishing denominator is replaced by a tiny positive one.
 inline double floored(double v)
 {
-    return fabs(v) < kFloor ? kFloor : v;
+    return fabs(v) < kEpsilon ? kEpsilon : v;
 }
 
 }  // namespace
@@ -57,13 +58,17 @@ double betacf(double a, double b, double x)
         if (fabs(del - 1.0) < kCfTol)
             return h;
     }
-    nuvmath::fatal_stderr("\n\n ERROR: a or b too big, or MAXIT too small in betacf \n");
+    nuvmath::fatal_stderr("betacf", nuvmath_error_no_convergence,
+                          "\n\n ERROR: a or b too big, or MAXIT too small in betacf \n");
+    return nuvmath::failed_value();
 }
 
 double betai(double a, double b, double x)
 {
-    if (x < 0.0 || x > 1.0)
-        nuvmath::fatal_stderr("\n\n ERROR: 0.0 < 'x' = %12.3e > 1.0 in routine betai \n", x);
+    if (x < 0.0 || x > 1.0) {
+        nuvmath::fatal_stderr("betai", nuvmath_error_domain, "\n\n ERROR: 0.0 < 'x' = %12.3e > 1.0 in routine betai \n", x);
+        return nuvmath::failed_value();
+    }
     double bt = 0.0;
     if (x != 0.0 && x != 1.0)
         bt = exp(nuvmath::log_gamma(a + b) - nuvmath::log_gamma(a) - nuvmath::log_gamma(b) + a * log(x) +

@@ -235,3 +235,119 @@ TEST(Regression, EigenvaluesOfMixedSubnormalMatrixEnd)
     EXPECT_TRUE(r.exited && r.status == 0) << r.err;
     EXPECT_EQ(r.err, "");
 }
+
+// For an a so small that the series' first term 1/a overflows, or swamps
+// every other term, gammq formed 1 - P from rounding alone: -inf, 1 with
+// ERROR16, or a small negative number. P is 1 there and Q = a E1(x) is tiny
+// and non-negative; it now comes out so, without a message (values from an
+// independent high-precision evaluation).
+TEST(Regression, GammqForTinyA)
+{
+    struct Case {
+        double a, x, q;
+    };
+    const Case cases[] = {
+        {.a = 5.5656626676222016e-309, .x = 0.0015269266441353402, .q = 3.2886437506505115e-308},
+        {.a = 1e-310, .x = 0.5, .q = 5.597735947761591e-311},
+        {.a = 1e-300, .x = 0.001, .q = 6.3315393641361495e-300},
+        {.a = 1e-17, .x = 0.5, .q = 5.5977359477616085e-18},
+        {.a = 2e-16, .x = 1.0, .q = 4.3876786879104063e-17},
+    };
+    for (const Case &c : cases) {
+        double q = -1.0, p = -1.0;
+        auto o = nmtest::Capture([&] {
+            q = gammq(c.a, c.x);
+            p = gammp(c.a, c.x);
+        });
+        EXPECT_NEAR(q, c.q, 1e-13 * c.q) << c.a << ", " << c.x;
+        EXPECT_EQ(p, 1.0) << c.a << ", " << c.x;
+        EXPECT_EQ(o.err, "") << c.a << ", " << c.x;
+    }
+    // a = 0: Q(0, x) is 0 for x > 0, and Q(a, 0) stays 1.
+    EXPECT_EQ(gammq(0.0, 0.5), 0.0);
+    EXPECT_EQ(gammq(1e-310, 0.0), 1.0);
+    // The smallest subnormal a still gives a non-negative Q.
+    EXPECT_GE(gammq(kDenorm, 0.5), 0.0);
+}
+
+// Beyond a = 1e7 the continued fraction near x = a + 1 neither settles nor
+// keeps its prefactor (a ln x - x - ln Gamma(a) is a difference of numbers of
+// size a ln a): gammq gave 2.39, +inf and NaN. Where the evaluator fails there
+// gammq now gives the complement of gammp's step, silently; where it settles
+// in [0, 1] its value stands.
+TEST(Regression, GammqForHugeANearTheMean)
+{
+    struct Case {
+        double a, x, q;
+    };
+    const Case cases[] = {
+        {.a = 1e10, .x = 1e10 + 2, .q = 0.0},
+        {.a = 5.137936931131531e24, .x = 5.137936938267384e24, .q = 0.0},
+        {.a = 1e18, .x = 1e18 + 2, .q = 0.5},  // 1e18 + 2 rounds to 1e18: x = a
+        {.a = 1e12, .x = 1e12 - 3, .q = 1.0},
+    };
+    for (const Case &c : cases) {
+        double q = -1.0, p = -1.0;
+        auto o = nmtest::Capture([&] {
+            q = gammq(c.a, c.x);
+            p = gammp(c.a, c.x);
+        });
+        EXPECT_EQ(q, c.q) << c.a << ", " << c.x;
+        EXPECT_EQ(p + q, 1.0) << c.a << ", " << c.x;
+        EXPECT_EQ(o.err, "") << c.a << ", " << c.x;
+    }
+    // Across the band around the mean, and far beyond it, Q stays in [0, 1].
+    for (double a : {1.0000001e7, 1e8, 1e10, 1e12, 1e14, 1e16, 1e18, 1e24, 1e300})
+        for (double k : {-40.0, -3.0, -0.5, -1e-3, 0.0, 1e-3, 0.05, 0.5, 3.0, 40.0, 1e6}) {
+            double x = a + 1 + k * sqrt(a);
+            double q = -1.0;
+            auto o = nmtest::Capture([&] { q = gammq(a, x); });
+            EXPECT_TRUE(q >= 0.0 && q <= 1.0) << a << ", " << x << ": " << q;
+        }
+    // Settled values are kept (independent values 0.158655253528,
+    // 0.00135154990543, 0.0227506718551; the prefactor costs digits here).
+    EXPECT_NEAR(gammq(1e8, 1e8 + 1e4), 0.158655253528, 1e-7);
+    EXPECT_NEAR(gammq(2e7, 2e7 + 1 + 3 * sqrt(2e7)), 0.00135154990543, 1e-9);
+    EXPECT_NEAR(gammq(1e10, 1e10 + 2e5), 0.0227506718551, 1e-6);
+}
+
+// Where InBeta is cut off by its iteration limit (parameters of about 1e5 and
+// beyond near the mean), the cdfs built on it left [0, 1]. The truncated
+// InBeta values stay; the cdfs return the nearer end of [0, 1].
+TEST(Regression, CdfsOfTruncatedFractionsStayInTheUnitInterval)
+{
+    double raw = 0.0, binomial = -1.0, pascal = -1.0, student = -1.0;
+    auto o = nmtest::Capture([&] {
+        raw = InBeta(50000001.0, 50000000.0, 0.5);
+        binomial = cdfBinomial(100000000, 0.5, 50000000);
+        pascal = cdfPascal(100000000, 0.5, 100000000);
+        student = cdfStudent(1000000000000000L, -0.5244);
+    });
+    EXPECT_GT(raw, 1.0);  // the truncated value, as it always was
+    EXPECT_EQ(binomial, 0.0);
+    EXPECT_EQ(pascal, 0.0);
+    EXPECT_EQ(student, 0.0);
+    EXPECT_EQ(o.err, "");
+}
+
+// idfBinomial(1e8, 0.5, 0.5) returned 1e8: the search's guard against an
+// endless climb took the truncated cdf's 0 at the mean for a distribution
+// whose mass lies beyond every long. The climb now runs, and stops where the
+// search's own rule says (cdf(x) > u >= cdf(x - 1)), near the mean; the guard
+// remains where the cdf has not passed u even at the top of the range.
+TEST(Regression, SteppingSearchClimbsFromATruncatedCdf)
+{
+    auto r = nmtest::RunChild(
+        [] {
+            long x = idfBinomial(100000000, 0.5, 0.5);
+            nmtest::Check(x > 50000000 && x < 50010000, "near the mean");
+            nmtest::Check(cdfBinomial(100000000, 0.5, x) > 0.5 && !(cdfBinomial(100000000, 0.5, x - 1) > 0.5),
+                         "the search's own stopping rule");
+            nmtest::Check(idfPoisson(kInf, 0.5) == LONG_MAX, "all mass beyond every long: the top");
+            nmtest::FlushCoverage();
+        },
+        60.0);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_TRUE(r.exited && r.status == 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
