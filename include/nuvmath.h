@@ -535,9 +535,9 @@ NUVMATH_API double gammp(double a, double x);
  * outside [0, 1] is returned as the nearer end. */
 NUVMATH_API double gammq(double a, double x);
 /* P(a, x) by its series (for x < a + 1), relative step 1e-8. x < 0:
- * "\n ERROR15: x < 0.0 in routine gser(). \n\n" on stderr and exit(1) (handler: NaN); 1000 terms without
- * convergence: "\n ERROR16: 'a' param too large, ITMAX too small in gser(). \n\n" on stderr,
- * returns 0.0. */
+ * "\n ERROR15: x < 0.0 in routine gser(). \n\n" on stderr and exit(1) (handler: NaN);
+ * 1000 terms without convergence:
+ * "\n ERROR16: 'a' param too large, ITMAX too small in gser(). \n\n" on stderr, returns 0.0. */
 NUVMATH_API double gser(double a, double x);
 /* Q(a, x) by its continued fraction (for x >= a + 1), relative step 1e-8; 1000 steps without
  * convergence: "\n ERROR14: 'a' param too large, ITMAX too small in gcf(). \n\n" on stderr,
@@ -546,8 +546,9 @@ NUVMATH_API double gcf(double a, double x);
 /* Gamma(a, x) = tgamma(a) * gammq(a, x), with gammq's messages (then tgamma(a) * 0). */
 NUVMATH_API double UpperIncompleteGamma(double a, double x);
 /* I_x(a, b). x outside [0, 1] (NaN is not):
- * "\n\n ERROR: 0.0 < 'x' = %12.3e > 1.0 in routine betai \n" on stderr, exit(1) (handler: NaN); betacf's exit
- * where its fraction fails (large a or b, beyond about 3e4). a, b unchecked. */
+ * "\n\n ERROR: 0.0 < 'x' = %12.3e > 1.0 in routine betai \n" on stderr, exit(1) (handler:
+ * NaN); betacf's exit where its fraction fails (large a or b, beyond about 3e4). a, b
+ * unchecked. */
 NUVMATH_API double betai(double a, double b, double x);
 /* The continued fraction of I_x(a, b), for x < (a+1)/(a+b+2). Stops at a relative step below
  * 1e-15; 200 steps without it: "\n\n ERROR: a or b too big, or MAXIT too small in betacf \n" on

@@ -16,7 +16,10 @@ namespace nuvmath::random::avx2 {
 
 namespace {
 typedef uint32_t Lanes __attribute__((vector_size(32)));
-using Block = WordBlock<Lanes>;
+typedef int32_t SignedLanes __attribute__((vector_size(32)));
+typedef int32_t HalfSignedLanes __attribute__((vector_size(16)));
+typedef double HalfReals __attribute__((vector_size(32)));
+using Block = WordBlock<Lanes, SignedLanes, HalfSignedLanes, HalfReals>;
 }  // namespace
 
 void refill_words(uint32_t *state) { Block::refill(state); }

@@ -2,7 +2,8 @@
 // 624 state words, the tempering of a run of words into a caller's array, and
 // the same run turned into doubles on [0, 1). Written once over a vector of
 // 32-bit lanes, V, and instantiated once per instruction set
-// (random/mt19937_sse2.cpp, random/mt19937_avx2.cpp).
+// (random/mt19937_sse2.cpp, random/mt19937_avx2.cpp), which name the vector
+// types.
 //
 // The refill renews, in index order and in place,
 //   x[p] = x[p + 397 mod 624] ^ twist(x[p], x[p + 1 mod 624]),
@@ -63,11 +64,29 @@ inline void store(uint32_t *p, V v)
     memcpy(p, &v, sizeof v);
 }
 
-template <class V>
+// V: a vector of 32-bit unsigned lanes; Signed: the same lanes signed;
+// HalfSigned: half as many signed lanes; HalfReals: as many doubles as that.
+template <class V, class Signed, class HalfSigned, class HalfReals>
 struct WordBlock {
     static constexpr uint32_t lanes = sizeof(V) / sizeof(uint32_t);
-    // The doubles that one vector of words becomes.
-    typedef double Reals __attribute__((vector_size(lanes * sizeof(double))));
+    static_assert(sizeof(Signed) == sizeof(V) && 2 * sizeof(HalfSigned) == sizeof(V) &&
+                      sizeof(HalfReals) == lanes / 2 * sizeof(double),
+                  "lane counts");
+
+    static HalfSigned low_half(Signed w)
+    {
+        if constexpr (lanes == 4)
+            return __builtin_shufflevector(w, w, 0, 1);
+        else
+            return __builtin_shufflevector(w, w, 0, 1, 2, 3);
+    }
+    static HalfSigned high_half(Signed w)
+    {
+        if constexpr (lanes == 4)
+            return __builtin_shufflevector(w, w, 2, 3);
+        else
+            return __builtin_shufflevector(w, w, 4, 5, 6, 7);
+    }
 
     // All reads of a vector step happen before its store: word p + lanes - 1
     // must see the old word p + lanes.
@@ -95,13 +114,20 @@ struct WordBlock {
     }
 
     // Each word converts to double exactly and the scale is a power of two,
-    // so every lane is the single draw's value.
+    // so every lane is the single draw's value. The instruction sets convert
+    // signed 32-bit integers only: the word with its top bit flipped is
+    // w - 2^31 as a signed integer, converted exactly, and adding 2^31 back
+    // is exact too (the sum is an integer below 2^32). Each half of the
+    // lanes becomes one register of doubles.
     static void temper_reals(const uint32_t *src, double *out, size_t n)
     {
         size_t i = 0;
         for (; i + lanes <= n; i += lanes) {
-            Reals r = __builtin_convertvector(temper(load<V>(src + i)), Reals) * 0x1p-32;
-            memcpy(out + i, &r, sizeof r);
+            Signed w = (Signed)(temper(load<V>(src + i)) ^ kUpper);
+            HalfReals lo = (__builtin_convertvector(low_half(w), HalfReals) + 2147483648.0) * 0x1p-32;
+            HalfReals hi = (__builtin_convertvector(high_half(w), HalfReals) + 2147483648.0) * 0x1p-32;
+            memcpy(out + i, &lo, sizeof lo);
+            memcpy(out + i + lanes / 2, &hi, sizeof hi);
         }
         for (; i < n; i++)
             out[i] = static_cast<double>(temper(src[i])) * 0x1p-32;
