@@ -52,7 +52,7 @@ TEST(StorageSweep, AllocationsSucceedOrEndThroughTheirMessages)
         "MatAlloc",
         [](int r, int c) {
             double **m = MatAlloc(r, c);
-            if (r > 0 && c > 0)
+            if (m != nullptr && r > 0 && c > 0)  // NULL only under an error handler
                 m[r - 1][c - 1] = 1.0;
             MatDestroy(&m);
             Check(m == nullptr, "MatDestroy leaves NULL");

@@ -4,9 +4,15 @@
 // printed. A call that ends the child is judged on its own text, and the batch
 // resumes in a new child after it. alarm() bounds every call: a call that
 // outlasts it dies of SIGALRM, which the parent reports as a hang.
+//
+// With NMTEST_SWEEP_HANDLER set in the environment the same batches run with
+// an error handler installed in the children: then no call may end the
+// process, and a call that meets one of its fatal conditions must report
+// exactly one of its fatal messages to the handler and return.
 #include "sweep.h"
 
 #include "capture.h"
+#include "nuvmath_ext.h"
 
 #include <gsl/gsl_errno.h>
 #include <gtest/gtest.h>
@@ -14,6 +20,7 @@
 #include <map>
 #include <regex>
 #include <signal.h>
+#include <stdlib.h>
 #include <string.h>
 #include <time.h>
 #include <sys/mman.h>
@@ -128,6 +135,38 @@ std::string take_notes(std::string &err)
     return notes;
 }
 
+// The children's handler: each report goes to standard error between two
+// 0x1c bytes, routine and message apart by 0x1f, where the parent takes it
+// out again (take_reports).
+void report(const char *routine, const char *message, int)
+{
+    fflush(NULL);
+    std::string r = std::string("\x1c") + routine + "\x1f" + message + "\x1c\n";
+    if (write(2, r.data(), r.size()) < 0) {
+    }
+}
+
+struct Report {
+    std::string routine, message;
+};
+
+// Takes the handler's reports out of a call's standard error.
+std::vector<Report> take_reports(std::string &err)
+{
+    std::vector<Report> reports;
+    size_t p;
+    while ((p = err.find('\x1c')) != std::string::npos) {
+        size_t sep = err.find('\x1f', p);
+        size_t end = sep == std::string::npos ? std::string::npos : err.find('\x1c', sep);
+        if (end == std::string::npos)
+            break;
+        reports.push_back({err.substr(p + 1, sep - p - 1), err.substr(sep + 1, end - sep - 1)});
+        size_t e = end + 1 < err.size() && err[end + 1] == '\n' ? end + 2 : end + 1;
+        err.erase(p, e - p);
+    }
+    return reports;
+}
+
 void marker(size_t i)
 {
     char b[32];
@@ -187,6 +226,7 @@ std::string show(const std::string &text)
 void Sweep(const Batch &b)
 {
     gsl_set_error_handler_off();
+    const bool with_handler = getenv("NMTEST_SWEEP_HANDLER") != nullptr;
     std::vector<std::regex> aout, aerr;
     for (const auto &p : b.allowed_out)
         aout.emplace_back(p);
@@ -208,8 +248,29 @@ void Sweep(const Batch &b)
         std::string notes = take_notes(err);
         if (!notes.empty())
             printf("[ slow     ] %s: %s", b.describe(i).c_str(), notes.c_str());
-        if (b.exits && b.exits(i).must)
+        const std::vector<Report> reports = take_reports(err);
+        if (with_handler) {
+            // Each report (a call may make several fatal library calls) must
+            // be one of the call's fatal messages: the standard output one of
+            // an allocation failure, the standard error one of the others. A
+            // call that must end the process must report.
+            const Exits ex = b.exits ? b.exits(i) : Exits{};
+            for (const Report &r : reports) {
+                bool known = false;
+                for (const auto &f : ex.alts)
+                    known = known || (!f.out.empty() && matches(r.message, f.out, f.pattern)) ||
+                            (f.out.empty() && matches(r.message, f.err, f.pattern));
+                if (!known)
+                    fail(i, "reported to the handler as " + r.routine + ": \"" + show(r.message) +
+                                "\", not one of its fatal messages");
+            }
+            if (ex.must && reports.empty())
+                fail(i, "returned under the handler without reporting where it must");
+        } else if (b.exits && b.exits(i).must) {
             fail(i, "returned where it must end the process");
+        }
+        if (!with_handler && !reports.empty())
+            fail(i, "reported to a handler that was not installed");
         std::string ro = b.any_stdout ? std::string() : strip(out, aout);
         std::string re = strip(err, aerr);
         if (!ro.empty())
@@ -225,6 +286,8 @@ void Sweep(const Batch &b)
         auto r = nmtest::RunChild(
             [&] {
                 gsl_set_error_handler_off();
+                if (with_handler)
+                    nuvmath_set_error_handler(report);
                 for (size_t i = start; i < b.count; i++) {
                     prog->current = i;
                     fflush(NULL);
@@ -253,7 +316,10 @@ void Sweep(const Batch &b)
             break;
         }
         const std::string &out = outs[last], &err = errs[last];
-        if (r.timed_out || (!r.exited && r.signal == SIGALRM)) {
+        if (with_handler && r.exited && r.status == 1) {
+            fail(last, "ended the process with an error handler installed; stdout \"" + show(out) +
+                           "\", stderr \"" + show(err) + "\"");
+        } else if (r.timed_out || (!r.exited && r.signal == SIGALRM)) {
             fail(last, "did not end within " + std::to_string(per_call) + " s");
         } else if (!r.exited) {
             fail(last, "killed by signal " + std::to_string(r.signal) + "; stderr \"" + show(err) + "\"");
