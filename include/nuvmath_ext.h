@@ -46,12 +46,14 @@ extern "C" {
 
 /* One MT19937 generator: 2504 bytes, no pointers inside, so a copy (assignment
  * or memcpy) is an independent generator at the same point of the same stream.
- * Zero-fill it (= {0}, memset) or seed it before the first draw. The fields are
- * the library's to change: state holds the 624 words (each stays below 2^32);
- * left counts the words of the current block not yet drawn, the next one being
- * state[624 - left], and 0 (or any value above 624) renews the block at the
- * next draw; seeded is 0 until a seeding call, and an unseeded object seeds
- * itself with 5489 at its first draw. */
+ * Zero-fill it (= {0}, memset) or seed it before the first draw; it needs no
+ * alignment beyond its type's, and every g below must point to one (no NULL,
+ * unchecked). The fields are the library's to change: state holds the 624
+ * words (each stays below 2^32); left counts the words of the current block
+ * not yet drawn, the next one being state[624 - left] (so it is also the read
+ * position), and 0 (or any value above 624) renews the block at the next draw;
+ * seeded is 0 until a seeding call, and an unseeded object seeds itself with
+ * 5489 at its first draw. */
 typedef struct nuvmath_mt19937 {
     uint32_t state[624];
     uint32_t left;

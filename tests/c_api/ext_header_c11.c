@@ -1,12 +1,23 @@
 /* A host of the extension interface written in C11: the header must compile
- * cleanly in strict C, and generator objects placed the ways a host places
- * them (static, on the stack, inside its own struct, copied) must behave. */
+ * cleanly in strict C, generator objects placed the ways a host places them
+ * (static, on the stack, inside its own struct, copied) must behave, and the
+ * user-data integrands must take a C callback and its data. */
 #include "nuvmath_ext.h"
 
 #include <stdio.h>
 #include <string.h>
 
 static nuvmath_mt19937 file_scope; /* zero at load, so unseeded */
+
+/* x^k for the exponent k that data points at. */
+static double power(double x, void *data)
+{
+    int k = *(const int *)data;
+    double p = 1.0;
+    for (int i = 0; i < k; i++)
+        p *= x;
+    return p;
+}
 
 struct host_worker {
     int id;
@@ -33,6 +44,14 @@ int main(void)
     nuvmath_mt_seed(&w.rng, 5489UL);
     nuvmath_mt_fill_real2(&w.rng, u, 3);
     fails += u[0] != 3499211612.0 * 0x1p-32 || u[2] != 3890346734.0 * 0x1p-32;
+
+    /* Simpson and Romberg are exact on a cubic; the data reaches the callback. */
+    int k = 3, status = 7;
+    fails += nuvmath_qsimp_data(power, &k, 0.0, 2.0, &status) != 4.0 || status != 0;
+    status = 7;
+    fails += nuvmath_romberg_data(power, &k, 0.0, 2.0, 1e-12, 10, &status) != 4.0 || status != 0;
+    double estimate = -1.0;
+    fails += nuvmath_trapzd_data(power, &k, 0.0, 2.0, 1, &estimate) != 8.0 || estimate != 8.0;
 
     if (fails) {
         fprintf(stderr, "C extension host: %d check(s) failed\n", fails);
