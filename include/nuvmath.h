@@ -204,6 +204,14 @@ NUVMATH_API void lubksb(double **a, int n, int *index, double *b);
  * a, y and index untouched). */
 NUVMATH_API void matinv(double **a, double **y, int n, int *index);
 
+/* Accuracy of matinv, measured (docs/accuracy.md; max |Y - Y*| / max |Y*| against the exact
+ * inverse of a as given): the truncation to multiples of 1e-8 bounds it, at about 1e-8 times
+ * the condition number over the size of the elements. Never to 1e-10 for elements of order 1
+ * (2e-9 on a 5x5 matrix of condition number 2); to 1e-6 for that matrix scaled by s >= 0.01
+ * (2e-6 at 1e-3, 0.27 at 1e-8; from 1e-9 every element truncates to 0: ludcmp's message and
+ * NaN) and for Hilbert matrices up to n = 3 only (4e-8 at n = 2, 4e-5 at n = 4, 0.6 at n = 7,
+ * all digits lost from n = 8). */
+
 /* ==== Elimination with partial pivoting, order five ==================== */
 
 /* Solves A x = b, order five, on plain double a[5][5] arrays (no row
@@ -328,6 +336,13 @@ NUVMATH_API double RotMat2AxisAngle(double **R, double *axis);
  * rotation); axis (1, 0, 0) when sin(angle/2) < 2^-23. No checks. */
 NUVMATH_API double RotMat2AxisAngleQuat(double **R, double *axis);
 
+/* Accuracy, measured on rotations rounded to double (docs/accuracy.md; the larger of the angle's
+ * relative and the axis' absolute error): RotMat2AxisAngle to 1e-10 for angles t from 1e-3 to
+ * pi - 3e-7 and to 1e-6 from 3e-6 to pi; RotMat2AxisAngleQuat to 1e-10 from 3e-3 and to 1e-6
+ * from 1e-5, up to pi. Both take the angle from a cosine, whose rounding (1e-16) costs about
+ * 1e-16/t^2 relative near 0 (4e-5 at t = 1e-6). Below t of about 2e-7 RotMat2AxisAngleQuat
+ * returns the axis (1, 0, 0); below about 5e-8 RotMat2AxisAngle returns angle 0 and that axis. */
+
 /* ==== 3-vectors and 4x4 matrices ======================================= */
 
 /* out = R^T*v; out must not be v. No checks. */
@@ -409,6 +424,11 @@ NUVMATH_API double InvSymEigenOp(double **ainv, double **a, int n, double *eval,
 /* a = E*diag(eval)*E^T, E the eigenvectors in evec's columns (output first;
  * evec, eval read only); a != evec. Any row layout; no checks. */
 NUVMATH_API void EigenReconSym(double **a, double **evec, double *eval, int n);
+
+/* Accuracy of the SVDs, measured on random n x n matrices (docs/accuracy.md; singular values
+ * against LAPACK's, max |s - s*| / s1*): svdGSLDest to 1e-10 for every n measured (up to 200);
+ * svdGSLJacobiDest to 1e-10 up to n = 80 only: from n = 90 GSL 2.7.1's one-sided Jacobi SVD
+ * returns singular values off by 1e-2 to 0.2 with status 0. Beyond n = 80, use svdGSLDest. */
 
 /* ==== Random numbers: MT19937, deviates and shuffles =================== */
 
@@ -521,6 +541,16 @@ NUVMATH_API double romberg_int(double a, double h, double eps, int maxsteps, dou
  * tolerance 1e-8; no status and no message. Re-entrant. */
 NUVMATH_API double integrate_romberg(double (*f)(double, double, double), double p1, double p2, double a, double b);
 
+/* Accuracy on classic integrands, measured (docs/accuracy.md; relative error against the exact
+ * integral). integrate_qsimp: to 1e-6 on all of exp(x), 4/(1 + x^2), x^10, Runge's
+ * 1/(1 + 25 x^2), 1/(x + 1e-3), cos(50 x) on [0, 1] or [-1, 1] (errors 6e-10 to 5e-9), on the
+ * periodic exp(cos x) over [0, 2 pi], exp(-x^2) over [0, 10] and |x - 1/3| (1e-16: to 1e-10
+ * only on these three), and on sqrt(x) and sqrt(1 - x^2), whose slope is infinite at an end
+ * (2e-8). integrate_romberg (5 stages): to 1e-10 only on exp(x) and |x - 1/3|, to 1e-6 also on
+ * 4/(1 + x^2) and x^10; 4e-5 to 190 on the others. romberg_int with eps = 1e-12 and 20 stages:
+ * 1e-14 or better on every smooth one, 3e-10 on sqrt(x) and sqrt(1 - x^2). An integrand that is
+ * infinite at an end (log x on [0, 1]) gives an infinite or NaN result in all three. */
+
 /* ==== Special functions ================================================ */
 
 /* P(a, x). x < 0 or a < 0: "\n ERROR12: Invalid arguments in gammp(). \n" on stderr, returns
@@ -580,6 +610,17 @@ NUVMATH_API double bessi(int n, double x);
  * checks: +-inf once exp(|x|) overflows. */
 NUVMATH_API double bessi0(double x);
 NUVMATH_API double bessi1(double x);
+
+/* Accuracy, measured against 40-digit references (docs/accuracy.md; relative error).
+ * gammp, gammq: never to 1e-10 (their relative step is 1e-8; 2e-8 at a = 300), to 1e-6 for
+ * a <= 3e4; from a = 1e5 the 1000 terms are too few. gser, gcf, UpperIncompleteGamma: to 1e-6
+ * for a <= 300, 300 and 100 (all measured). betai, betacf, beta: to 1e-10 for a, b <= 300 (all
+ * measured). MultivarLnGamma: to 1e-10 for a <= 300. Hermite: to 1e-10 for n <= 30 on
+ * |x| <= 8. BesselI, BesselI0, BesselI1: to 1e-10 only for x below about 0.5 (nu <= 1), 0.12
+ * (nu = 5), 0.02 (nu = 10); to 1e-6 for x <= 67 (nu <= 5; 0.23 at nu = 10), NaN from 73 to 85.
+ * Izero: to 1e-10 for |x| <= 700. bessi: to 1e-10 for x <= 18, 23, 57, 142, 354 at n = 2, 3, 5,
+ * 10, 20 (and x <= 700 at n = 50), to 1e-6 for x <= 36, 46, 90, 282, 557. bessi0, bessi1: to
+ * 1e-6 for |x| <= 700, to 1e-10 only below |x| of about 0.03. */
 
 /* ==== Probability distributions ======================================== */
 
@@ -701,6 +742,32 @@ NUVMATH_API double pdfLognormal(double a, double b, double x);
 NUVMATH_API double cdfLognormal(double a, double b, double x);
 /* exp(standard normal quantile, as in idfNormal, times b plus a). */
 NUVMATH_API double idfLognormal(double a, double b, double u);
+
+/* Accuracy, measured against 40-digit references (docs/accuracy.md): relative error for the
+ * pdfs and quantiles, absolute error for the cdfs and for InGamma, InGammaP, InGammaQ and InBeta
+ * (probabilities, as a p-value is read), and for the discrete quantiles how far u would have to
+ * move for the result to be exact. The limits come from the Lanczos log-gamma (about 1e-10
+ * absolute from arguments of a few hundred up) and from the 300 steps of InGamma and InBeta, too
+ * few near the mean once the shape exceeds about 1e4.
+ * To 1e-10 / to 1e-6: LogFactorial n <= 1e7 / same; LogChoose n <= 1e5 / same. InGamma,
+ * InGammaP, InGammaQ a <= 30 / a <= 3000 (1e-3 at 1e4); InBeta a, b <= 300 / same.
+ * Bernoulli, equilikely, geometric, uniform, exponential: rounding only (idfExponential
+ * relative 1e-16/u, to 1e-10 for u >= 3e-6). pdfBinomial n <= 100 / n <= 1e8; cdfBinomial
+ * n <= 1e4 / n <= 1e5 (6e-4 at 1e6); idfBinomial exact to n <= 1e5. pdfPascal n <= 50 /
+ * n <= 1e8; cdfPascal n <= 1e4 / n <= 1e5 (5e-3 at 1e6); idfPascal exact to n <= 1e5.
+ * pdfPoisson m <= 20 / m <= 1e6; cdfPoisson m <= 20 / m <= 1000 (1e-3 at 1e4); idfPoisson
+ * exact to m <= 1000. pdfErlang n <= 100 / n <= 1e6; cdfErlang n <= 30 / n <= 3000 (1e-5 at
+ * 5000); idfErlang (u in [1e-6, 1 - 1e-6]) n <= 100 / n <= 5000. pdfChisquare n <= 100 /
+ * n <= 1e6; cdfChisquare n <= 100 / n <= 7000 (1e-5 at 1e4, 0.09 at 3e5: a p-value from it is
+ * meaningless there); idfChisquare n = 2 ... 300 / n = 2 ... 1e4, but at n = 1 quantiles below
+ * 1e-10 (u below about 1e-5) come out near 1e-10. pdfStudent n <= 1e5 / n <= 1e7; cdfStudent n <= 1e5 /
+ * n <= 1e9 (relative 1e-4 and worse from n = 1e11, where ln B(1/2, n/2) is a difference of two
+ * huge log-gammas); idfStudent (u in [1e-6, 1 - 1e-6]) never / n <= 1e7. pdfNormal, cdfNormal
+ * for |z| <= 12, pdfLognormal, cdfLognormal for |z| <= 8: to 1e-10. idfNormal to 1e-10 for u in
+ * [0.01, 0.99], to 1e-6 for u in [1e-10, 1 - 1e-10] (4e-4 at 1e-15); below about 1e-16 the
+ * lower tail of the cdf is 0 and the quantile stops near z = -8.5 (-8.53 at u = 1e-300, for
+ * -37.05). idfLognormal to 1e-10 for u in [4e-7, 1 - 4e-7], to 1e-6 for u in [1e-10, 1 - 1e-10],
+ * with the same floor below. */
 
 #ifdef __cplusplus
 }

@@ -13,6 +13,8 @@ logarithms: absolute below 1, relative above), int (discrete quantiles:
 import ctypes
 import math
 
+import numpy as np
+
 import accuracy_binding as B
 import accuracy_references as R
 
@@ -23,7 +25,7 @@ class Case:
     def __init__(self, family, fn, grid, points, ref, peer=None, peer_call=None, peer_text=None,
                  kind="rel", xi=-1, xscale="log", xlabel="x", label=None, call=None,
                  by=None, by_name=None, split=None, direction="up", group=None, ref_cdf=None,
-                 where=None):
+                 where=None, where_text="", xfun=None):
         self.family, self.fn, self.grid, self.points, self.ref = family, fn, grid, points, ref
         self.peer = peer                      # GSL's function, by name
         self.peer_call = peer_call            # (gsl function, *point) -> value; default f(*point)
@@ -37,6 +39,8 @@ class Case:
         self.by, self.by_name, self.split, self.direction = by, by_name, split, direction
         self.group = group or fn              # cases of one group share one range
         self.where = where                    # the points the range is judged on (default all)
+        self.where_text = where_text          # ... said in words
+        self.xfun = xfun                      # the plot's abscissa, when not p[xi]
         self.ref_cdf = ref_cdf                # discrete quantiles: the reference cdf
 
 
@@ -402,7 +406,7 @@ def _u_body(*p):
 
 # The Newton quantiles: the range in n is stated for u in [1e-6, 1 - 1e-6];
 # the tables show the far tails.
-_QN = dict(by=0, by_name="n (u in [1e-6, 1 - 1e-6])", where=_u_body)
+_QN = dict(by=0, by_name="n", where=_u_body, where_text="u in [1e-6, 1 - 1e-6]")
 continuous = [
     Case(DC, "pdfUniform", _UNI_TEXT + "; x: 73 even inside (a, b)", _UPTS,
          lambda a, b, x: 1 / (M(b) - M(a)), "gsl_ran_flat_pdf", lambda f, a, b, x: f(x, a, b),
@@ -485,10 +489,10 @@ continuous = [
          by=0, by_name="n"),
     Case(DC, "idfChisquare", DF_TEXT + "; " + U_TEXT, [(n, u) for n in DFS for u in U_GRID],
          lambda n, u: R.gamma_quantile(M(n) / 2, 2, u), "gsl_cdf_chisq_Pinv", lambda f, n, u: f(u, n),
-         **_QN, **_QC),
+         split=lambda n, u: "n = 1" if n == 1 else "n ≥ 2", **_QN, **_QC),
     Case(DC, "idfChisquare", BIG_DF_TEXT + "; " + U_FEW_TEXT, [(n, u) for n in BIG_DF for u in U_FEW],
          lambda n, u: R.gamma_quantile(M(n) / 2, 2, u), "gsl_cdf_chisq_Pinv", lambda f, n, u: f(u, n),
-         label="idfChisquare (large n)", **_QN, **_QC),
+         label="idfChisquare (large n)", split=lambda n, u: "n ≥ 2", **_QN, **_QC),
     Case(DC, "pdfStudent", _T_TEXT, _TPTS, R.student_pdf, "gsl_ran_tdist_pdf", lambda f, n, x: f(x, n),
          xscale="symlog", by=0, by_name="n"),
     Case(DC, "pdfStudent", _T_BIG_TEXT, _T_BIG, R.student_pdf, "gsl_ran_tdist_pdf",
@@ -512,9 +516,10 @@ def hilbert(n):
     return [[1.0 / (i + j + 1) for j in range(n)] for i in range(n)]
 
 
-# A fixed, well-conditioned 5x5 matrix (condition number about 10), scaled.
-_BASE5 = [[4.0, 1.0, -0.5, 0.25, 0.0], [1.0, 3.0, 0.5, 0.0, -0.25],
-          [-0.5, 0.5, 5.0, 1.0, 0.5], [0.25, 0.0, 1.0, 4.0, 1.0], [0.0, -0.25, 0.5, 1.0, 3.0]]
+# A fixed 5x5 matrix of condition number about 2 whose elements are no
+# multiples of 1e-8 (uniform in [-1, 1] plus 4 on the diagonal), to be scaled.
+_BASE5 = [[v + (4.0 if i == j else 0.0) for j, v in enumerate(row)]
+          for i, row in enumerate(np.random.default_rng(5).uniform(-1, 1, (5, 5)).tolist())]
 
 
 def scaled(s):
@@ -530,7 +535,6 @@ def _matinv(lib, rows):
 
 
 def _svd(lib, n, jacobi):
-    import numpy as np
     rows = np.random.default_rng(1000 + n).standard_normal((n, n)).tolist()
     a, v = lib.matrix(rows), lib.empty(n, n)
     s = (ctypes.c_double * n)()
@@ -543,7 +547,6 @@ def _svd(lib, n, jacobi):
 
 
 def _svd_ref(n):
-    import numpy as np
     rows = np.random.default_rng(1000 + n).standard_normal((n, n))
     return [M(0)] + [M(float(v)) for v in np.linalg.svd(rows, compute_uv=False)]
 
@@ -576,7 +579,8 @@ linalg = [
          [(n,) for n in range(2, 13)], lambda n: R.inverse(hilbert(n)),
          call=lambda lib, n: _matinv(lib, hilbert(n)), kind="mat", xscale="linear", xlabel="n",
          label="matinv (Hilbert)", by=0, by_name="n", group="matinv (Hilbert)"),
-    Case(LA, "matinv", "a fixed 5x5 matrix of condition number ~3, times s, s: 1 ... 1e-12",
+    Case(LA, "matinv", "a fixed 5x5 matrix (elements uniform in [-1, 1], 4 added on the diagonal) times s, "
+         "s: 1 ... 1e-12",
          [(s,) for s in (1.0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10, 1e-12)],
          lambda s: R.inverse(scaled(s)), call=lambda lib, s: _matinv(lib, scaled(s)), kind="mat",
          xlabel="s", label="matinv (small elements)", by=0, by_name="s", direction="down",
@@ -595,7 +599,7 @@ linalg = [
          group="RotMat2AxisAngle (near 0)"),
     Case(LA, "RotMat2AxisAngle", "as above, t = pi - d, d: 23 log-spaced in [1e-12, 0.1]",
          [(t,) for t in _ANGPI], _axis_angle_ref, call=lambda lib, t: _axis_angle(lib, t, False),
-         kind="rot", xscale="linear", xlabel="angle t", label="RotMat2AxisAngle (near pi)",
+         kind="rot", xfun=lambda t: math.pi - t, xlabel="pi - t", label="RotMat2AxisAngle (near pi)",
          by=lambda t: math.pi - t, by_name="pi - t", direction="down",
          group="RotMat2AxisAngle (near pi)"),
     Case(LA, "RotMat2AxisAngleQuat", "as RotMat2AxisAngle near 0", [(t,) for t in _ANG0],
@@ -604,7 +608,7 @@ linalg = [
          direction="down", group="RotMat2AxisAngleQuat (near 0)"),
     Case(LA, "RotMat2AxisAngleQuat", "as RotMat2AxisAngle near pi", [(t,) for t in _ANGPI],
          _axis_angle_ref, call=lambda lib, t: _axis_angle(lib, t, True), kind="rot",
-         xscale="linear", xlabel="angle t", label="RotMat2AxisAngleQuat (near pi)",
+         xfun=lambda t: math.pi - t, xlabel="pi - t", label="RotMat2AxisAngleQuat (near pi)",
          by=lambda t: math.pi - t, by_name="pi - t", direction="down",
          group="RotMat2AxisAngleQuat (near pi)"),
 ]

@@ -228,7 +228,7 @@ def ranges(results):
     order of the direction, the worst error at each, and the extent within
     each tolerance."""
     groups = {}
-    for r in results:
+    for order, r in enumerate(results):
         c = r["case"]
         if c.by is None:
             continue
@@ -237,7 +237,7 @@ def ranges(results):
             if c.where and not c.where(*p):
                 continue
             split = c.split(*p) if c.split else ""
-            g = groups.setdefault((c.group, split), {"case": c, "worst": {}})
+            g = groups.setdefault((c.group, split), {"case": c, "worst": {}, "order": order})
             k = key_of(*p)
             g["worst"][k] = max(g["worst"].get(k, 0.0), e)
     out = []
@@ -246,7 +246,7 @@ def ranges(results):
         keys = list(g["worst"])
         if c.direction == "set":
             within = {tol: [k for k in keys if g["worst"][k] <= tol] for tol in TOLERANCES}
-            out.append({"group": name, "split": split, "case": c, "set": True,
+            out.append({"group": name, "split": split, "case": c, "set": True, "order": g["order"],
                         "within": within, "worst": g["worst"], "keys": keys})
             continue
         keys.sort(reverse=(c.direction == "down"))
@@ -260,6 +260,7 @@ def ranges(results):
             first_bad = next((k for k in keys if g["worst"][k] > tol), None)
             reach[tol] = (last, first_bad)
         out.append({"group": name, "split": split, "case": c, "set": False, "reach": reach,
+                    "order": g["order"],
                     "worst": g["worst"], "keys": keys})
     return out
 

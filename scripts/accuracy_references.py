@@ -3,8 +3,6 @@ arguments. Nothing here sees a value the library computed: the quantiles are
 found from the reference distribution functions alone, from brackets and
 starting points derived from the parameters."""
 
-import math
-
 import mpmath as mp
 
 DPS = 40
@@ -364,7 +362,3 @@ def inverse(rows):
 
 def quad(f, a, b, points=()):
     return mp.quad(f, [M(a)] + [M(p) for p in points] + [M(b)], maxdegree=10)
-
-
-def is_finite(v):
-    return isinstance(v, float) and math.isfinite(v)

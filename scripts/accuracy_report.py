@@ -63,7 +63,7 @@ def plot_family(fam, title, results, path):
         ax.set_visible(False)
     for ax, r in zip(axes.flat, rs):
         c = r["case"]
-        xs = [p[c.xi] for p in c.points]
+        xs = [c.xfun(*p) if c.xfun else p[c.xi] for p in c.points]
         for key, colour, marker, lab in (("ours_err", "tab:blue", "o", "nuvmath"),
                                          ("peer_err", "tab:orange", "x", "GSL")):
             errs = r.get(key)
@@ -111,10 +111,12 @@ def plot_family(fam, title, results, path):
 def notes_for(r):
     c = r["case"]
     out = []
+    def at(p):
+        return "integrand %d" % (p[0] + 1) if c.family == "integration" else fmt_args(p)
     errs, vals, pts = r["ours_err"], r["ours"], c.points
     bad = [(p, v, s) for p, v, e, s in zip(pts, vals, errs, r["status"]) if e is None]
     if bad:
-        ex = "; ".join("%s -> %s" % (fmt_args(p), s if s != "ok" else fmt_value(v, c.kind))
+        ex = "; ".join("%s -> %s" % (at(p), s if s != "ok" else fmt_value(v, c.kind))
                        for p, v, s in bad[:3])
         out.append("%d point(s) not finite or not run, e.g. %s." % (len(bad), ex))
     if c.kind != "int":
@@ -126,7 +128,7 @@ def notes_for(r):
         e, p, v, rf = max(fin, key=lambda t: t[0])
         if e > (0 if c.kind == "int" else 1e-12):
             out.append("Worst at %s: %s, reference %s (error %s)." %
-                       (fmt_args(p), fmt_value(v, c.kind), fmt_ref(rf), fmt_err(e)))
+                       (at(p), fmt_value(v, c.kind), fmt_ref(rf), fmt_err(e)))
     if c.kind == "int":
         miss = sum(1 for e in errs if e not in (None, 0.0))
         out.append("%d of %d quantiles differ from the exact one." % (miss, len(errs)))
@@ -141,7 +143,7 @@ def notes_for(r):
         pb = [(p, v) for p, v, e in zip(pts, r["peer"], r["peer_err"]) if e is None]
         if pb:
             out.append("GSL: %d point(s) NaN/Inf (with its error handler off), e.g. %s." % (
-                len(pb), "; ".join("%s -> %r" % (fmt_args(p), v) for p, v in pb[:3])))
+                len(pb), "; ".join("%s -> %r" % (at(p), v) for p, v in pb[:3])))
     return out
 
 
@@ -153,8 +155,8 @@ def range_text(g, tol):
         if not ok:
             return "none"
         if len(ok) == len(g["keys"]):
-            return "all"
-        return ", ".join(str(k + 1) for k in sorted(ok))
+            return "all %d integrands" % len(ok)
+        return "integrands " + ", ".join(str(k + 1) for k in sorted(ok))
     last, first_bad = g["reach"][tol]
     keys = g["keys"]
     rel = "≥" if c.direction == "down" else "≤"
@@ -168,14 +170,16 @@ def range_text(g, tol):
 
 def range_rows(rngs):
     rows = []
-    for g in sorted(rngs, key=lambda g: (g["case"].family, g["group"], g["split"])):
+    fam_order = {f: i for i, (f, _, _) in enumerate(FAMILIES)}
+    for g in sorted(rngs, key=lambda g: (fam_order.get(g["case"].family, 99), g["order"], g["split"])):
         c = g["case"]
         measure = ("absolute" if judged_absolutely(c) else
                    "backward (u)" if c.kind == "int" else
                    {"rel": "relative", "log": "abs < 1 < rel", "mat": "normwise", "sv": "rel. to s1",
                     "rot": "angle rel., axis abs."}[c.kind])
         worst = max(g["worst"].values())
-        rows.append((g["group"] + (" (%s)" % g["split"] if g["split"] else ""), measure,
+        qual = ", ".join(t for t in (g["split"], c.where_text) if t)
+        rows.append((g["group"] + (" (%s)" % qual if qual else ""), measure,
                      range_text(g, 1e-10), range_text(g, 1e-6), fmt_err(worst), c.family))
     return rows
 
@@ -227,7 +231,8 @@ def write_report(results, rngs, outdir, meta):
     A("| function | measure | to 1e-10 | to 1e-6 | worst on the grids |")
     A("|---|---|---|---|---|")
     for name, measure, r10, r6, worst, _ in range_rows(rngs):
-        A("| `%s` | %s | %s | %s | %s |" % (name, measure, r10, r6, worst))
+        A("| `%s` | %s | %s | %s | %s |" % (name, measure, r10.replace("|", "\\|"),
+                                            r6.replace("|", "\\|"), worst))
     A("")
     A("## Summary")
     A("")
