@@ -11,19 +11,53 @@
 #include "kernels/gemm.h"
 
 #include <benchmark/benchmark.h>
+#include <immintrin.h>
 #include <cblas.h>
 
 #include <random>
 #include <vector>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 extern "C" void openblas_set_num_threads(int);
 extern "C" void dpotrf_(const char *uplo, const int *n, double *a, const int *lda, int *info, size_t uplo_len);
 
+// The product's resolver: the path the library binds when it is loaded.
+extern "C" decltype(&nuvmath::kernels::sse2::gemm) nuvmath_resolve_gemm(void);
+
 namespace {
 
 using namespace nuvmath::kernels;
+
+// The table names the processor and the code path it runs.
+const bool context_added = [] {
+    benchmark::AddCustomContext("dispatched path", nuvmath_resolve_gemm() == &avx2::gemm ? "avx2" : "sse2");
+    std::string model = "?", family = "?", number = "?";
+    if (FILE *f = std::fopen("/proc/cpuinfo", "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, f)) {
+            std::string l(line);
+            const size_t colon = l.find(':');
+            if (colon == std::string::npos)
+                continue;
+            std::string key = l.substr(0, l.find_last_not_of(" \t", colon - 1) + 1);
+            std::string value = l.substr(colon + 1);
+            value = value.substr(value.find_first_not_of(' '));
+            value = value.substr(0, value.find_last_not_of("\n") + 1);
+            if (key == "model name" && model == "?")
+                model = value;
+            else if (key == "cpu family" && family == "?")
+                family = value;
+            else if (key == "model" && number == "?")
+                number = value;
+        }
+        std::fclose(f);
+    }
+    benchmark::AddCustomContext("cpu", model + ", family " + family + " model " + number);
+    return true;
+}();
 using GemmFn = void(double *const *, int, int, int, Operand, Operand, Region, Start);
 
 struct Sq {
@@ -136,6 +170,29 @@ void recon_full(benchmark::State &s) { run(s, gemm, false, true, true, Region::f
 void recon_lower(benchmark::State &s) { run(s, gemm, false, true, true, Region::lower, Start::current); }
 void peer_nn(benchmark::State &s) { peer(s, false); }
 void peer_nt(benchmark::State &s) { peer(s, true); }
+
+// What the machine can stream: vector loads summed in eight independent
+// chains over a buffer of range(0) KiB, again and again (bytes read per
+// second). 24 KiB stays in L1, 192 KiB (a Cholesky tile's copy at n = 1000)
+// in L2, 48 MiB (A and B of the N = 10^6 cross-covariance) comes from memory.
+__attribute__((target("avx2"))) void stream_read(benchmark::State &state)
+{
+    const size_t count = (size_t)state.range(0) * 1024 / sizeof(double);
+    std::vector<double> buf(count, 1.0);
+    for (auto _ : state) {
+        __m256d acc[8];
+        for (__m256d &x : acc)
+            x = _mm256_setzero_pd();
+        for (size_t i = 0; i + 32 <= count; i += 32)
+            for (int v = 0; v < 8; v++)
+                acc[v] = _mm256_add_pd(acc[v], _mm256_loadu_pd(buf.data() + i + 4 * v));
+        for (int v = 1; v < 8; v++)
+            acc[0] = _mm256_add_pd(acc[0], acc[v]);
+        benchmark::DoNotOptimize(acc[0]);
+    }
+    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)(count * sizeof(double)));
+}
+BENCHMARK(stream_read)->Name("stream read KiB:ours")->Arg(24)->Arg(192)->Arg(49152)->MinTime(0.3);
 
 #define ROW(name, ours, theirs, ...) \
     BENCHMARK(ours)->Name(name ":ours")->Unit(benchmark::kMillisecond)->MinTime(0.5) __VA_ARGS__; \

@@ -107,6 +107,82 @@ PRODUCT("MatTransMultGenIp", MatTransMultGenIp_ours, dgemm_tn, ->Arg(512)->Arg(1
 PRODUCT("MatMultGenUSVOp", MatMultGenUSVOp_ours, dgemm_nn, ->Arg(512)->Arg(1024));
 PRODUCT("EigenReconSym", EigenReconSym_ours, dgemm_nt, ->Arg(1000));
 
+// ------------------------------------------------------------ shapes hosts call
+
+// C (m x n) = op(A) (m x k) * B (k x n) through the public routine `call`
+// (ours) or cblas_dgemm of the same shape (the peer), the operands random
+// and allocated once. op(A) = A^T (A stored k x m) when trans_a.
+template <class Call>
+void shaped(benchmark::State &state, int m, int n, int k, bool trans_a, bool ours, Call call)
+{
+    nb::single_thread_peers();
+    Mat a(trans_a ? k : m, trans_a ? m : k), b(k, n), c(m, n);
+    a.randomise(11);
+    b.randomise(12);
+    for (auto _ : state) {
+        if (ours)
+            call(c, a, b);
+        else
+            cblas_dgemm(CblasRowMajor, trans_a ? CblasTrans : CblasNoTrans, CblasNoTrans, m, n, k, 1.0, a.data(),
+                        trans_a ? m : k, b.data(), n, 0.0, c.data(), n);
+        benchmark::ClobberMemory();
+    }
+    state.counters["GFLOP/s"] = benchmark::Counter(2.0 * m * n * (double)k, benchmark::Counter::kIsIterationInvariantRate,
+                                                   benchmark::Counter::kIs1000);
+}
+
+// The superposition's cross-covariance: C (3 x 3) = A^T * B, A and B N x 3.
+void cross_covariance(benchmark::State &s, bool ours)
+{
+    shaped(s, 3, 3, (int)s.range(0), true, ours, [](Mat &c, Mat &a, Mat &b) {
+        MatTransMultGen(c.p(), a.p(), a.rows, 3, b.p(), 3);
+    });
+}
+// Rotating N points: (N x 3) * (3 x 3).
+void rotate_points(benchmark::State &s, bool ours)
+{
+    shaped(s, (int)s.range(0), 3, 3, false, ours, [](Mat &c, Mat &a, Mat &b) {
+        MatMultGen(c.p(), a.p(), a.rows, 3, b.p(), 3);
+    });
+}
+// (3 x N) * (N x 3).
+void wide_times_tall(benchmark::State &s, bool ours)
+{
+    shaped(s, 3, 3, (int)s.range(0), false, ours, [](Mat &c, Mat &a, Mat &b) {
+        MatMultGen(c.p(), a.p(), 3, a.cols, b.p(), 3);
+    });
+}
+// (8 x k) * (k x 1000) and (1000 x k) * (k x 8): one side 8, a long sum.
+void eight_rows(benchmark::State &s, bool ours)
+{
+    shaped(s, 8, 1000, (int)s.range(0), false, ours, [](Mat &c, Mat &a, Mat &b) {
+        MatMultGen(c.p(), a.p(), 8, a.cols, b.p(), 1000);
+    });
+}
+void eight_columns(benchmark::State &s, bool ours)
+{
+    shaped(s, 1000, 8, (int)s.range(0), false, ours, [](Mat &c, Mat &a, Mat &b) {
+        MatMultGen(c.p(), a.p(), 1000, a.cols, b.p(), 8);
+    });
+}
+// Small square products.
+void small_square(benchmark::State &s, bool ours)
+{
+    const int n = (int)s.range(0);
+    shaped(s, n, n, n, false, ours, [n](Mat &c, Mat &a, Mat &b) { MatMultGen(c.p(), a.p(), n, n, b.p(), n); });
+}
+
+#define SHAPE(name, fn, ...)                                                                                       \
+    BENCHMARK_CAPTURE(fn, ours, true)->Name(name ":ours")->Unit(benchmark::kMicrosecond)->MinTime(0.2) __VA_ARGS__; \
+    BENCHMARK_CAPTURE(fn, peer, false)->Name(name ":peer")->Unit(benchmark::kMicrosecond)->MinTime(0.2) __VA_ARGS__
+SHAPE("MatTransMultGen 3x3 = (Nx3)^T Nx3", cross_covariance,
+      ->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000));
+SHAPE("MatMultGen Nx3 * 3x3", rotate_points, ->Arg(100)->Arg(10000)->Arg(1000000));
+SHAPE("MatMultGen 3xN * Nx3", wide_times_tall, ->Arg(100)->Arg(10000)->Arg(1000000));
+SHAPE("MatMultGen 8xk * kx1000", eight_rows, ->Arg(1000)->Arg(4000));
+SHAPE("MatMultGen 1000xk * kx8", eight_columns, ->Arg(1000)->Arg(4000));
+SHAPE("MatMultGen nxn small", small_square, ->Arg(4)->Arg(8)->Arg(12)->Arg(16)->Arg(24)->Arg(32));
+
 // ------------------------------------------------------------ factorisations
 
 template <class Setup, class Call>
@@ -180,8 +256,8 @@ void dpotrf_peer(benchmark::State &s)
 }
 
 #define FACTOR(name, ours, peer) \
-    BENCHMARK(ours)->Name(name ":ours")->Unit(benchmark::kMillisecond)->Arg(1000)->MinTime(1.0); \
-    BENCHMARK(peer)->Name(name ":peer")->Unit(benchmark::kMillisecond)->Arg(1000)->MinTime(1.0)
+    BENCHMARK(ours)->Name(name ":ours")->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(2000)->MinTime(1.0); \
+    BENCHMARK(peer)->Name(name ":peer")->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(2000)->MinTime(1.0)
 FACTOR("ludcmp", ludcmp_ours, dgetrf_peer);
 FACTOR("matinv", matinv_ours, dgetri_peer);
 FACTOR("cholesky", cholesky_ours, dpotrf_peer);

@@ -20,6 +20,13 @@ import sys
 # ratio without a target.
 GEMM = ("cblas_dgemm", ">=", 0.5)
 TARGETS = {
+    # The shapes hosts call most, and their targets.
+    "MatTransMultGen 3x3 = (Nx3)^T Nx3": ("cblas_dgemm (A^T)", ">=", 1.0),
+    "MatMultGen Nx3 * 3x3": ("cblas_dgemm", ">=", 0.9),
+    "MatMultGen 3xN * Nx3": ("cblas_dgemm", ">=", 0.9),
+    "MatMultGen 8xk * kx1000": ("cblas_dgemm", ">=", 0.9),
+    "MatMultGen 1000xk * kx8": ("cblas_dgemm", ">=", 0.9),
+    "MatMultGen nxn small": ("cblas_dgemm", ">=", 0.9),
     "MatMultGen": GEMM, "MatTransMultGen": ("cblas_dgemm (A^T)", ">=", 0.5),
     "MatMultSym": GEMM, "MatMultGenIp": GEMM,
     "MatTransMultGenIp": ("cblas_dgemm (A^T)", ">=", 0.5), "MatMultGenUSVOp": GEMM,
@@ -32,9 +39,9 @@ TARGETS = {
     "kernel cholesky_rows": ("dpotrf", ">=", 0.35),
     "kernel cholesky_rows avx2": ("dpotrf", ">=", 0.35),
     "kernel cholesky_rows sse2": ("dpotrf", "info", None),
-    "ludcmp": ("dgetrf", ">=", 0.35),
-    "matinv": ("dgetrf+dgetri", ">=", 0.3),
-    "cholesky": ("dpotrf", ">=", 0.35),
+    "ludcmp": ("dgetrf", ">=", 0.95),
+    "matinv": ("dgetrf+dgetri", ">=", 0.85),
+    "cholesky": ("dpotrf", ">=", 0.8),
     "genrand_int32": ("std::mt19937", ">=", 1.0),
     "genrand_int32_vs_gsl": ("gsl_rng_get", ">=", 1.5),
     "genrand_real2": ("gsl_rng_uniform", ">=", 1.5),
@@ -86,11 +93,12 @@ def fmt_time(seconds):
 
 
 def main(paths):
-    times, order, context, labels = {}, [], None, {}
+    times, order, context, labels = {}, [], {}, {}
     for path in paths:
         with open(path) as f:
             data = json.load(f)
-        context = context or data.get("context", {})
+        for key, value in data.get("context", {}).items():
+            context.setdefault(key, value)
         for b in data.get("benchmarks", []):
             if b.get("run_type") == "aggregate":
                 continue
@@ -143,6 +151,7 @@ def main(paths):
         print("host %s, %s CPUs at %s MHz (Google Benchmark library built as %s)" % (
             context.get("host_name", "?"), context.get("num_cpus", "?"),
             context.get("mhz_per_cpu", "?"), context.get("library_build_type", "?")))
+        print("cpu: %s; dispatched path: %s" % (context.get("cpu", "?"), context.get("dispatched path", "?")))
     widths = [max(len(r[c]) for r in rows) for c in range(len(rows[0]))]
     for i, r in enumerate(rows):
         print("  ".join(cell.ljust(w) for cell, w in zip(r, widths)).rstrip())

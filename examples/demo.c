@@ -24,10 +24,11 @@
 /* The largest number of degrees of freedom for which cdfChisquare is accurate
  * to 1e-6 (absolute) at every x: it is P(n/2, x/2) by a series or continued
  * fraction of at most 300 terms, and near x = n a shape of n/2 needs about
- * sqrt(n/2) times a few terms. Measured against GSL's chi-square
- * distribution function (docs/accuracy.md): 2.7e-7 at 7000 degrees of
- * freedom, 1.3e-6 at 8000, 1.3e-5 at 10000, 0.09 at 3e5. Beyond it the
- * p-value and the 95% range would be wrong, so they are not printed. */
+ * sqrt(n/2) times a few terms. Its worst error over x, measured against
+ * GSL's chi-square distribution function and mpmath (docs/accuracy.md):
+ * 2.7e-7 at 7000 degrees of freedom, 1.3e-6 at 8000, 1.3e-5 at 10000, 0.09
+ * at 3e5. Beyond it the p-value and the 95% range would be wrong, so they
+ * are not printed. */
 #define CHISQ_MAX_DOF 7000L
 #define PI 3.141592653589793
 

@@ -376,10 +376,14 @@ NUVMATH_API void Mat4TransposeOp(double **O, double **A);
  * at m[0]); evec, v, u and vt are separate matrices, apart from a and from
  * each other. An order n <= 0 leaves every output alone (the status-returning
  * forms give 0 for n = 0 and GSL_EINVAL for n < 0; InvSymEigenOp returns
- * NaN for n = 0). A symmetric matrix with a subnormal element (on which GSL's
- * QR iteration would not end) is solved scaled by an exact power of two,
- * elements still subnormal after the scaling read as zero, and its
- * eigenvalues scaled back. GSL's status is not examined except where it is
+ * NaN for n = 0). The eigen and SVD wrappers hand GSL a matrix whose finite
+ * non-zero elements all lie in [2^-300, 2^150] (in what GSL reads) exactly as
+ * it is. Any other matrix (on which GSL's QR may never end, or its SVDs give
+ * NaN, +-inf or a convergence error) is decomposed scaled by the exact power
+ * of two that brings its largest element into [2^149, 2^150), elements then
+ * below 2^-300 (2^-449 of the largest) read as zero; eigenvalues and singular
+ * values are scaled back, and vectors do not depend on the scale.
+ * GSL's status is not examined except where it is
  * returned: errors GSL detects (its own failed allocations, a matrix that is
  * not positive definite) go to GSL's error handler, which by default stops
  * the process; with the handler off the outputs hold what GSL left in them. */

@@ -25,6 +25,29 @@ ensure_packages() {
 
 BUILD_PACKAGES=(cmake make g++ pkg-config binutils libgsl-dev)
 TEST_PACKAGES=(libgtest-dev man-db)
-# The robustness stages of the test command: clang with its sanitizer and
-# libFuzzer runtimes for the fuzz build, Valgrind for the memcheck run.
-CHECK_PACKAGES=(clang libclang-rt-14-dev valgrind)
+# The other stages of the test command: clang for the clang build and the
+# fuzz build (its runtimes come from ensure_clang_runtime), Valgrind for the
+# memcheck run, python3 for memcheck's reading of CTest's test list.
+CHECK_PACKAGES=(clang valgrind python3)
+
+# The compiler-rt package (sanitizer and libFuzzer runtimes) of the clang that
+# is installed: libclang-rt-<major>-dev, or, on releases that ship the
+# runtimes with clang's headers, libclang-common-<major>-dev.
+clang_runtime_package() {
+  local major
+  major=$(clang -dumpversion 2>/dev/null) || { echo "clang is not installed" >&2; return 1; }
+  major=${major%%.*}
+  if apt-cache show "libclang-rt-$major-dev" >/dev/null 2>&1 ||
+     dpkg-query -W "libclang-rt-$major-dev" >/dev/null 2>&1; then
+    echo "libclang-rt-$major-dev"
+  else
+    echo "libclang-common-$major-dev"
+  fi
+}
+
+ensure_clang_runtime() {
+  ensure_packages clang
+  local pkg
+  pkg=$(clang_runtime_package)
+  ensure_packages "$pkg"
+}

@@ -2,9 +2,12 @@
 // storage: U over A, S non-negative and non-increasing, V untransposed.
 // Golub-Reinsch (bidiagonalisation and implicit QR) is the faster; one-sided
 // Jacobi is slower but resolves small singular values to high relative
-// accuracy.
+// accuracy. A matrix with elements outside the safe range is decomposed
+// scaled into it (eigen/safe_range.h); the singular values are scaled back,
+// U and V do not depend on the scale.
 #include "nuvmath.h"
 #include "eigen/gsl_view.h"
+#include "eigen/safe_range.h"
 
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_linalg.h>
@@ -25,8 +28,10 @@ void svdGSLDest(double **a, int n, double *s, double **v)
     gsl_matrix_view vm = nuvmath::square_view(v[0], n);
     gsl_vector_view sv = nuvmath::vector_view(s, n);
     gsl_vector *work = gsl_vector_alloc(nuvmath::gsl_size(n));
+    int k = nuvmath::scale_into_safe_range(a[0], n, nuvmath::Part::full);
     gsl_linalg_SV_decomp(&am.matrix, &vm.matrix, &sv.vector, work);
     gsl_vector_free(work);
+    nuvmath::scale_back(s, n, k);
 }
 
 int svdGSLJacobiDest(double **a, int n, double *s, double **v)
@@ -36,7 +41,10 @@ int svdGSLJacobiDest(double **a, int n, double *s, double **v)
     gsl_matrix_view am = nuvmath::square_view(a[0], n);
     gsl_matrix_view vm = nuvmath::square_view(v[0], n);
     gsl_vector_view sv = nuvmath::vector_view(s, n);
-    return gsl_linalg_SV_decomp_jacobi(&am.matrix, &vm.matrix, &sv.vector);
+    int k = nuvmath::scale_into_safe_range(a[0], n, nuvmath::Part::full);
+    int status = gsl_linalg_SV_decomp_jacobi(&am.matrix, &vm.matrix, &sv.vector);
+    nuvmath::scale_back(s, n, k);
+    return status;
 }
 
 // The 3x3 form returns V^T, ready for Mat3MultUSVOp(O, u, s, vt).

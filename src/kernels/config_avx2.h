@@ -29,6 +29,32 @@ struct Vec {
     static reg sub(reg x, reg y) { return _mm256_sub_pd(x, y); }
     static reg div(reg x, reg y) { return _mm256_div_pd(x, y); }
     static reg and_(reg x, reg y) { return _mm256_and_pd(x, y); }
+    // The first `lanes` (1 to 4) doubles at p, the others zero; memory past
+    // them is not touched. The load is masked (a masked lane does not fault);
+    // the store is split into plain 16- and 8-byte stores, since a masked
+    // store costs several times a plain one on AMD cores.
+    struct part {
+        __m256i mask;
+        int lanes;
+    };
+    static part first(int lanes)
+    {
+        return {_mm256_set_epi64x(lanes > 3 ? -1 : 0, lanes > 2 ? -1 : 0, lanes > 1 ? -1 : 0, -1), lanes};
+    }
+    static reg load_part(const double *p, part m) { return _mm256_maskload_pd(p, m.mask); }
+    static void store_part(double *p, reg x, part m)
+    {
+        const __m128d lo = _mm256_castpd256_pd128(x);
+        switch (m.lanes) {
+        case 1: _mm_store_sd(p, lo); break;
+        case 2: _mm_storeu_pd(p, lo); break;
+        case 3:
+            _mm_storeu_pd(p, lo);
+            _mm_store_sd(p + 2, _mm256_extractf128_pd(x, 1));
+            break;
+        default: _mm256_storeu_pd(p, x); break;
+        }
+    }
 };
 
 // The product kernel (kernels/gemm_blocked.h), for the products and the LU
@@ -37,6 +63,12 @@ struct Vec {
 struct Product : Vec {
     static constexpr int tile_rows = 4, tile_cols = 8;
     static constexpr int depth_block = 256, row_block = 96, col_block = 512;
+    // Shapes where packing cannot pay (kernels/gemm_blocked.h, direct):
+    // at most thin_max rows or columns, or both within small_max. Their
+    // tiles read the factors in place: direct_rows x direct_vectors vectors
+    // (eight accumulators), or twice the rows when one vector spans the tile.
+    static constexpr int thin_max = 8, small_max = 32;
+    static constexpr int direct_rows = 4, direct_vectors = 2, direct_rows_narrow = 8;
 };
 
 // The LU factorisation (kernels/lu_blocked.h): narrowest panels factored

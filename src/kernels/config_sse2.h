@@ -27,6 +27,18 @@ struct Vec {
     static reg sub(reg x, reg y) { return _mm_sub_pd(x, y); }
     static reg div(reg x, reg y) { return _mm_div_pd(x, y); }
     static reg and_(reg x, reg y) { return _mm_and_pd(x, y); }
+    // The first `lanes` (1 or 2) doubles at p, the others zero; memory past
+    // them is not touched.
+    using part = int;
+    static part first(int lanes) { return lanes; }
+    static reg load_part(const double *p, part lanes) { return lanes >= 2 ? _mm_loadu_pd(p) : _mm_load_sd(p); }
+    static void store_part(double *p, reg x, part lanes)
+    {
+        if (lanes >= 2)
+            _mm_storeu_pd(p, x);
+        else
+            _mm_store_sd(p, x);
+    }
 };
 
 // The product kernel (kernels/gemm_blocked.h), for the products and the LU
@@ -35,6 +47,12 @@ struct Vec {
 struct Product : Vec {
     static constexpr int tile_rows = 4, tile_cols = 4;
     static constexpr int depth_block = 256, row_block = 64, col_block = 2048;
+    // Shapes where packing cannot pay (kernels/gemm_blocked.h, direct):
+    // at most thin_max rows or columns, or both within small_max. Their
+    // tiles read the factors in place: direct_rows x direct_vectors vectors,
+    // or twice the rows when one vector spans the tile.
+    static constexpr int thin_max = 8, small_max = 32;
+    static constexpr int direct_rows = 4, direct_vectors = 2, direct_rows_narrow = 8;
 };
 
 // The LU factorisation (kernels/lu_blocked.h): narrowest panels factored

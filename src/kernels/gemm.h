@@ -3,10 +3,13 @@
 // Every element of the result is formed exactly as the plain triple loop
 // forms it: C[i][j] starts at 0.0 (or at its current value) and receives, for
 // l = 0, 1, ..., k-1 in increasing order, the rounded product a(i, l) * b(l, j)
-// added to it (no fused multiply-add, no reassociation). Only the order in which different
-// elements are computed changes: panels of A and B are copied into aligned
-// buffers, a register tile of C accumulates over a block of l, and C is
-// reloaded between blocks of l, so the bits match the plain loop exactly.
+// added to it (no fused multiply-add, no reassociation). Only the order in
+// which different elements are computed changes. Large shapes copy panels of
+// A and B into aligned buffers and accumulate a register tile of C over a
+// block of l, reloading C between blocks; thin and small shapes (few rows or
+// columns, or a small result) read the factors in place and keep each
+// element's sum in a register (kernels/gemm_blocked.h). Either way the bits
+// match the plain loop exactly.
 #ifndef NUVMATH_KERNELS_GEMM_H
 #define NUVMATH_KERNELS_GEMM_H
 

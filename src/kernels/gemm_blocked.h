@@ -222,11 +222,215 @@ struct GemmBlocked {
         }
     }
 
+    // ------------------------------------------------------------ direct
+
+    // Rows i0 .. i0+R-1 and columns j0 .. j0+cols-1 of C, cols in
+    // ((NVD-1)*W, NVD*W] (exactly NVD*W unless EDGE), the sums over all l in
+    // registers. TA: a is transposed; SCALED: a carries a scale (each
+    // a(i, l)*scale[l] rounded before it is used, as the packed path does).
+    template <int R, int NVD, bool TA, bool SCALED, bool EDGE>
+    static void direct_tile(double *const *C, int i0, int j0, int cols, int l0, int l1, const Operand &a,
+                            const Operand &b, bool from_zero)
+    {
+        using reg = typename V::reg;
+        const typename V::part edge = V::first(cols - (NVD - 1) * W);
+        reg acc[R][NVD];
+#pragma GCC unroll 8
+        for (int r = 0; r < R; r++)
+#pragma GCC unroll 4
+            for (int v = 0; v < NVD; v++) {
+                const double *c = C[i0 + r] + j0 + v * W;
+                acc[r][v] = from_zero ? V::zero() : EDGE && v == NVD - 1 ? V::load_part(c, edge) : V::loadu(c);
+            }
+        const double *arow[R];
+#pragma GCC unroll 8
+        for (int r = 0; r < R; r++)
+            arow[r] = TA ? nullptr : a.rows[i0 + r];
+        double *const *brows = b.rows;
+        const double *scale = a.scale;
+#pragma GCC unroll 2
+        for (int l = l0; l < l1; l++) {
+            const double *bl = brows[l] + j0;
+            reg bv[NVD];
+#pragma GCC unroll 4
+            for (int v = 0; v < NVD; v++)
+                bv[v] = EDGE && v == NVD - 1 ? V::load_part(bl + v * W, edge) : V::loadu(bl + v * W);
+            const double *al = TA ? a.rows[l] + i0 : nullptr;
+#pragma GCC unroll 8
+            for (int r = 0; r < R; r++) {
+                const double *x = TA ? al + r : arow[r] + l;
+                reg av;
+                if constexpr (SCALED) {
+                    const double xs = *x * scale[l];
+                    av = V::bcast(&xs);
+                } else {
+                    av = V::bcast(x);
+                }
+#pragma GCC unroll 4
+                for (int v = 0; v < NVD; v++)
+                    acc[r][v] = V::add(acc[r][v], V::mul(av, bv[v]));
+            }
+        }
+#pragma GCC unroll 8
+        for (int r = 0; r < R; r++)
+#pragma GCC unroll 4
+            for (int v = 0; v < NVD; v++) {
+                double *c = C[i0 + r] + j0 + v * W;
+                if (EDGE && v == NVD - 1)
+                    V::store_part(c, acc[r][v], edge);
+                else
+                    V::storeu(c, acc[r][v]);
+            }
+    }
+
+    template <int NVD, bool TA, bool SCALED, bool EDGE>
+    static void direct_rows(int rows, double *const *C, int i0, int j0, int cols, int l0, int l1, const Operand &a,
+                            const Operand &b, bool from_zero)
+    {
+        constexpr int most = NVD == 1 ? V::direct_rows_narrow : V::direct_rows;
+        static_assert(most <= 8, "direct_rows dispatches up to 8 rows");
+        switch (rows) {
+        case 1: direct_tile<1, NVD, TA, SCALED, EDGE>(C, i0, j0, cols, l0, l1, a, b, from_zero); break;
+        case 2: direct_tile<2, NVD, TA, SCALED, EDGE>(C, i0, j0, cols, l0, l1, a, b, from_zero); break;
+        case 3: direct_tile<3, NVD, TA, SCALED, EDGE>(C, i0, j0, cols, l0, l1, a, b, from_zero); break;
+        default:
+            if constexpr (most >= 4) {
+                switch (rows) {
+                case 4: direct_tile<4, NVD, TA, SCALED, EDGE>(C, i0, j0, cols, l0, l1, a, b, from_zero); return;
+                case 5: if constexpr (most >= 5) direct_tile<5, NVD, TA, SCALED, EDGE>(C, i0, j0, cols, l0, l1, a, b, from_zero); return;
+                case 6: if constexpr (most >= 6) direct_tile<6, NVD, TA, SCALED, EDGE>(C, i0, j0, cols, l0, l1, a, b, from_zero); return;
+                case 7: if constexpr (most >= 7) direct_tile<7, NVD, TA, SCALED, EDGE>(C, i0, j0, cols, l0, l1, a, b, from_zero); return;
+                default: if constexpr (most >= 8) direct_tile<8, NVD, TA, SCALED, EDGE>(C, i0, j0, cols, l0, l1, a, b, from_zero); return;
+                }
+            }
+        }
+    }
+
+    // A short sum (k = K <= 4) into at most NVD vectors of columns, row
+    // after row of C: b's K rows stay in registers, and each row's
+    // sums are one short chain, independent of the next row's.
+    template <int K, int NVD, bool EDGE>
+    static void direct_short(double *const *C, int m, int cols, const Operand &a, const Operand &b, bool from_zero)
+    {
+        using reg = typename V::reg;
+        const typename V::part edge = V::first(cols - (NVD - 1) * W);
+        reg bv[K][NVD];
+#pragma GCC unroll 4
+        for (int l = 0; l < K; l++)
+#pragma GCC unroll 4
+            for (int v = 0; v < NVD; v++)
+                bv[l][v] = EDGE && v == NVD - 1 ? V::load_part(b.rows[l] + v * W, edge) : V::loadu(b.rows[l] + v * W);
+        for (int i = 0; i < m; i++) {
+            const double *ai = a.rows[i];
+            double *ci = C[i];
+            reg acc[NVD];
+#pragma GCC unroll 4
+            for (int v = 0; v < NVD; v++)
+                acc[v] = from_zero ? V::zero() : EDGE && v == NVD - 1 ? V::load_part(ci + v * W, edge) : V::loadu(ci + v * W);
+#pragma GCC unroll 4
+            for (int l = 0; l < K; l++) {
+                const reg x = V::bcast(ai + l);
+#pragma GCC unroll 4
+                for (int v = 0; v < NVD; v++)
+                    acc[v] = V::add(acc[v], V::mul(x, bv[l][v]));
+            }
+#pragma GCC unroll 4
+            for (int v = 0; v < NVD; v++) {
+                if (EDGE && v == NVD - 1)
+                    V::store_part(ci + v * W, acc[v], edge);
+                else
+                    V::storeu(ci + v * W, acc[v]);
+            }
+        }
+    }
+
+    template <int NVD, bool EDGE>
+    static void direct_short_k(int k, double *const *C, int m, int cols, const Operand &a, const Operand &b,
+                               bool from_zero)
+    {
+        switch (k) {
+        case 1: direct_short<1, NVD, EDGE>(C, m, cols, a, b, from_zero); break;
+        case 2: direct_short<2, NVD, EDGE>(C, m, cols, a, b, from_zero); break;
+        case 3: direct_short<3, NVD, EDGE>(C, m, cols, a, b, from_zero); break;
+        default: direct_short<4, NVD, EDGE>(C, m, cols, a, b, from_zero); break;
+        }
+    }
+
+    template <bool TA, bool SCALED>
+    static void direct(double *const *C, int m, int n, int k, const Operand &a, const Operand &b, bool from_zero)
+    {
+        static_assert(V::direct_vectors == 2, "direct tiles are one or two vectors wide");
+        constexpr int DV = V::direct_vectors;
+        // Few rows: all of them in one tile, so that each element of b is
+        // read once; one vector wide when that takes more than direct_rows
+        // rows. One vector spanning the result: more rows, for as many
+        // independent sums in flight.
+        int tile_cols = DV * W, tile_rows = V::direct_rows;
+        if (m <= V::direct_rows_narrow && m > V::direct_rows)
+            tile_cols = W, tile_rows = m;
+        else if (n <= W)
+            tile_cols = W, tile_rows = V::direct_rows_narrow;
+        // Several tiles across: blocks of l, so that the rows of b a block
+        // reads stay in cache (and its pages in the TLB) while every tile
+        // takes them; the sums wait in C between blocks, as in the packed
+        // path. One tile across keeps its sums in registers throughout.
+        const int depth = n > tile_cols ? KC : k;
+        for (int l0 = 0; l0 < k; l0 += depth) {
+            const int l1 = k - l0 < depth ? k : l0 + depth;
+            const bool first = from_zero && l0 == 0;
+            for (int j0 = 0; j0 < n; j0 += tile_cols) {
+                const int cols = n - j0 < tile_cols ? n - j0 : tile_cols;
+                const bool edge = cols % W != 0;
+                for (int i0 = 0; i0 < m; i0 += tile_rows) {
+                    const int rows = m - i0 < tile_rows ? m - i0 : tile_rows;
+                    if (cols > W)
+                        edge ? direct_rows<2, TA, SCALED, true>(rows, C, i0, j0, cols, l0, l1, a, b, first)
+                             : direct_rows<2, TA, SCALED, false>(rows, C, i0, j0, cols, l0, l1, a, b, first);
+                    else
+                        edge ? direct_rows<1, TA, SCALED, true>(rows, C, i0, j0, cols, l0, l1, a, b, first)
+                             : direct_rows<1, TA, SCALED, false>(rows, C, i0, j0, cols, l0, l1, a, b, first);
+                }
+            }
+        }
+    }
+
+    // Many rows, a short sum (rotating a point set): the rows of C one after
+    // the other, each finished before the next is begun, as in the plain
+    // loop, so that the result is the plain loop's for any layout of C.
+    static bool short_shape(int n, int k, const Operand &a, const Operand &b, Region part)
+    {
+        return part == Region::full && !b.trans && !a.trans && a.scale == nullptr && k <= 4 &&
+               n <= V::direct_vectors * W;
+    }
+
+    static void direct_short_rows(double *const *C, int m, int n, int k, const Operand &a, const Operand &b,
+                                  bool from_zero)
+    {
+        const bool edge = n % W != 0;
+        if (n > W)
+            edge ? direct_short_k<2, true>(k, C, m, n, a, b, from_zero)
+                 : direct_short_k<2, false>(k, C, m, n, a, b, from_zero);
+        else
+            edge ? direct_short_k<1, true>(k, C, m, n, a, b, from_zero)
+                 : direct_short_k<1, false>(k, C, m, n, a, b, from_zero);
+    }
+
+    // The shapes the direct tiling serves (see the top of the file).
+    static bool direct_shape(int m, int n, const Operand &b, Region part)
+    {
+        return part == Region::full && !b.trans &&
+               (m <= V::thin_max || n <= V::thin_max || (m <= V::small_max && n <= V::small_max));
+    }
+
     // gemm on this path (kernels/gemm.h): the checks, the scratch, the sums.
     static void run(double *const *C, int m, int n, int k, Operand a, Operand b, Region part, Start start)
     {
         if (m <= 0 || n <= 0)
             return;
+        if (k > 0 && short_shape(n, k, a, b, part)) {
+            direct_short_rows(C, m, n, k, a, b, start == Start::zero);
+            return;
+        }
         if (!rows_apart(C, m, n)) {
             scalar::gemm(C, m, n, k, a, b, part, start);
             return;
@@ -238,6 +442,15 @@ struct GemmBlocked {
             for (int i = 0; i < m; i++)
                 for (int j = 0; j < n && (!lower || j <= i); j++)
                     C[i][j] = 0.0;
+            return;
+        }
+        if (direct_shape(m, n, b, part)) {
+            const bool from_zero = start == Start::zero;
+            if (a.trans)
+                a.scale ? direct<true, true>(C, m, n, k, a, b, from_zero) : direct<true, false>(C, m, n, k, a, b, from_zero);
+            else
+                a.scale ? direct<false, true>(C, m, n, k, a, b, from_zero)
+                        : direct<false, false>(C, m, n, k, a, b, from_zero);
             return;
         }
         const int kcmax = k < KC ? k : KC;

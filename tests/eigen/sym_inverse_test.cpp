@@ -6,6 +6,7 @@
 #include "matrix.h"
 #include "residuals.h"
 #include "values.h"
+#include "memcheck.h"
 
 #include <gsl/gsl_linalg.h>
 
@@ -325,6 +326,7 @@ const int kSizes[] = {1, 2, 3, 5, 17, 63, 64, 65, 257};
 // zeros, signed zeros, infinities and NaNs among the eigenvectors and values.
 TEST(EigenReconstruction, MatchesTheStatedLoopOnAwkwardSizesAndValues)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     std::mt19937 g(47);
     std::vector<int> sizes(std::begin(kSizes), std::end(kSizes));
     sizes.push_back(1000);
@@ -401,6 +403,7 @@ TEST(SymmetricInverses, MatchTheStatedLoopOnAwkwardSizes)
 
 TEST(SymmetricInverses, EigenInverseOfOrderThousandMatchesTheStatedLoop)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     std::mt19937 g(49);
     const int n = 1000;
     Matrix a(n);

@@ -2,6 +2,7 @@
 #include "capture.h"
 #include "integrand.h"
 #include "integrate/romberg.h"
+#include "memcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,7 @@ double counted_square(double x)
 // values, without the factor h.
 TEST(RombergInt, StageLimitIsClampedToZeroThroughTwentySeven)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     for (int maxsteps : {1, 0, -3}) {
         Recording r([](double) { return 1.0; });
         int status = 7;

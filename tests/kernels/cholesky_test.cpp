@@ -9,6 +9,7 @@
 #include "matrix.h"
 #include "values.h"
 #include "paths.h"
+#include "memcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,7 @@ TEST_P(CholeskyKernel, AwkwardSizes)
 
 TEST_P(CholeskyKernel, LargeMatrix)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     check(kernel(), spd(1000, 500, 0.01), 1000, -1);
 }
 

@@ -1,16 +1,16 @@
-// The product kernel, on every code path (nmtest::EveryPath), against the plain
-// loop written out here: each element starts at 0.0 (or at its value on
-// entry) and adds
-// a(i, l) * b(l, j) for increasing l. Results must agree bit for bit (any NaN
-// matching any NaN), on awkward sizes and shapes, transposed and scaled
-// factors, the lower part alone, accumulation into C as it stands, rows of C
-// that share storage, and data with zeros, negative zeros, infinities and
-// NaNs.
+// The product kernel, on every code path (nmtest::EveryPath), against the
+// plain loop written out here: each element starts at 0.0 (or at its value on
+// entry) and adds a(i, l) * b(l, j) for increasing l. Results must agree bit
+// for bit (any NaN matching any NaN), on awkward sizes and shapes, the thin
+// and small shapes of the direct tiling, transposed and scaled factors, the
+// lower part alone, accumulation into C as it stands, rows of C that share
+// storage, and data with zeros, negative zeros, infinities and NaNs.
 #include "kernels/gemm.h"
 #include "fills.h"
 #include "matrix.h"
 #include "values.h"
 #include "paths.h"
+#include "memcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +207,51 @@ TEST_P(GemmKernel, NonSquareShapes)
         check(kernel(), c, seed++);
 }
 
+// The shapes that take the direct tiling, with few rows or columns: the
+// superposition's A^T*B with A, B N x 3; rotating N points (N x 3 times
+// 3 x 3); 3 x N times N x k; and one side at most 8 with a long sum; at the
+// lengths around the tiles' edges and up to a million terms, with zeros,
+// signed zeros, infinities and NaNs among the data, from zero and from C.
+TEST_P(GemmKernel, SkinnyShapes)
+{
+    unsigned seed = 700;
+    for (int N : {1, 2, 3, 7, 8, 9, 1000, 1000000}) {
+        const double awkward = N < 1000 ? 0.1 : 0.001;
+        check(kernel(), {.m = 3, .n = 3, .k = N, .at = true}, seed++);
+        check(kernel(), {.m = 3, .n = 3, .k = N, .at = true, .awkward = awkward}, seed++);
+        check(kernel(), {.m = N, .n = 3, .k = 3}, seed++);
+        check(kernel(), {.m = N, .n = 3, .k = 3, .awkward = awkward}, seed++);
+        check(kernel(), {.m = 3, .n = 5, .k = N, .awkward = awkward}, seed++);
+    }
+    const Case cases[] = {
+        {.m = 8, .n = 1000, .k = 2000},                         // m = 8, many columns
+        {.m = 5, .n = 37, .k = 3000, .at = true, .awkward = 0.01},
+        {.m = 1000, .n = 8, .k = 2000, .awkward = 0.01},        // n = 8, a long sum
+        {.m = 999, .n = 7, .k = 1500, .scaled = true},
+        {.m = 9, .n = 9, .k = 5000, .at = true, .scaled = true, .awkward = 0.01},
+        {.m = 3, .n = 3, .k = 100000, .at = true, .current = true},
+        {.m = 100003, .n = 3, .k = 3, .awkward = 0.05, .current = true},
+        {.m = 2, .n = 4, .k = 70000, .scaled = true, .awkward = 0.001, .current = true},
+        {.m = 6, .n = 1, .k = 9000},
+        {.m = 1, .n = 6, .k = 9000, .at = true},
+    };
+    for (const Case &c : cases)
+        check(kernel(), c, seed++);
+}
+
+// Small products on every order from 1 to 40, in each form the products use,
+// around the direct tiling's limit of 32.
+TEST_P(GemmKernel, SmallSquareOrders)
+{
+    unsigned seed = 800;
+    for (int n = 1; n <= 40; n++) {
+        check(kernel(), {.m = n, .n = n, .k = n}, seed++);
+        check(kernel(), {.m = n, .n = n, .k = n, .at = true, .awkward = 0.05}, seed++);
+        check(kernel(), {.m = n, .n = n, .k = n, .scaled = true, .awkward = 0.05, .current = true}, seed++);
+        check(kernel(), {.m = n, .n = n + 1, .k = 2 * n, .awkward = 0.02}, seed++);
+    }
+}
+
 TEST_P(GemmKernel, ZerosInfinitiesAndNaNs)
 {
     unsigned seed = 200;
@@ -221,11 +266,13 @@ TEST_P(GemmKernel, ZerosInfinitiesAndNaNs)
 
 TEST_P(GemmKernel, LargeProduct)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     check(kernel(), {.m = 1000, .n = 1001, .k = 517, .awkward = 0.0002}, 300);
 }
 
 TEST_P(GemmKernel, AddsToCurrentContents)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     // C += a*b, as the three-factor product and the inverses use it after
     // clearing C their own way: the same sizes and forms, C's entries (with
     // awkward values among them) as the start of every sum.
@@ -282,11 +329,20 @@ TEST_P(GemmKernel, RowsSharingStorageFollowTheElementOrder)
 {
     // Rows of C that overlap (shorter than n apart) share doubles between
     // elements; every path must then give what the element-by-element loop
-    // gives in memory, both from zero and from the current contents.
+    // gives in memory, both from zero and from the current contents. The
+    // unscaled short sums (rotating a point set) take the row-by-row tiling
+    // without the layout check, which must give the same.
     struct Shape {
         int m, n, k, stride;
+        bool scaled = true;
     };
-    const Shape shapes[] = {{9, 10, 7, 6}, {40, 33, 70, 20}, {65, 65, 300, 64}, {5, 12, 3, 0}};
+    const Shape shapes[] = {
+        {.m = 9, .n = 10, .k = 7, .stride = 6},      {.m = 40, .n = 33, .k = 70, .stride = 20},
+        {.m = 65, .n = 65, .k = 300, .stride = 64},  {.m = 5, .n = 12, .k = 3, .stride = 0},
+        {.m = 20, .n = 3, .k = 3, .stride = 2, .scaled = false},
+        {.m = 9, .n = 8, .k = 4, .stride = 5, .scaled = false},
+        {.m = 7, .n = 3, .k = 1, .stride = 0, .scaled = false},
+    };
     unsigned seed = 500;
     for (const Shape &sh : shapes)
         for (bool current : {false, true})
@@ -309,12 +365,12 @@ TEST_P(GemmKernel, RowsSharingStorageFollowTheElementOrder)
                 std::vector<double *> wr(sh.m);
                 for (int i = 0; i < sh.m; i++)
                     wr[i] = want.data() + (size_t)sh.stride * i;
-                reference(wr.data(), sh.m, sh.n, sh.k, A, false, &s, B, false, lower, current);
+                reference(wr.data(), sh.m, sh.n, sh.k, A, false, sh.scaled ? &s : nullptr, B, false, lower, current);
                 std::vector<double> got = init;
                 std::vector<double *> gr(sh.m);
                 for (int i = 0; i < sh.m; i++)
                     gr[i] = got.data() + (size_t)sh.stride * i;
-                kernel()(gr.data(), sh.m, sh.n, sh.k, {A.p(), false, s.data()}, {B.p(), false, nullptr},
+                kernel()(gr.data(), sh.m, sh.n, sh.k, {A.p(), false, sh.scaled ? s.data() : nullptr}, {B.p(), false, nullptr},
                         lower ? Region::lower : Region::full, current ? Start::current : Start::zero);
                 for (size_t e = 0; e < len; e++)
                     ASSERT_TRUE(nmtest::BitsEqualAnyNaN(got[e], want[e])) << "double " << e;

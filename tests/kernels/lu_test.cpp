@@ -12,6 +12,7 @@
 #include "matrix.h"
 #include "values.h"
 #include "paths.h"
+#include "memcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,7 @@ KERNEL_PATHS(LuInverseKernel, kInversePaths);
 
 TEST_P(LuColumnsKernel, RandomMatricesOnEverySize)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     std::mt19937_64 rng(1001);
     for (int n : kSizes) {
         Matrix a = Scattered(n, n);
@@ -204,6 +206,7 @@ TEST_P(LuColumnsKernel, TiesExactZeroPivotsAndSingularMatrices)
 
 TEST_P(LuColumnsKernel, CarriedPivotRowExchangedWithAFinishedRow)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     // Zero rows have an infinite scale, so once only they remain as
     // candidates every t is Inf*0 = NaN and the pivot row chosen in the
     // previous column is carried over: it is above j, and Crout's order
@@ -274,6 +277,7 @@ TEST_P(LuColumnsKernel, CarriedPivotRowExchangedWithALaterRow)
 
 TEST_P(LuInverseKernel, ColumnsOfTheIdentityOnEverySize)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     std::mt19937_64 rng(2001);
     std::vector<int> sizes(std::begin(kSizes), std::end(kSizes));
     sizes.push_back(1000);

@@ -6,6 +6,7 @@
 #include "cholesky_reference.h"
 #include "matrix.h"
 #include "values.h"
+#include "memcheck.h"
 
 #include <gsl/gsl_linalg.h>
 #include <gsl/gsl_permutation.h>
@@ -225,6 +226,7 @@ TEST(MatSymLnDet, AgreesWithLuDeterminant)
 // elements (which must come out with their signs as the loop gives them).
 TEST(Cholesky, MatchesTheStatedLoopOnAwkwardSizes)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     std::mt19937 g(53);
     for (int n : {1, 2, 3, 5, 17, 63, 64, 65, 257, 1000}) {
         SCOPED_TRACE(n);

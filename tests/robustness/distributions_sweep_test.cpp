@@ -4,6 +4,7 @@
 // open cases hold.
 #include "nuvmath.h"
 #include "sweep.h"
+#include "memcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,7 @@ void check_search_top(long r, double u, long at_one, const char *what)
 
 TEST(DistributionsSweep, SupportFunctions)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     Sweep(quiet(Grid("LogFactorial", [](long n) { (void)LogFactorial(n); }, NoExit(), Longs())));
     Sweep(quiet(Grid(
         "LogChoose",
@@ -63,6 +65,7 @@ TEST(DistributionsSweep, SupportFunctions)
 
 TEST(DistributionsSweep, ClosedFormDiscrete)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     Sweep(quiet(Grid(
         "Bernoulli",
         [](double p, long x, double u) {
@@ -97,6 +100,7 @@ TEST(DistributionsSweep, ClosedFormDiscrete)
 
 TEST(DistributionsSweep, BinomialPascalPoisson)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     Sweep(quiet(Grid("pdfBinomial", [](long n, double p, long x) { (void)pdfBinomial(n, p, x); }, NoExit(), Longs(),
                    Probs(), Longs())));
     Sweep(quiet(Grid(
@@ -139,6 +143,7 @@ TEST(DistributionsSweep, BinomialPascalPoisson)
 
 TEST(DistributionsSweep, ClosedFormContinuous)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     auto three = [](const char *name, double (*pdf)(double, double, double), double (*cdf)(double, double, double),
                     double (*idf)(double, double, double)) {
         Sweep(quiet(Grid(
@@ -163,6 +168,7 @@ TEST(DistributionsSweep, ClosedFormContinuous)
 
 TEST(DistributionsSweep, NewtonInverses)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     Sweep(quiet(Grid(
         "Erlang",
         [](long n, double b, double u) {

@@ -6,6 +6,7 @@
 // with a negative order.
 #include "nuvmath.h"
 #include "sweep_fills.h"
+#include "memcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ const std::vector<double> kTols = {-1.0, 0.0, 1e-12, 1e300, kNaN};
 
 TEST(EigenSweep, EigenvaluesAndEigenvectors)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     Sweep(Grid(
         "EigenvalsGSL and EigenvalsGSLDest",
         [](int n, int f) {
@@ -49,6 +51,7 @@ TEST(EigenSweep, EigenvaluesAndEigenvectors)
 
 TEST(EigenSweep, SingularValuesAndCholesky)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     Sweep(Grid(
         "svdGSLDest and svdGSLJacobiDest",
         [](int n, int f) {
@@ -73,6 +76,7 @@ TEST(EigenSweep, SingularValuesAndCholesky)
 
 TEST(EigenSweep, SymmetricInversesAndReconstruction)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     Sweep(Grid(
         "PseudoinvSymGSL",
         [](int n, int f, double tol) {

@@ -6,6 +6,7 @@
 // positive definite.
 #include "nuvmath.h"
 #include "sweep_fills.h"
+#include "memcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,7 @@ TEST(MatrixSweep, PrintingWritesOnlyItsLayout)
 
 TEST(MatrixSweep, ProductsCopiesAndTransposes)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     Sweep(Grid(
         "copies and out-of-place products",
         [](int n, int f) {
@@ -107,6 +109,7 @@ TEST(MatrixSweep, NormsAndTests)
 
 TEST(MatrixSweep, LuDecompositionAndInverse)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     Batch lu = Grid(
         "ludcmp and lubksb",
         [](int n, int f) {
@@ -185,6 +188,7 @@ TEST(MatrixSweep, EliminationOfOrderFive)
 
 TEST(MatrixSweep, CholeskyAndLogDeterminant)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     Sweep(Grid(
         "cholesky",
         [](int n, int f) {

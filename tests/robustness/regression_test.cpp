@@ -351,3 +351,128 @@ TEST(Regression, SteppingSearchClimbsFromATruncatedCdf)
     EXPECT_TRUE(r.exited && r.status == 0) << r.err;
     EXPECT_EQ(r.err, "");
 }
+
+namespace {
+
+// Runs fn in a child (GSL's handler off, so that a GSL error shows as wrong
+// values rather than an abort) with a time limit: it must return, print
+// nothing to standard error and pass its checks. what names the case.
+void decomposes(const std::string &what, const std::function<void()> &fn)
+{
+    auto r = nmtest::RunChild(
+        [&] {
+            gsl_set_error_handler_off();
+            fn();
+            nmtest::FlushCoverage();
+        },
+        20.0);
+    EXPECT_FALSE(r.timed_out) << what << ": did not return";
+    EXPECT_TRUE(r.exited && r.status == 0) << what << ": signal " << r.signal;
+    EXPECT_EQ(r.err, "") << what;
+}
+
+bool near(double x, double want, double scale) { return fabs(x - want) <= 1e-12 * scale; }
+
+// Every eigen wrapper, and what is built on them, on the symmetric a; the
+// ascending eigenvalues must match want (to 1e-12 of the largest).
+void eigen_wrappers_return(const std::string &what, nmtest::Matrix &a, const std::vector<double> &want)
+{
+    const int n = a.rows();
+    double scale = 0;
+    for (double w : want)
+        scale = fmax(scale, fabs(w));
+    decomposes(what, [&] {
+        nmtest::Matrix v(n), c(n), inv(n);
+        std::vector<double> e(n);
+        EigenvalsGSL(a, n, e.data());
+        for (int k = 0; k < n; k++)
+            nmtest::Check(near(e[k], want[k], scale), "EigenvalsGSL: the eigenvalues");
+        EigenGSL(a, n, e.data(), v, 0);
+        for (int k = 0; k < n; k++)
+            nmtest::Check(near(e[k], want[k], scale), "EigenGSL: the eigenvalues");
+        memcpy(c[0], a[0], sizeof(double) * n * n);
+        EigenvalsGSLDest(c, n, e.data());
+        memcpy(c[0], a[0], sizeof(double) * n * n);
+        EigenGSLDest(c, n, e.data(), v, 1);
+        nmtest::Check(near(e[0], want[n - 1], scale), "EigenGSLDest: the largest first");
+        (void)InvSymEigenOp(inv, a, n, e.data(), v, 0.0);
+        (void)MatSymLnDet(a, n);
+    });
+}
+
+}  // namespace
+
+// GSL's symmetric QR never ended on these matrices: a 2 x 2 block of zeros on
+// the diagonal next to an off-diagonal element whose square underflows, or
+// overflows; the third returned at once as given, but the earlier subnormal
+// scaling created such a block. The wrappers now scale every matrix with
+// elements outside a safe range into it (reading elements below 2^-449 of
+// the largest as zero) and scale the eigenvalues back.
+TEST(Regression, EigenWrappersReturnOnHangingMatrices)
+{
+    nmtest::Matrix huge{{0, 0, 5e307}, {0, 0, -1e308}, {5e307, -1e308, 5e307}};
+    eigen_wrappers_return("huge 3 x 3", huge, {-8.9564392373896001e+307, 0.0, 1.39564392373896e+308});
+
+    nmtest::Matrix tiny(4);
+    tiny[0][2] = tiny[2][0] = 5.618006090436288e-306;
+    tiny[2][3] = tiny[3][2] = 3.3210161827699834e-305;
+    eigen_wrappers_return("tiny 4 x 4", tiny, {-3.3681995799747235e-305, 0.0, 0.0, 3.3681995799747235e-305});
+
+    nmtest::Matrix mixed(4);
+    mixed[0][3] = mixed[3][0] = 0.9415138922392714;
+    mixed[1][3] = mixed[3][1] = -9.99999999999993;
+    mixed[1][2] = mixed[2][1] = 4.895162488715843e-307;
+    mixed[2][2] = 1e-310;
+    eigen_wrappers_return("mixed 4 x 4", mixed, {-10.044224629570874, 0.0, 0.0, 10.044224629570874});
+}
+
+// GSL's SVDs fail where squares of the elements overflow or column norms
+// underflow: NaN singular values, U with +-inf, or GSL's handler (by default
+// an abort, "SVD decomposition failed to converge"). The same scaling now
+// applies to them; U and V do not change with it.
+TEST(Regression, SvdWrappersOnHugeAndTinyMatrices)
+{
+    decomposes("svdGSLDest of a 3 x 3 with 1e308", [] {
+        nmtest::Matrix a{{1e308, 1, 2}, {3, 4, 5}, {6, 7, 9}}, v(3);
+        double s[3];
+        svdGSLDest(a, 3, s, v);
+        // The other two (12.8 and 0.078) lie far below the rounding of the
+        // largest, as do the elements that make them: read as zero.
+        nmtest::Check(s[0] == 1e308 && s[1] == 0.0 && s[2] == 0.0, "singular values 1e308, 0, 0");
+        nmtest::Check(fabs(a[0][0]) == 1.0 && fabs(v[0][0]) == 1.0, "the first singular vectors e1");
+    });
+    decomposes("CalcGSLSVD3 of 1e-310 I", [] {
+        nmtest::Matrix a{{1e-310, 0, 0}, {0, 1e-310, 0}, {0, 0, 1e-310}}, u(3), vt(3);
+        double s[3];
+        CalcGSLSVD3(a, u, s, vt);
+        for (int k = 0; k < 3; k++)
+            nmtest::Check(s[k] == 1e-310, "singular values 1e-310");
+        for (int i = 0; i < 3; i++)
+            for (int j = 0; j < 3; j++)
+                nmtest::Check(fabs(u[i][j]) == (i == j ? 1.0 : 0.0) && fabs(vt[i][j]) == (i == j ? 1.0 : 0.0),
+                              "U and V^T the identity up to signs");
+    });
+    decomposes("PseudoinvSymGSL of [[1e-320]]", [] {
+        nmtest::Matrix a{{1e-320}}, inv(1);
+        PseudoinvSymGSL(a, inv, 1, 1e-12);
+        nmtest::Check(inv[0][0] == 0.0, "the singular value 1e-320 is dropped: 0");
+    });
+    // A cross-covariance of size 1e150 or 1e300: the nearest rotation is that
+    // of the same matrix scaled to size 1.
+    for (double size : {1e150, 1e300}) {
+        decomposes("ClosestRotMatIp at " + std::to_string(size), [size] {
+            const double base[3][3] = {{0.8, -0.3, 0.1}, {0.2, 0.9, -0.4}, {-0.1, 0.35, 0.7}};
+            nmtest::Matrix a(3), b(3);
+            for (int i = 0; i < 3; i++)
+                for (int j = 0; j < 3; j++) {
+                    a[i][j] = base[i][j] * size;
+                    b[i][j] = base[i][j];
+                }
+            ClosestRotMatIp(a);
+            ClosestRotMatIp(b);
+            for (int i = 0; i < 3; i++)
+                for (int j = 0; j < 3; j++)
+                    nmtest::Check(fabs(a[i][j] - b[i][j]) < 1e-14, "the rotation of the matrix at size 1");
+        });
+    }
+}

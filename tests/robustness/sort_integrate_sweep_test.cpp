@@ -4,6 +4,7 @@
 // the results documented for the open cases hold.
 #include "nuvmath.h"
 #include "sweep_fills.h"
+#include "memcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,7 @@ TEST(SortSweep, ScalarFunctions)
 
 TEST(IntegrateSweep, EveryRoutineEndsWithinTheBound)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     // Stages 27 to 32 of trapzd evaluate 2^25 to 2^30 new points: legitimately
     // slow, and left out of the grid (stages beyond 32 are refused at once).
     std::vector<int> stages = {INT_MIN, -1, 0, 1, 2, 3, 12, 33, 40, INT_MAX};

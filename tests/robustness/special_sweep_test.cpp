@@ -4,6 +4,7 @@
 // always return, with the results the header documents for the open cases.
 #include "nuvmath.h"
 #include "sweep.h"
+#include "memcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,7 @@ const std::vector<int> &Orders()
 
 TEST(SpecialSweep, IncompleteGammaPrintsOnlyItsMessages)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     Batch p = Grid("gammp", [](double a, double x) { (void)gammp(a, x); }, NoExit(), Reals(), Reals());
     p.allowed_err = {kErr12, kErr14, kErr16};
     Sweep(p);
@@ -77,6 +79,7 @@ TEST(SpecialSweep, IncompleteGammaPrintsOnlyItsMessages)
 
 TEST(SpecialSweep, GserEndsTheProcessExactlyForNegativeX)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     Batch s = Grid(
         "gser", [](double a, double x) { (void)gser(a, x); },
         [](double, double x) {
@@ -92,6 +95,7 @@ TEST(SpecialSweep, GserEndsTheProcessExactlyForNegativeX)
 
 TEST(SpecialSweep, BetaFunctionsEndTheProcessOnlyThroughTheirMessages)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     // Every exit costs a child of its own, so the parameter grid is a little
     // smaller than the reals of the other batches.
     const std::vector<double> params = {0.0, -0.0, kDenorm, 1e-300, -1.5, 0.5, 1.0, 2.5, 30.0, 1e300, kInf, kNaN};
@@ -119,6 +123,7 @@ TEST(SpecialSweep, BetaFunctionsEndTheProcessOnlyThroughTheirMessages)
 
 TEST(SpecialSweep, BesselHermiteAndLnGammaReturnSilently)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     Sweep(Grid(
         "Hermite",
         [](int n, double x) {

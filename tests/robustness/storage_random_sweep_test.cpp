@@ -4,6 +4,7 @@
 // routines accept NULL; the documented results of the open cases hold.
 #include "nuvmath.h"
 #include "sweep_fills.h"
+#include "memcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,7 @@ const std::vector<int> kDims = {INT_MIN, -3, -1, 0, 1, 3, 1000, 65536};
 
 TEST(StorageSweep, AllocationsSucceedOrEndThroughTheirMessages)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     Sweep(Grid(
         "MatAlloc",
         [](int r, int c) {
@@ -116,6 +118,7 @@ TEST(StorageSweep, AllocationsSucceedOrEndThroughTheirMessages)
 
 TEST(RandomSweep, HostileSeedsAndCounts)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     std::vector<unsigned long> seeds = {0, 1, 5489, 4294967295UL, 4294967296UL, ULONG_MAX};
     Sweep(Grid(
         "seeding and draws",

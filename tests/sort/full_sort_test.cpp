@@ -4,6 +4,7 @@
 // fallback, and the driver on each path (NaNs, runs).
 #include "sort/full_sort.h"
 #include "capture.h"
+#include "memcheck.h"
 #include "sort_cases.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,7 @@ const Method kMethods[] = {
 
 TEST(SortPaths, EveryMethodOrdersEveryPatternAndSize)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     for (const Method &m : kMethods)
         for (const nmtest::SortShape &s : nmtest::SortShapes())
             for (int n : {0, 1, 2, 3, 5, 17, 24, 25, 26, 129, 130, 1000, 4099, 30000})
@@ -135,6 +137,7 @@ void *sort_in_place_job(void *arg)
 // that split badly finish on a 32 KiB stack.
 TEST(SortPaths, InPlaceDepthStaysSmall)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     for (const char *name : {"organ pipe", "sawtooth", "two values", "random"}) {
         SCOPED_TRACE(name);
         nmtest::ChildResult r = nmtest::RunChild([name] {

@@ -4,6 +4,7 @@
 // routines callers use on their own.
 #include "nuvmath.h"
 #include "capture.h"
+#include "memcheck.h"
 #include "rand_hooks.h"
 #include "sort_cases.h"
 
@@ -50,6 +51,7 @@ const nmtest::SortShape &shape(const char *name)
 // sort changes method (1024), and a few thousand.
 TEST(Quicksort, EveryPatternAndSizeComesOutAscendingAndPaired)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     for (const nmtest::SortShape &s : nmtest::SortShapes())
         for (int n : {0, 1, 2, 3, 16, 17, 18, 25, 100, 1023, 1024, 1025, 4099})
             for (SortForm f : kSortForms) {
@@ -60,6 +62,7 @@ TEST(Quicksort, EveryPatternAndSizeComesOutAscendingAndPaired)
 
 TEST(Quicksort, ArraysOfAMillion)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     for (const char *name : {"random", "sorted", "reversed", "few distinct", "organ pipe"})
         for (SortForm f : kSortForms) {
             SCOPED_TRACE(std::string(name) + ", " + routine_name(f));
@@ -69,6 +72,7 @@ TEST(Quicksort, ArraysOfAMillion)
 
 TEST(Quicksort, SortedTenMillion)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     const int n = 10000000;
     std::vector<double> a(n);
     for (int i = 0; i < n; i++)
@@ -83,6 +87,7 @@ TEST(Quicksort, SortedTenMillion)
 // leaves them where its comparisons put them, and still loses nothing.
 TEST(Quicksort, NanKeysStayOnceAndGoLast)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     for (int n : {2, 16, 17, 40, 1000, 1024, 5000, 100000})
         for (int every : {2, 7, 50})
             for (SortForm f : kSortForms) {
@@ -217,6 +222,7 @@ void partial_then_insertion(SortForm f, double *a, void **p, double *d, int n)
 
 TEST(PartialQuicksort, ThenInsertionSortOrdersEveryPattern)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     for (const nmtest::SortShape &s : nmtest::SortShapes())
         for (int n : {17, 18, 33, 1000, 4099})
             for (SortForm f : kSortForms) {

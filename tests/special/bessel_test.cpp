@@ -5,6 +5,7 @@
 #include "capture.h"
 #include "values.h"
 #include "special/factorial.h"
+#include "memcheck.h"
 
 #include <gsl/gsl_sf_bessel.h>
 #include <gsl/gsl_sf_gamma.h>
@@ -244,6 +245,7 @@ TEST(Miller, ParityAndDocumentedEdges)
 
 TEST(Miller, HugeOrderEndsWithoutOverflow)
 {
+    NMTEST_SKIP_UNDER_MEMCHECK();
     // Above n = 1.07e9 the start index exceeds int; the recurrence still
     // runs its 2.2e9 steps and I_n(1) underflows to 0.
     auto r = RunChild([] { printf("%a", bessi(1100000000, 1.0)); }, 240.0);

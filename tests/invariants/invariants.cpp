@@ -1,7 +1,10 @@
 // The fuzz target's families. Bytes become arguments through a small reader:
 // raw doubles (any bit pattern: NaN, infinities, subnormals), doubles mapped
 // into a range, and bounded integers. Each family checks what must hold for
-// every argument it can be given.
+// every argument it can be given. Arguments are read one declaration at a
+// time, never two reads in one argument list: the order in which a call's
+// arguments are evaluated is the compiler's choice, and an input must mean
+// the same calls to the clang-built fuzzer and the gcc-built tests.
 #include "invariants.h"
 
 #include "nuvmath.h"
@@ -13,10 +16,6 @@
 
 #include <algorithm>
 #include <vector>
-
-namespace nmfuzz {
-
-}  // namespace nmfuzz
 
 // The sanitizers' summary line reaches the report even where the fuzzer has
 // closed standard error (-close_fd_mask); absent without a sanitizer.
@@ -70,7 +69,6 @@ public:
         uint64_t span = static_cast<uint64_t>(hi - lo) + 1;
         return lo + static_cast<long>(bits() % span);
     }
-    size_t left() const { return n_ - pos_; }
 
 private:
     const uint8_t *d_;
@@ -202,7 +200,8 @@ void special(Reader &r)
     (void)BesselI(r.mixed(-5, 50), bxx);
     (void)BesselI0(bxx);
     (void)BesselI1(bxx);
-    (void)MultivarLnGamma(static_cast<int>(r.integer(-2, 20)), r.mixed(-5, 50));
+    const int dims = static_cast<int>(r.integer(-2, 20));
+    (void)MultivarLnGamma(dims, r.mixed(-5, 50));
 }
 
 // ---------------------------------------------------------------- distributions
@@ -251,11 +250,25 @@ void discrete(Reader &r)
     stepping_inverse("idfPascal", idfPascal(n, pp, u), u, [&](long k) { return cdfPascal(n, pp, k); });
     stepping_inverse("idfPoisson", idfPoisson(m, u), u, [&](long k) { return cdfPoisson(m, k); });
     // Hostile arguments must still return.
-    (void)idfBinomial(static_cast<long>(r.integer(-5, 5000)), r.raw(), r.raw());
-    // A huge mean is legitimately slow (about sqrt(m) steps): kept moderate.
-    (void)idfPoisson(r.in(-10, 5000), r.raw());
-    (void)idfGeometric(r.raw(), r.raw());
-    (void)idfEquilikely(r.integer(-5, 5), r.integer(-5, 5), r.raw());
+    {
+        const long hn = r.integer(-5, 5000);
+        const double hp = r.raw(), hu = r.raw();
+        (void)idfBinomial(hn, hp, hu);
+    }
+    {
+        // A huge mean is legitimately slow (about sqrt(m) steps): kept moderate.
+        const double hm = r.in(-10, 5000), hu = r.raw();
+        (void)idfPoisson(hm, hu);
+    }
+    {
+        const double hp = r.raw(), hu = r.raw();
+        (void)idfGeometric(hp, hu);
+    }
+    {
+        const long ha = r.integer(-5, 5), hb = r.integer(-5, 5);
+        const double hu = r.raw();
+        (void)idfEquilikely(ha, hb, hu);
+    }
 }
 
 // Newton inverses settle to 1e-10 in x, so the cdf at the result lies within
@@ -300,12 +313,22 @@ void continuous(Reader &r)
     round_trip("idfExponential", idfExponential(m, u), u, [&](double v) { return cdfExponential(m, v); });
     round_trip("idfUniform", idfUniform(a, a + w, u), u, [&](double v) { return cdfUniform(a, a + w, v); });
     // Hostile arguments must still return.
-    double h = r.raw();
-    (void)idfNormal(r.raw(), r.raw(), h);
+    const double h = r.raw();
+    {
+        const double hm = r.raw(), hs = r.raw();
+        (void)idfNormal(hm, hs, h);
+    }
     (void)idfStudent(r.integer(-5, 100000), h);
     (void)idfChisquare(r.integer(-5, 100000), h);
-    (void)idfErlang(r.integer(-5, 1000), r.raw(), h);
-    (void)idfLognormal(r.raw(), r.raw(), h);
+    {
+        const long hn = r.integer(-5, 1000);
+        const double hb = r.raw();
+        (void)idfErlang(hn, hb, h);
+    }
+    {
+        const double ha = r.raw(), hb = r.raw();
+        (void)idfLognormal(ha, hb, h);
+    }
 }
 
 // ---------------------------------------------------------------- matrices
@@ -422,7 +445,9 @@ void integration(Reader &r)
     double a = r.mixed(-10, 10), b = r.mixed(-10, 10), p1 = r.mixed(-5, 5), p2 = r.mixed(-5, 5);
     (void)integrate_romberg(poly, p1, p2, a, b);
     int status = 3;
-    (void)romberg_int(a, r.mixed(-10, 10), r.mixed(0, 1e-3), static_cast<int>(r.integer(-3, 16)), bump, &status);
+    const double rb = r.mixed(-10, 10), eps = r.mixed(0, 1e-3);
+    const int stages = static_cast<int>(r.integer(-3, 16));
+    (void)romberg_int(a, rb, eps, stages, bump, &status);
     if (status != 0 && status != -1)
         Broken("romberg_int status", status);
     (void)trapzd(poly, p1, p2, a, b, static_cast<int>(r.integer(-3, 14)));
