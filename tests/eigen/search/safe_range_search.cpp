@@ -4,7 +4,8 @@
 // the matrix. Not part of the test command: it runs for minutes and is meant
 // for changes to the wrappers' scaling (src/eigen/safe_range.h).
 //
-// Build against a built library and run (fixed seed, deterministic):
+// Built with the test suite as bin/eigen_safe_range_search, or by hand
+// against a built library (fixed seed, deterministic):
 //   c++ -std=c++20 -O2 -Iinclude tests/eigen/search/safe_range_search.cpp
 //       -Lbuild/lib -lnuvmath -lgsl -lgslcblas -lm -Wl,-rpath,$PWD/build/lib -o /tmp/search
 //   /tmp/search [matrices of order 2..7] [matrices of order 50] [seed]
