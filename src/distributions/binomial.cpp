@@ -3,7 +3,7 @@
 // stepping search from trunc(n p).
 #include "nuvmath.h"
 #include "distributions/integer.h"
-#include "distributions/lngamma.h"
+#include "distributions/lanczos_lngamma.h"
 #include "distributions/step_search.h"
 #include "distributions/unit_interval.h"
 

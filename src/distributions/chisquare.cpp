@@ -2,7 +2,7 @@
 // P(n/2, x/2) by the incomplete gamma function, the inverse Newton's method
 // from the mean n, an iterate at or below 0 replaced by half the last one.
 #include "nuvmath.h"
-#include "distributions/lngamma.h"
+#include "distributions/lanczos_lngamma.h"
 #include "distributions/newton_inverse.h"
 #include "distributions/unit_interval.h"
 

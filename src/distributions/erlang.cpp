@@ -3,7 +3,7 @@
 // from the mean n b, an iterate at or below 0 replaced by half the last one.
 #include "nuvmath.h"
 #include "distributions/integer.h"
-#include "distributions/lngamma.h"
+#include "distributions/lanczos_lngamma.h"
 #include "distributions/newton_inverse.h"
 #include "distributions/unit_interval.h"
 

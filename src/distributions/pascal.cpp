@@ -3,7 +3,7 @@
 // 1 - I_p(x + 1, n), the inverse a stepping search from trunc(n p/(1 - p)).
 #include "nuvmath.h"
 #include "distributions/integer.h"
-#include "distributions/lngamma.h"
+#include "distributions/lanczos_lngamma.h"
 #include "distributions/step_search.h"
 #include "distributions/unit_interval.h"
 

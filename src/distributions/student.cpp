@@ -3,7 +3,7 @@
 // started at the median 0.
 #include "nuvmath.h"
 #include "distributions/integer.h"
-#include "distributions/lngamma.h"
+#include "distributions/lanczos_lngamma.h"
 #include "distributions/newton_inverse.h"
 #include "distributions/unit_interval.h"
 

@@ -3,7 +3,7 @@
 #include "nuvmath.h"
 #include "capture.h"
 #include "distributions/integer.h"
-#include "distributions/lngamma.h"
+#include "distributions/lanczos_lngamma.h"
 
 #include <gtest/gtest.h>
 #include <gsl/gsl_sf_gamma.h>

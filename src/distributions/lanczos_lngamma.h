@@ -1,6 +1,8 @@
-// Log-gamma and log-beta of the distribution family, internal to it.
-#ifndef NUVMATH_DISTRIBUTIONS_LNGAMMA_H
-#define NUVMATH_DISTRIBUTIONS_LNGAMMA_H
+// Log-gamma and log-beta of the distribution family, internal to it: its own
+// six-term Lanczos series. (The special functions take the C library's
+// lgamma_r instead, special/libm_lgamma.h; the two families share nothing.)
+#ifndef NUVMATH_DISTRIBUTIONS_LANCZOS_LNGAMMA_H
+#define NUVMATH_DISTRIBUTIONS_LANCZOS_LNGAMMA_H
 
 #include "distributions/integer.h"
 

@@ -4,7 +4,7 @@
 // overflow. The series is not exact at the integers: ln Gamma(1) and
 // ln Gamma(2) come out within 1e-13 of 0, not as 0.
 #include "nuvmath.h"
-#include "distributions/lngamma.h"
+#include "distributions/lanczos_lngamma.h"
 
 #include <math.h>
 

@@ -13,7 +13,7 @@
 // differences in the prefactor and from 1 - (...) on the exchanged side.
 #include "nuvmath.h"
 #include "common/fail.h"
-#include "special/log_gamma.h"
+#include "special/libm_lgamma.h"
 
 #include <math.h>
 

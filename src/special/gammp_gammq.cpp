@@ -26,7 +26,7 @@
 // host's error handler that returns, gives NaN).
 #include "nuvmath.h"
 #include "common/fail.h"
-#include "special/log_gamma.h"
+#include "special/libm_lgamma.h"
 
 #include <math.h>
 #include <stdio.h>

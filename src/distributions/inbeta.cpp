@@ -5,7 +5,7 @@
 // at an absolute change below 1e-10; after 300 steps it warns once on standard
 // output and returns what it has (large a and b need more steps).
 #include "nuvmath.h"
-#include "distributions/lngamma.h"
+#include "distributions/lanczos_lngamma.h"
 
 #include <math.h>
 #include <stdio.h>

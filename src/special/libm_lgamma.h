@@ -1,9 +1,11 @@
-// ln|Gamma(x)| for the incomplete gamma and beta functions. The C library's
+// ln|Gamma(x)| for the incomplete gamma and beta functions, from the C library
+// (the distribution family has its own Lanczos series instead,
+// distributions/lanczos_lngamma.h). The C library's
 // lgamma stores the sign of Gamma(x) in the process-wide signgam, so two
 // threads in these functions would write it at once; lgamma_r returns the
 // same value and hands the sign back instead.
-#ifndef NUVMATH_SPECIAL_LOG_GAMMA_H
-#define NUVMATH_SPECIAL_LOG_GAMMA_H
+#ifndef NUVMATH_SPECIAL_LIBM_LGAMMA_H
+#define NUVMATH_SPECIAL_LIBM_LGAMMA_H
 
 #include <math.h>
 

@@ -5,7 +5,7 @@
 // (fraction) of 1e-10 or after 300 steps, silently, so results carry about
 // ten correct digits where the limit is not reached.
 #include "nuvmath.h"
-#include "distributions/lngamma.h"
+#include "distributions/lanczos_lngamma.h"
 
 #include <math.h>
 
