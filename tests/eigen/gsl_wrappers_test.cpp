@@ -316,3 +316,70 @@ TEST(CholeskyWrapper, MatchesGslAndReturnsItsStatus)
     EXPECT_EQ(CholeskyGSLDest(bad, 2), GSL_EDOM);
     gsl_set_error_handler(old);
 }
+
+// The safe-range rule: a matrix whose elements all lie in [2^-300, 2^150]
+// (here at both ends of it) reaches GSL exactly as given; the same matrix
+// times 2^200, outside the range, is solved as that matrix and its values
+// scaled back exactly, and an element added below 2^-449 of the largest is
+// read as zero.
+TEST(SafeRange, InsideUnchangedOutsideScaledExactly)
+{
+    const int n = 5;
+    std::mt19937 g(5);
+    Matrix in(n);
+    nmtest::FillUniform(in, n, g);
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < i; j++)
+            in[j][i] = in[i][j];
+    in[0][0] = 0x1.8p149;
+    in[3][1] = in[1][3] = 0x1p-300;
+    in[4][2] = in[2][4] = -0x1.4p-299;
+    in[2][2] = 0.0;
+    in[4][3] = in[3][4] = 0.0;
+
+    Direct d = DirectEigensystem(in, n, 0);
+    std::vector<double> e(n);
+    Matrix v(n);
+    EigenGSL(in, n, e.data(), v, 0);
+    EXPECT_TRUE(BitsEqual(e.data(), d.eval.data(), n));
+    EXPECT_TRUE(BitsEqual(v, d.evec, n));
+
+    Matrix out(n), vout(n);
+    for (int i = 0; i < n * n; i++)
+        out[0][i] = ldexp(in[0][i], 200);
+    out[4][3] = out[3][4] = 0x1p-101;  // 2^-301 once scaled: read as zero
+    std::vector<double> eout(n);
+    EigenGSL(out, n, eout.data(), vout, 0);
+    for (int k = 0; k < n; k++)
+        EXPECT_TRUE(BitsEqual(eout[k], ldexp(d.eval[k], 200))) << k;
+    EXPECT_TRUE(BitsEqual(vout, d.evec, n));
+
+    // The SVDs alike (the matrix as given is not symmetric for them).
+    for (bool jacobi : {false, true}) {
+        SCOPED_TRACE(jacobi ? "Jacobi" : "Golub-Reinsch");
+        Matrix u = in, wu = in, uv(n), wv(n);
+        std::vector<double> s(n), ws(n), work(n);
+        gsl_matrix_view um = gsl_matrix_view_array(wu[0], n, n), vm = gsl_matrix_view_array(wv[0], n, n);
+        gsl_vector_view sv = gsl_vector_view_array(ws.data(), n), wk = gsl_vector_view_array(work.data(), n);
+        if (jacobi) {
+            gsl_linalg_SV_decomp_jacobi(&um.matrix, &vm.matrix, &sv.vector);
+            svdGSLJacobiDest(u, n, s.data(), uv);
+        } else {
+            gsl_linalg_SV_decomp(&um.matrix, &vm.matrix, &sv.vector, &wk.vector);
+            svdGSLDest(u, n, s.data(), uv);
+        }
+        EXPECT_TRUE(BitsEqual(s.data(), ws.data(), n));
+        EXPECT_TRUE(BitsEqual(u, wu, n));
+        EXPECT_TRUE(BitsEqual(uv, wv, n));
+
+        Matrix uo = out;
+        if (jacobi)
+            svdGSLJacobiDest(uo, n, s.data(), uv);
+        else
+            svdGSLDest(uo, n, s.data(), uv);
+        for (int k = 0; k < n; k++)
+            EXPECT_TRUE(BitsEqual(s[k], ldexp(ws[k], 200))) << k;
+        EXPECT_TRUE(BitsEqual(uo, wu, n));
+        EXPECT_TRUE(BitsEqual(uv, wv, n));
+    }
+}
