@@ -39,6 +39,8 @@ TARGETS = {
     "kernel cholesky_rows": ("dpotrf", ">=", 0.35),
     "kernel cholesky_rows avx2": ("dpotrf", ">=", 0.35),
     "kernel cholesky_rows sse2": ("dpotrf", "info", None),
+    # What this core can stream from L1, L2 and memory while the table ran.
+    "stream read KiB": ("(read rate)", "bandwidth", None),
     "ludcmp": ("dgetrf", ">=", 0.95),
     "matinv": ("dgetrf+dgetri", ">=", 0.85),
     "cholesky": ("dpotrf", ">=", 0.8),
@@ -136,14 +138,19 @@ def main(paths):
             elif kind == "<=":
                 r = ours / theirs
                 ratio, met, tgt = "%.2f" % r, "yes" if r <= target else "NO", "<= %g x time" % target
+            elif kind == "bandwidth":
+                pass
             elif kind == "info":
                 ratio, met, tgt = "%.2f" % (theirs / ours), "-", "info (throughput)"
             else:
                 ratio, met = "%.2f" % (ours / theirs), "-"
         elif kind in (">=", "<="):
             tgt = (">= %g x throughput" if kind == ">=" else "<= %g x time") % target
+        elif kind == "bandwidth" and ours:
+            ratio, met = "%.0f GB/s" % (int(size) * 1024 / ours / 1e9), "-"
         per = "/call" if routine in PER_CALL else "/value" if routine in PER_VALUE else ""
-        reps = str(min(counts.get((routine, size, "ours"), 0), counts.get((routine, size, "peer"), 0)))
+        reps = str(min(counts.get((routine, size, "ours"), 0), counts.get((routine, size, "peer"), 0))
+                   if kind != "bandwidth" else counts.get((routine, size, "ours"), 0))
         shown = "%s [%s]" % (routine, labels[routine]) if routine in labels else routine
         rows.append((shown, shown_size, fmt_time(ours) + per, peer, fmt_time(theirs) + per, ratio, tgt, met, reps))
 

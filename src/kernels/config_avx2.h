@@ -64,7 +64,7 @@ struct Product : Vec {
     static constexpr int tile_rows = 4, tile_cols = 8;
     static constexpr int depth_block = 256, row_block = 96, col_block = 512;
     // Shapes where packing cannot pay (kernels/gemm_blocked.h, direct):
-    // at most thin_max rows or columns, or both within small_max. Their
+    // at most thin_max columns, or both sides within small_max. Their
     // tiles read the factors in place: direct_rows x direct_vectors vectors
     // (eight accumulators), or twice the rows when one vector spans the tile.
     static constexpr int thin_max = 8, small_max = 32;

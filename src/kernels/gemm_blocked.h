@@ -418,8 +418,9 @@ struct GemmBlocked {
     // The shapes the direct tiling serves (see the top of the file).
     static bool direct_shape(int m, int n, const Operand &b, Region part)
     {
-        return part == Region::full && !b.trans &&
-               (m <= V::thin_max || n <= V::thin_max || (m <= V::small_max && n <= V::small_max));
+        // Few rows but many columns and a long sum (8 x k times k x 1000)
+        // measured faster packed: B is then read row after row, once.
+        return part == Region::full && !b.trans && (n <= V::thin_max || (m <= V::small_max && n <= V::small_max));
     }
 
     // gemm on this path (kernels/gemm.h): the checks, the scratch, the sums.

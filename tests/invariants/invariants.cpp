@@ -169,16 +169,21 @@ void shuffles(Reader &r)
 }
 
 // ---------------------------------------------------------------- special functions
+// P and Q are probabilities for every a >= 0 and x >= 0 (NaN only from a NaN).
+void gamma_pair(double a, double x)
+{
+    const double p = gammp(a, x), q = gammq(a, x);
+    if (!(p >= 0.0 && p <= 1.0) && !isnan(p))
+        Broken("gammp outside [0, 1]", a, x, p);
+    if (!(q >= 0.0 && q <= 1.0) && !isnan(q))
+        Broken("gammq outside [0, 1]", a, x, q);
+}
+
 void special(Reader &r)
 {
     double a = r.mixed(0, 50), x = r.mixed(0, 100), b = r.mixed(0, 50);
     if (a >= 0 && x >= 0) {
-        double p = gammp(a, x), q = gammq(a, x);
-        // Both evaluators stop at a relative step of 1e-8.
-        if (!(p >= -1e-7 && p <= 1 + 1e-7) && !isnan(p) && isfinite(a) && isfinite(x))
-            Broken("gammp outside [0, 1]", a, x, p);
-        if (!(q >= -1e-7 && q <= 1 + 1e-7) && !isnan(q) && isfinite(a) && isfinite(x) && a > 0)
-            Broken("gammq outside [0, 1]", a, x, q);
+        gamma_pair(a, x);
         (void)UpperIncompleteGamma(a, x);
         (void)gser(a, x);
         (void)gcf(a, x);
@@ -202,6 +207,11 @@ void special(Reader &r)
     (void)BesselI1(bxx);
     const int dims = static_cast<int>(r.integer(-2, 20));
     (void)MultivarLnGamma(dims, r.mixed(-5, 50));
+    // Huge shapes with x a few standard deviations from a, where the
+    // continued fraction's prefactor is a difference of huge terms.
+    const double la = pow(10.0, r.in(5, 25));
+    const double lx = la + sqrt(la) * r.in(-8, 8);
+    gamma_pair(la, lx);
 }
 
 // ---------------------------------------------------------------- distributions

@@ -234,6 +234,8 @@ TEST_P(GemmKernel, SkinnyShapes)
         {.m = 2, .n = 4, .k = 70000, .scaled = true, .awkward = 0.001, .current = true},
         {.m = 6, .n = 1, .k = 9000},
         {.m = 1, .n = 6, .k = 9000, .at = true},
+        {.m = 6, .n = 20, .k = 3000, .awkward = 0.01, .current = true},  // blocks of l, tiles across
+        {.m = 32, .n = 32, .k = 700, .scaled = true},
     };
     for (const Case &c : cases)
         check(kernel(), c, seed++);
