@@ -53,9 +53,16 @@ TARGETS = {
     "nuvmath_mt_fill_real2": ("genrand_real2 (.so)", "info", None),
     "fill_int32 sse2": ("std::mt19937", "info", None),
     "fill_int32 avx2": ("std::mt19937", "info", None),
-    "quicksort": ("std::sort", "<=", 1.25),
-    "quicksort2d": ("std::sort (pairs)", "<=", 1.5),
 }
+# The full sorts on 10^6 doubles: four kinds of input, the way the library
+# orders each in the name (bench/sort_bench.cpp).
+for kind in ("random, radix", "sorted, run scan", "reversed, run scan + reversal", "duplicates, radix"):
+    TARGETS["quicksort " + kind] = ("std::sort", "<=", 0.5)
+for kind in ("random, radix", "sorted, run scan", "reversed, run scan + reversal", "duplicates, radix"):
+    TARGETS["quicksort2d " + kind] = ("std::sort (pairs)", "<=", 0.5)
+# The in-place path (arrays below 1024 entries), for information: time per
+# array of 512 entries, over a batch of 256.
+TARGETS["quicksort 512 random, in place"] = ("std::sort", "report", None)
 GSL = {
     "gammp": "gsl_sf_gamma_inc_P", "gammq": "gsl_sf_gamma_inc_Q", "betai": "gsl_sf_beta_inc",
     "InGamma": "gsl_sf_gamma_inc_P", "InBeta": "gsl_sf_beta_inc", "bessi0": "gsl_sf_bessel_I0",
@@ -68,6 +75,7 @@ for name, peer in GSL.items():
     TARGETS[name] = (peer, "report", None)
 # Rows timed over a batch of calls: shown per call.
 PER_CALL = {"genrand_int32": 1000, "genrand_int32_vs_gsl": 1000, "genrand_real2": 1000}
+PER_CALL["quicksort 512 random, in place"] = 256
 for name in GSL:
     PER_CALL[name] = 64
 # Rows timed over a fill of `size` values: shown per value.

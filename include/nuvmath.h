@@ -35,10 +35,11 @@
  * Threads: two process-wide states, without locks. The MT19937 generator
  * (every random-number routine) and the running trapezoid estimate (trapzd,
  * integrate_qsimp): the host serialises the calls that touch either. The
- * quicksorts call srand(time(NULL)) and rand() for their pivots, so they
- * reset the host's own rand() sequence. Everything else is re-entrant on
- * arguments that do not overlap. Threaded hosts and services find generator
- * objects and re-entrant integration forms in nuvmath_ext.h.
+ * quicksorts call srand(time(NULL)) and rand() (the partial quicksorts for
+ * their pivots, the full sorts once at the end), so they reset the host's
+ * own rand() sequence. Everything else is re-entrant on arguments that do
+ * not overlap. Threaded hosts and services find generator objects and
+ * re-entrant integration forms in nuvmath_ext.h.
  *
  * Link a host with -lnuvmath -lgsl -lgslcblas -lm, or take the flags from
  * pkg-config nuvmath or CMake's find_package(nuvmath) (nuvmath::nuvmath).
@@ -495,8 +496,12 @@ NUVMATH_API void insort2(double *a, void **b, int n);
 NUVMATH_API void insort2d(double *a, double *b, int n);
 NUVMATH_API void insort(double *a, int n);
 /* quicksort2, quicksort2d, quicksort: ascending sort of a[0..n-1] with companion b (pointers,
- * never dereferenced; or doubles): partial quicksort, then insertion sort, both in place. n < 2
- * does nothing. */
+ * never dereferenced; or doubles), each companion staying with its key; the order of companions
+ * of equal keys is not fixed. n <= 16: the stable insertion sort, no clock or rand. n >= 17:
+ * NaN keys end after all numbers; the sort takes scratch memory as large as the arrays when it
+ * pays (falling back to an in-place O(n log n) sort without it) and then calls
+ * srand(time(NULL)) and rand() once, leaving the host's rand sequence as the pivot draws of the
+ * partial quicksort would. n < 2 does nothing. */
 NUVMATH_API void quicksort2(double *a, void **b, int n);
 NUVMATH_API void quicksort2d(double *a, double *b, int n);
 NUVMATH_API void quicksort(double *a, int n);

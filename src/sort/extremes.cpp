@@ -5,6 +5,8 @@
 // argument.
 #include "nuvmath.h"
 
+#include <float.h>
+
 namespace {
 
 struct Below {
@@ -14,8 +16,9 @@ struct Above {
     static bool beats(double x, double best) { return x > best; }
 };
 
-// The scan starts from the largest finite double (or its negative) at index
-// 0, so an entry that does not beat it is never chosen and n <= 0 gives 0.
+// The scan starts from the largest finite double, DBL_MAX (bits
+// 0x7fefffffffffffff), or its negative, at index 0, so an entry that does
+// not beat it is never chosen and n <= 0 gives 0.
 template <class Order>
 int first_extreme(const double *a, int n, double start)
 {
@@ -40,8 +43,8 @@ T less_else_second(T x, T y) { return x < y ? x : y; }
 
 extern "C" {
 
-int findmin(double *a, int n) { return first_extreme<Below>(a, n, 1.7976931348623157e308); }
-int findmax(double *a, int n) { return first_extreme<Above>(a, n, -1.7976931348623157e308); }
+int findmin(double *a, int n) { return first_extreme<Below>(a, n, DBL_MAX); }
+int findmax(double *a, int n) { return first_extreme<Above>(a, n, -DBL_MAX); }
 
 double mymaxdbl(double x, double y) { return greater_else_second(x, y); }
 double mymindbl(double x, double y) { return less_else_second(x, y); }

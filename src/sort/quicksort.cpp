@@ -1,8 +1,9 @@
 // The exported quicksorts, insertion sorts and exchanges: thin instances of
-// the templates in quicksort.h for keys alone, keys with pointers and keys
-// with doubles. A full sort is a partial quicksort followed by one insertion
-// sort over the whole array, which moves most entries only a short way.
+// the templates in quicksort.h (partial quicksort, insertion sort) and
+// full_sort.h (the full sorts) for keys alone, keys with pointers and keys
+// with doubles.
 #include "nuvmath.h"
+#include "sort/full_sort.h"
 #include "sort/quicksort.h"
 
 using nuvmath::Companion;
@@ -32,28 +33,8 @@ void insort2(double *a, void **b, int n) { nuvmath::insertion_sort_with(a, Compa
 void insort2d(double *a, double *b, int n) { nuvmath::insertion_sort_with(a, Companion<double>{b}, n); }
 void insort(double *a, int n) { nuvmath::insertion_sort_with(a, NoCompanion(), n); }
 
-void quicksort2(double *a, void **b, int n)
-{
-    if (n < 2)  // nothing to order; also keeps n - 1 from overflowing
-        return;
-    nuvmath::partial_quicksort_with(a, Companion<void *>{b}, 0, n - 1);
-    nuvmath::insertion_sort_with(a, Companion<void *>{b}, n);
-}
-
-void quicksort2d(double *a, double *b, int n)
-{
-    if (n < 2)  // nothing to order; also keeps n - 1 from overflowing
-        return;
-    nuvmath::partial_quicksort_with(a, Companion<double>{b}, 0, n - 1);
-    nuvmath::insertion_sort_with(a, Companion<double>{b}, n);
-}
-
-void quicksort(double *a, int n)
-{
-    if (n < 2)  // nothing to order; also keeps n - 1 from overflowing
-        return;
-    nuvmath::partial_quicksort_with(a, NoCompanion(), 0, n - 1);
-    nuvmath::insertion_sort_with(a, NoCompanion(), n);
-}
+void quicksort2(double *a, void **b, int n) { nuvmath::full_sort::sort(a, Companion<void *>{b}, n); }
+void quicksort2d(double *a, double *b, int n) { nuvmath::full_sort::sort(a, Companion<double>{b}, n); }
+void quicksort(double *a, int n) { nuvmath::full_sort::sort(a, NoCompanion(), n); }
 
 }  // extern "C"

@@ -23,6 +23,7 @@ inline void exchange(T *x, T *y)
 
 // Keys alone.
 struct NoCompanion {
+    static constexpr bool kMoves = false;
     struct Value {};
     void swap(int, int) const {}
     Value get(int) const { return Value(); }
@@ -34,6 +35,7 @@ struct NoCompanion {
 // and are never read otherwise.
 template <class T>
 struct Companion {
+    static constexpr bool kMoves = true;
     T *b;
     using Value = T;
     void swap(int i, int j) const { exchange(b + i, b + j); }

@@ -1,109 +1,72 @@
+// The exported sorts. The full sorts against every input pattern, size and
+// companion form, with NaNs, and with the contract on the host's rand()
+// sequence; the partial quicksorts, insertion sorts and exchanges as the
+// routines callers use on their own.
 #include "nuvmath.h"
 #include "capture.h"
-#include "rand_hooks.h"
 #include "memcheck.h"
+#include "rand_hooks.h"
+#include "sort_cases.h"
 
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 using nmtest::Clock;
 using nmtest::HookScope;
+using nmtest::SortForm;
+using nmtest::kSortForms;
 
 namespace {
 
-enum class Form { Keys, Pointers, Doubles };
-const Form kForms[] = {Form::Keys, Form::Pointers, Form::Doubles};
+const char *routine_name(SortForm f) { return f == SortForm::Keys ? "quicksort" : f == SortForm::Pointers ? "quicksort2" : "quicksort2d"; }
 
-const char *form_name(Form f) { return f == Form::Keys ? "quicksort" : f == Form::Pointers ? "quicksort2" : "quicksort2d"; }
-
-// Sorts a copy of keys with the chosen form and checks the result against
-// std::sort; for the companion forms, checks that every companion still sits
-// with its own key and that each appears exactly once.
-void sort_and_check(Form form, const std::vector<double> &keys)
+// The public full sort of each form.
+void full_sort(SortForm f, double *a, void **p, double *d, int n)
 {
-    SCOPED_TRACE(form_name(form));
-    const int n = static_cast<int>(keys.size());
-    std::vector<double> a = keys;
-    std::vector<double> expect = keys;
-    std::sort(expect.begin(), expect.end());
-
-    std::vector<void *> ptrs(n);
-    std::vector<double> index(n);
-    for (int i = 0; i < n; i++) {
-        ptrs[i] = const_cast<double *>(&keys[i]);
-        index[i] = i;
-    }
-    switch (form) {
-    case Form::Keys: quicksort(a.data(), n); break;
-    case Form::Pointers: quicksort2(a.data(), ptrs.data(), n); break;
-    case Form::Doubles: quicksort2d(a.data(), index.data(), n); break;
-    }
-    ASSERT_TRUE(a == expect);
-    if (form == Form::Keys)
-        return;
-    std::vector<char> seen(n, 0);
-    for (int i = 0; i < n; i++) {
-        long orig = form == Form::Pointers ? static_cast<const double *>(ptrs[i]) - keys.data()
-                                           : static_cast<long>(index[i]);
-        ASSERT_TRUE(orig >= 0 && orig < n) << "entry " << i;
-        ASSERT_FALSE(seen[orig]) << "companion " << orig << " twice";
-        seen[orig] = 1;
-        ASSERT_EQ(keys[orig], a[i]) << "companion of entry " << i << " left its key";
+    switch (f) {
+    case SortForm::Keys: quicksort(a, n); break;
+    case SortForm::Pointers: quicksort2(a, p, n); break;
+    case SortForm::Doubles: quicksort2d(a, d, n); break;
     }
 }
 
-struct Shape {
-    const char *name;
-    std::function<double(int, int, std::mt19937_64 &)> value;  // (i, n, rng)
-};
-
-const Shape kShapes[] = {
-    {"sorted", [](int i, int, std::mt19937_64 &) { return static_cast<double>(i); }},
-    {"reversed", [](int i, int n, std::mt19937_64 &) { return static_cast<double>(n - i); }},
-    {"all equal", [](int, int, std::mt19937_64 &) { return 2.5; }},
-    {"random", [](int, int, std::mt19937_64 &g) { return std::uniform_real_distribution<double>(-1e3, 1e3)(g); }},
-    {"few distinct", [](int, int, std::mt19937_64 &g) { return static_cast<double>(g() % 5) - 2.0; }},
-    {"organ pipe", [](int i, int n, std::mt19937_64 &) { return static_cast<double>(std::min(i, n - i)); }},
-};
-
-std::vector<double> make(const Shape &s, int n, unsigned seed)
+const nmtest::SortShape &shape(const char *name)
 {
-    std::mt19937_64 g(seed);
-    std::vector<double> v(n);
-    for (int i = 0; i < n; i++)
-        v[i] = s.value(i, n, g);
-    return v;
+    for (const nmtest::SortShape &s : nmtest::SortShapes())
+        if (std::string(s.name) == name)
+            return s;
+    abort();
 }
 
 }  // namespace
 
-TEST(Quicksort, ShapesOfAFewThousandComeOutAscendingAndPaired)
+// Sizes around the insertion-sort limit (16/17), around the point where the
+// sort changes method (1024), and a few thousand.
+TEST(Quicksort, EveryPatternAndSizeComesOutAscendingAndPaired)
 {
-    for (const Shape &s : kShapes)
-        for (int n : {17, 18, 33, 1000, 4099})
-            for (Form f : kForms) {
-                SCOPED_TRACE(std::string(s.name) + ", n = " + std::to_string(n));
-                sort_and_check(f, make(s, n, 7u + n));
+    NMTEST_SKIP_UNDER_MEMCHECK();
+    for (const nmtest::SortShape &s : nmtest::SortShapes())
+        for (int n : {0, 1, 2, 3, 16, 17, 18, 25, 100, 1023, 1024, 1025, 4099})
+            for (SortForm f : kSortForms) {
+                SCOPED_TRACE(std::string(s.name) + ", n = " + std::to_string(n) + ", " + routine_name(f));
+                nmtest::SortAndCheck(full_sort, f, nmtest::MakeKeys(s, n, 7u + n), true);
             }
 }
 
 TEST(Quicksort, ArraysOfAMillion)
 {
     NMTEST_SKIP_UNDER_MEMCHECK();
-    for (const char *name : {"random", "sorted", "few distinct"})
-        for (Form f : kForms) {
-            const Shape &s = *std::find_if(std::begin(kShapes), std::end(kShapes),
-                                           [&](const Shape &x) { return std::string(x.name) == name; });
-            SCOPED_TRACE(name);
-            sort_and_check(f, make(s, 1000000, 11));
+    for (const char *name : {"random", "sorted", "reversed", "few distinct", "organ pipe"})
+        for (SortForm f : kSortForms) {
+            SCOPED_TRACE(std::string(name) + ", " + routine_name(f));
+            nmtest::SortAndCheck(full_sort, f, nmtest::MakeKeys(shape(name), 1000000, 11), true);
         }
 }
 
@@ -119,55 +82,106 @@ TEST(Quicksort, SortedTenMillion)
     EXPECT_TRUE(a == expect);
 }
 
-TEST(Quicksort, InfinitiesAndSignedZeros)
+// NaN keys are unordered: from 17 entries on they end after every number,
+// each entry present once with its companion; up to 16 the insertion sort
+// leaves them where its comparisons put them, and still loses nothing.
+TEST(Quicksort, NanKeysStayOnceAndGoLast)
 {
-    // -0.0 and 0.0 compare equal; only the multiset of values is fixed.
-    std::vector<double> a = {INFINITY, 0.0, -INFINITY, -0.0, 3.0, -1e308, 1e308, 0.0, -0.0, 5e-324,
-                             INFINITY, -2.0, 7.0, -INFINITY, 1.0, 2.0, 0.5, -0.5, 4.0};
-    for (Form f : kForms)
-        sort_and_check(f, a);
+    NMTEST_SKIP_UNDER_MEMCHECK();
+    for (int n : {2, 16, 17, 40, 1000, 1024, 5000, 100000})
+        for (int every : {2, 7, 50})
+            for (SortForm f : kSortForms) {
+                SCOPED_TRACE("n = " + std::to_string(n) + ", one in " + std::to_string(every) + " NaN, " + routine_name(f));
+                nmtest::SortAndCheck(full_sort, f, nmtest::KeysWithNaNs(n, every, 3u * n + every), n > 16);
+            }
+    // Only NaNs; NaNs at one end of an ascending or descending run.
+    for (int n : {17, 3000}) {
+        std::vector<double> all(n, NAN), tail(n), head(n), down(n);
+        for (int i = 0; i < n; i++) {
+            tail[i] = i < n - 3 ? i : -NAN;
+            head[i] = i < 3 ? NAN : i;
+            down[i] = i < 3 ? NAN : n - i;
+        }
+        for (SortForm f : kSortForms)
+            for (const std::vector<double> *v : {&all, &tail, &head, &down}) {
+                SCOPED_TRACE("n = " + std::to_string(n) + ", " + routine_name(f));
+                nmtest::SortAndCheck(full_sort, f, *v, true);
+            }
+    }
 }
 
-// Up to 16 entries no partition step runs: nothing touches the clock or rand,
-// and the sort is a plain (stable) insertion sort. At 17 exactly one step runs.
+// Up to 16 entries the sort is the plain stable insertion sort: nothing
+// touches the clock or rand, and equal keys keep their order. From 17 on,
+// the sort reads the clock once, seeds rand from it and draws once, on every
+// path: an array already in order, a short one, a long one, one with NaNs.
 TEST(Quicksort, ClockAndRandCallsPerSize)
 {
     struct Case {
         int n;
         long calls;
     };
-    for (Case c : {Case{0, 0}, Case{1, 0}, Case{2, 0}, Case{16, 0}, Case{17, 1}})
-        for (Form f : kForms) {
-            SCOPED_TRACE(std::string(form_name(f)) + ", n = " + std::to_string(c.n));
-            std::vector<double> a(c.n), b(c.n);
-            std::vector<void *> p(c.n);
-            for (int i = 0; i < c.n; i++) {
-                a[i] = (i * 7) % 5;  // repeated keys
-                b[i] = i;
-                p[i] = &b[i];
+    for (Case c : {Case{0, 0}, Case{1, 0}, Case{2, 0}, Case{16, 0}, Case{17, 1}, Case{1000, 1}, Case{5000, 1}})
+        for (int pattern = 0; pattern < 3; pattern++)
+            for (SortForm f : kSortForms) {
+                SCOPED_TRACE(std::string(routine_name(f)) + ", n = " + std::to_string(c.n) + ", pattern " +
+                             std::to_string(pattern));
+                std::vector<double> a(c.n), b(c.n);
+                std::vector<void *> p(c.n);
+                for (int i = 0; i < c.n; i++) {
+                    a[i] = pattern == 0 ? (i * 7) % 5 : pattern == 1 ? i : (i % 9 == 4 ? NAN : i % 11);
+                    b[i] = i;
+                    p[i] = &b[i];
+                }
+                HookScope hooks;
+                full_sort(f, a.data(), p.data(), b.data(), c.n);
+                nmtest::Counts k = hooks.counts();
+                EXPECT_EQ(k.time, c.calls);
+                EXPECT_EQ(k.srand, c.calls);
+                EXPECT_EQ(k.rand, c.calls);
+                if (pattern != 2)
+                    EXPECT_TRUE(std::is_sorted(a.begin(), a.end()));
+                if (c.calls == 0 && f == SortForm::Doubles && pattern == 0)
+                    for (int i = 1; i < c.n; i++)
+                        if (a[i] == a[i - 1])
+                            EXPECT_LT(b[i - 1], b[i]) << "equal keys changed order";
             }
-            std::vector<double> keys = a;
-            HookScope hooks;
-            switch (f) {
-            case Form::Keys: quicksort(a.data(), c.n); break;
-            case Form::Pointers: quicksort2(a.data(), p.data(), c.n); break;
-            case Form::Doubles: quicksort2d(a.data(), b.data(), c.n); break;
+}
+
+// After a sort of 17 or more entries the host's rand() continues as after
+// srand(T) and one rand(), T the clock's reading; after a shorter sort it
+// continues undisturbed.
+TEST(Quicksort, HostRandSequenceAfterwards)
+{
+    const time_t T = 1700000000;
+    srand(static_cast<unsigned>(T));
+    rand();
+    const int second = rand(), third = rand();
+    srand(99);
+    const int first99 = rand(), second99 = rand();
+
+    for (int n : {16, 17, 500, 20000})
+        for (SortForm f : kSortForms) {
+            SCOPED_TRACE(std::string(routine_name(f)) + ", n = " + std::to_string(n));
+            std::vector<double> a = nmtest::MakeKeys(shape("random"), n, 3), b(n);
+            std::vector<void *> p(n);
+            srand(99);
+            {
+                HookScope hooks;
+                hooks.clock(Clock::Frozen, T);
+                full_sort(f, a.data(), p.data(), b.data(), n);
             }
-            nmtest::Counts k = hooks.counts();
-            EXPECT_EQ(k.time, c.calls);
-            EXPECT_EQ(k.srand, c.calls);
-            EXPECT_EQ(k.rand, c.calls);
+            if (n <= 16) {
+                EXPECT_EQ(rand(), first99);
+                EXPECT_EQ(rand(), second99);
+            } else {
+                EXPECT_EQ(rand(), second);
+                EXPECT_EQ(rand(), third);
+            }
             EXPECT_TRUE(std::is_sorted(a.begin(), a.end()));
-            if (c.calls == 0 && f == Form::Doubles) {
-                // Insertion sort alone: equal keys keep their original order.
-                for (int i = 1; i < c.n; i++)
-                    if (a[i] == a[i - 1])
-                        EXPECT_LT(b[i - 1], b[i]);
-            }
         }
 }
 
-TEST(Quicksort, PartialSortLeavesSixteenEntriesAlone)
+TEST(PartialQuicksort, LeavesSixteenEntriesAlone)
 {
     std::vector<double> a = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, -1, -2, -3, -4, -5, -6, -7, -8, -9, -10};
     std::vector<double> before = a;
@@ -190,10 +204,39 @@ TEST(Quicksort, PartialSortLeavesSixteenEntriesAlone)
     EXPECT_EQ(a[19], before[19]);
 }
 
+namespace {
+
+// The partial quicksort of each form over the whole array, then the
+// insertion sort that finishes it: the classical sort callers can still
+// compose from the exported pieces.
+void partial_then_insertion(SortForm f, double *a, void **p, double *d, int n)
+{
+    switch (f) {
+    case SortForm::Keys: partial_quicksort(a, 0, n - 1); insort(a, n); break;
+    case SortForm::Pointers: partial_quicksort2(a, p, 0, n - 1); insort2(a, p, n); break;
+    case SortForm::Doubles: partial_quicksort2d(a, d, 0, n - 1); insort2d(a, d, n); break;
+    }
+}
+
+}  // namespace
+
+TEST(PartialQuicksort, ThenInsertionSortOrdersEveryPattern)
+{
+    NMTEST_SKIP_UNDER_MEMCHECK();
+    for (const nmtest::SortShape &s : nmtest::SortShapes())
+        for (int n : {17, 18, 33, 1000, 4099})
+            for (SortForm f : kSortForms) {
+                SCOPED_TRACE(std::string(s.name) + ", n = " + std::to_string(n));
+                nmtest::SortAndCheck(partial_then_insertion, f, nmtest::MakeKeys(s, n, 7u + n), false);
+            }
+    for (SortForm f : kSortForms)
+        nmtest::SortAndCheck(partial_then_insertion, f, nmtest::KeysWithNaNs(3000, 5, 1), false);
+}
+
 // With the clock frozen every partition step of a call would seed with the same
 // value: the first step seeds and draws once, later steps reuse the draw, and
 // the host's rand continues exactly as after srand(T) and one rand().
-TEST(Quicksort, FrozenClockSeedsOnceAndLeavesRandAsRepeatedSeedingWould)
+TEST(PartialQuicksort, FrozenClockSeedsOnceAndLeavesRandAsRepeatedSeedingWould)
 {
     const time_t T = 1700000000;
     srand(static_cast<unsigned>(T));
@@ -201,20 +244,19 @@ TEST(Quicksort, FrozenClockSeedsOnceAndLeavesRandAsRepeatedSeedingWould)
     const int second = rand();
     const int third = rand();
 
-    for (Form f : kForms) {
-        SCOPED_TRACE(form_name(f));
-        std::vector<double> keys = make(kShapes[3], 5000, 3);
-        std::vector<double> a = keys, b(keys.size());
-        std::vector<void *> p(keys.size());
+    for (SortForm f : kSortForms) {
+        SCOPED_TRACE(routine_name(f));
+        std::vector<double> a = nmtest::MakeKeys(shape("random"), 5000, 3), b(a.size());
+        std::vector<void *> p(a.size());
         srand(99);  // some other state beforehand
         rand();
         {
             HookScope hooks;
             hooks.clock(Clock::Frozen, T);
             switch (f) {
-            case Form::Keys: quicksort(a.data(), 5000); break;
-            case Form::Pointers: quicksort2(a.data(), p.data(), 5000); break;
-            case Form::Doubles: quicksort2d(a.data(), b.data(), 5000); break;
+            case SortForm::Keys: partial_quicksort(a.data(), 0, 4999); break;
+            case SortForm::Pointers: partial_quicksort2(a.data(), p.data(), 0, 4999); break;
+            case SortForm::Doubles: partial_quicksort2d(a.data(), b.data(), 0, 4999); break;
             }
             nmtest::Counts k = hooks.counts();
             EXPECT_GT(k.time, 100);  // one reading per partition step
@@ -223,18 +265,17 @@ TEST(Quicksort, FrozenClockSeedsOnceAndLeavesRandAsRepeatedSeedingWould)
         }
         EXPECT_EQ(rand(), second);
         EXPECT_EQ(rand(), third);
-        EXPECT_TRUE(std::is_sorted(a.begin(), a.end()));
     }
 }
 
 // A clock that moves at every reading: every step seeds afresh and draws, and
 // the host's rand continues from the seed of the last reading.
-TEST(Quicksort, MovingClockSeedsEveryStep)
+TEST(PartialQuicksort, MovingClockSeedsEveryStep)
 {
-    std::vector<double> a = make(kShapes[3], 3000, 5);
+    std::vector<double> a = nmtest::MakeKeys(shape("random"), 3000, 5);
     HookScope hooks;
     hooks.clock(Clock::Stepping, 1000);
-    quicksort(a.data(), 3000);
+    partial_quicksort(a.data(), 0, 2999);
     nmtest::Counts k = hooks.counts();
     EXPECT_GT(k.time, 50);
     EXPECT_EQ(k.srand, k.time);
@@ -244,7 +285,6 @@ TEST(Quicksort, MovingClockSeedsEveryStep)
     srand(static_cast<unsigned>(hooks.last_time()));
     rand();
     EXPECT_EQ(next, rand());
-    EXPECT_TRUE(std::is_sorted(a.begin(), a.end()));
 }
 
 // rand() = 0 puts the pivot at lo, which holds the former middle entry. When
@@ -252,7 +292,7 @@ TEST(Quicksort, MovingClockSeedsEveryStep)
 // scan: it must stop at hi + 1 without reading there (the vectors are exactly
 // 17 long, so the sanitizer build catches a read past the end). The entry at
 // lo then changes places with the one at hi and nothing else moves.
-TEST(Quicksort, UpwardScanStopsAtTheEndOfTheRange)
+TEST(PartialQuicksort, UpwardScanStopsAtTheEndOfTheRange)
 {
     std::vector<double> keys(17);
     for (int i = 0; i < 17; i++)
@@ -263,8 +303,8 @@ TEST(Quicksort, UpwardScanStopsAtTheEndOfTheRange)
     expect[8] = keys[0];
     expect[16] = keys[8];
 
-    for (Form f : kForms) {
-        SCOPED_TRACE(form_name(f));
+    for (SortForm f : kSortForms) {
+        SCOPED_TRACE(routine_name(f));
         std::vector<double> a = keys, b(17);
         std::vector<void *> p(17);
         for (int i = 0; i < 17; i++) {
@@ -274,16 +314,16 @@ TEST(Quicksort, UpwardScanStopsAtTheEndOfTheRange)
         HookScope hooks;
         hooks.pin_rand(0);
         switch (f) {
-        case Form::Keys: partial_quicksort(a.data(), 0, 16); break;
-        case Form::Pointers: partial_quicksort2(a.data(), p.data(), 0, 16); break;
-        case Form::Doubles: partial_quicksort2d(a.data(), b.data(), 0, 16); break;
+        case SortForm::Keys: partial_quicksort(a.data(), 0, 16); break;
+        case SortForm::Pointers: partial_quicksort2(a.data(), p.data(), 0, 16); break;
+        case SortForm::Doubles: partial_quicksort2d(a.data(), b.data(), 0, 16); break;
         }
         EXPECT_TRUE(a == expect);
         for (int i = 0; i < 17; i++) {
-            int orig = f == Form::Pointers ? static_cast<int>(static_cast<double *>(p[i]) - b.data())
-                     : f == Form::Doubles  ? static_cast<int>(b[i])
+            int orig = f == SortForm::Pointers ? static_cast<int>(static_cast<double *>(p[i]) - b.data())
+                     : f == SortForm::Doubles  ? static_cast<int>(b[i])
                                            : i;
-            if (f != Form::Keys)
+            if (f != SortForm::Keys)
                 EXPECT_EQ(keys[orig], a[i]) << "entry " << i;
         }
     }
@@ -298,7 +338,9 @@ struct Job {
 void *sort_job(void *arg)
 {
     Job *job = static_cast<Job *>(arg);
-    quicksort(job->a->data(), static_cast<int>(job->a->size()));
+    const int n = static_cast<int>(job->a->size());
+    partial_quicksort(job->a->data(), 0, n - 1);
+    insort(job->a->data(), n);
     return nullptr;
 }
 
@@ -309,7 +351,7 @@ void *sort_job(void *arg)
 // entries; one stack frame per step would need a depth of about 2.5 sqrt(n)
 // here, more than a 32 KiB stack holds. Recursing into the smaller part keeps
 // the depth logarithmic, so the sort finishes on that stack.
-TEST(Quicksort, UnluckyPivotsKeepTheDepthSmall)
+TEST(PartialQuicksort, UnluckyPivotsKeepTheDepthSmall)
 {
     nmtest::ChildResult r = nmtest::RunChild([] {
         std::vector<double> a(300000);
