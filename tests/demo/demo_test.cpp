@@ -8,31 +8,16 @@
 
 #include <math.h>
 #include <stdio.h>
-#include <sys/wait.h>
 
 #include <string>
 
+#include "run_program.h"
+
 namespace {
 
-struct DemoRun {
-    int status;
-    std::string out;
-};
-
-DemoRun run_demo(const std::string &args)
+nmtest::ProgramRun run_demo(const std::string &args)
 {
-    std::string cmd = std::string(NUVMATH_DEMO_PATH) + " " + args + " 2>&1";
-    FILE *p = popen(cmd.c_str(), "r");
-    DemoRun r{-1, ""};
-    if (!p)
-        return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return nmtest::run_program(NUVMATH_DEMO_PATH, args);
 }
 
 // The number after a label on its line of the report.
@@ -55,7 +40,7 @@ TEST(Demo, RecoversTheRotationAsCloselyAsTheNoiseAllows)
     } cases[] = {{300, 0.05, 1}, {1000, 0.2, 7}, {50, 0.01, 12345}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.points);
-        DemoRun r = run_demo("--seed " + std::to_string(c.seed) + " --points " + std::to_string(c.points) +
+        nmtest::ProgramRun r = run_demo("--seed " + std::to_string(c.seed) + " --points " + std::to_string(c.points) +
                          " --sigma " + std::to_string(c.sigma));
         ASSERT_EQ(r.status, 0) << r.out;
         // Points uniform in a cube of half-width 10 have E|x|^2 = 100, so the
@@ -78,13 +63,13 @@ TEST(Demo, RecoversTheRotationAsCloselyAsTheNoiseAllows)
 
 TEST(Demo, HelpAndBadArguments)
 {
-    DemoRun help = run_demo("--help");
+    nmtest::ProgramRun help = run_demo("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: nuvmath-demo", 0), 0u);
     for (const char *bad : {"--points 2", "--points x", "--sigma 0", "--sigma -1", "--sigma nan",
                             "--seed -5", "--frobnicate", "--points", "--points 10abc"}) {
         SCOPED_TRACE(bad);
-        DemoRun r = run_demo(bad);
+        nmtest::ProgramRun r = run_demo(bad);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.out.find("nuvmath-demo:"), std::string::npos);
         EXPECT_NE(r.out.find("usage:"), std::string::npos);
@@ -101,7 +86,7 @@ TEST(Demo, PrintsAPValueOnlyWhereItIsRight)
 {
     for (int points : {3, 300, 2000, 2335}) {
         SCOPED_TRACE(points);
-        DemoRun r = run_demo("--seed 3 --points " + std::to_string(points));
+        nmtest::ProgramRun r = run_demo("--seed 3 --points " + std::to_string(points));
         ASSERT_EQ(r.status, 0) << r.out;
         double chi2 = value_after(r.out, "RSS/sigma^2:");
         double dof = value_after(r.out, "with ");
@@ -120,7 +105,7 @@ TEST(Demo, PrintsAPValueOnlyWhereItIsRight)
     }
     for (int points : {2336, 100000, 1000000}) {
         SCOPED_TRACE(points);
-        DemoRun r = run_demo("--seed 3 --points " + std::to_string(points));
+        nmtest::ProgramRun r = run_demo("--seed 3 --points " + std::to_string(points));
         ASSERT_EQ(r.status, 0) << r.out;
         EXPECT_NE(r.out.find("Goodness of fit:           not judged"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("p ="), std::string::npos) << r.out;

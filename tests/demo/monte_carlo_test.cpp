@@ -6,31 +6,16 @@
 
 #include <math.h>
 #include <stdio.h>
-#include <sys/wait.h>
 
 #include <string>
 
+#include "run_program.h"
+
 namespace {
 
-struct ExampleRun {
-    int status;
-    std::string out;
-};
-
-ExampleRun run_example(const std::string &args)
+nmtest::ProgramRun run_example(const std::string &args)
 {
-    std::string cmd = std::string(NUVMATH_MONTECARLO_PATH) + " " + args + " 2>&1";
-    FILE *p = popen(cmd.c_str(), "r");
-    ExampleRun r{-1, ""};
-    if (!p)
-        return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return nmtest::run_program(NUVMATH_MONTECARLO_PATH, args);
 }
 
 // The rest of the line after a label, and the number it starts with.
@@ -57,7 +42,7 @@ TEST(MonteCarloExample, SameEstimateForEveryThreadCount)
     std::string first;
     for (int threads : {1, 2, 3, 4, 7, 64}) {
         SCOPED_TRACE(threads);
-        ExampleRun r = run_example("--seed 42 --samples 200000 --threads " + std::to_string(threads));
+        nmtest::ProgramRun r = run_example("--seed 42 --samples 200000 --threads " + std::to_string(threads));
         ASSERT_EQ(r.status, 0) << r.out;
         std::string mc = line_after(r.out, "Monte Carlo:");
         ASSERT_FALSE(mc.empty()) << r.out;
@@ -80,7 +65,7 @@ TEST(MonteCarloExample, EstimateIsWithinItsStandardError)
     std::string previous;
     for (long seed : {1L, 2L, 20261221L}) {
         SCOPED_TRACE(seed);
-        ExampleRun r = run_example("--seed " + std::to_string(seed) + " --samples 400000");
+        nmtest::ProgramRun r = run_example("--seed " + std::to_string(seed) + " --samples 400000");
         ASSERT_EQ(r.status, 0) << r.out;
         double mean = value_after(r.out, "Monte Carlo:");
         double se = value_after(r.out, "(standard error");
@@ -96,13 +81,13 @@ TEST(MonteCarloExample, EstimateIsWithinItsStandardError)
 
 TEST(MonteCarloExample, HelpAndBadArguments)
 {
-    ExampleRun help = run_example("--help");
+    nmtest::ProgramRun help = run_example("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: nuvmath-montecarlo", 0), 0u);
     for (const char *bad : {"--threads 0", "--threads 65", "--threads x", "--samples 10", "--seed -1",
                             "--samples", "--frobnicate 1", "--threads 2x"}) {
         SCOPED_TRACE(bad);
-        ExampleRun r = run_example(bad);
+        nmtest::ProgramRun r = run_example(bad);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.out.find("nuvmath-montecarlo:"), std::string::npos);
         EXPECT_NE(r.out.find("usage:"), std::string::npos);
