@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -63,6 +64,20 @@ inline void single_thread_peers()
 {
     static bool once = (openblas_set_num_threads(1), true);
     (void)once;
+}
+
+// The peer of the bulk generator draws: std::mt19937 drawing n words in a loop.
+inline void fill_int32_std_mt19937(benchmark::State &state)
+{
+    size_t n = static_cast<size_t>(state.range(0));
+    std::vector<uint32_t> out(n);
+    std::mt19937 g(5489);
+    for (auto _ : state) {
+        for (size_t i = 0; i < n; i++)
+            out[i] = g();
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
 }
 
 }  // namespace nb

@@ -84,18 +84,6 @@ void fill_int32_classic(benchmark::State &state)
         benchmark::ClobberMemory();
     }
 }
-void fill_int32_std(benchmark::State &state)
-{
-    size_t n = static_cast<size_t>(state.range(0));
-    std::vector<uint32_t> out(n);
-    std::mt19937 g(5489);
-    for (auto _ : state) {
-        for (size_t i = 0; i < n; i++)
-            out[i] = g();
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-}
 void fill_real2_ours(benchmark::State &state)
 {
     size_t n = static_cast<size_t>(state.range(0));
@@ -136,7 +124,7 @@ BENCHMARK(real2_gsl)->Name("genrand_real2:peer")->Arg(kDraws);
 BENCHMARK(fill_int32_ours)->Name("nuvmath_mt_fill_int32:ours")->Arg(1000)->Arg(100000);
 BENCHMARK(fill_int32_classic)->Name("nuvmath_mt_fill_int32:peer")->Arg(1000)->Arg(100000);
 BENCHMARK(fill_int32_ours)->Name("nuvmath_mt_fill_int32_vs_std:ours")->Arg(1000)->Arg(100000);
-BENCHMARK(fill_int32_std)->Name("nuvmath_mt_fill_int32_vs_std:peer")->Arg(1000)->Arg(100000);
+BENCHMARK(nb::fill_int32_std_mt19937)->Name("nuvmath_mt_fill_int32_vs_std:peer")->Arg(1000)->Arg(100000);
 BENCHMARK(fill_real2_ours)->Name("nuvmath_mt_fill_real2:ours")->Arg(1000)->Arg(100000);
 BENCHMARK(fill_real2_classic)->Name("nuvmath_mt_fill_real2:peer")->Arg(1000)->Arg(100000);
 

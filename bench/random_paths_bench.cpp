@@ -2,6 +2,7 @@
 // the static archive: renew a block, temper it into the output, as
 // nuvmath_mt_fill_int32 does, against std::mt19937 drawing in a loop. A path
 // the processor lacks reports an error instead of a time.
+#include "bench_support.h"
 #include "random/mt19937_paths.h"
 
 #include <benchmark/benchmark.h>
@@ -43,25 +44,13 @@ void fill_path(benchmark::State &state, const WordPath &path)
     }
 }
 
-void fill_std(benchmark::State &state)
-{
-    size_t n = static_cast<size_t>(state.range(0));
-    std::vector<uint32_t> out(n);
-    std::mt19937 g(5489);
-    for (auto _ : state) {
-        for (size_t i = 0; i < n; i++)
-            out[i] = g();
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-}
 
 void sse2(benchmark::State &state) { fill_path(state, nuvmath::random::word_paths[0]); }
 void avx2(benchmark::State &state) { fill_path(state, nuvmath::random::word_paths[1]); }
 
 BENCHMARK(sse2)->Name("fill_int32 sse2:ours")->Arg(100000);
-BENCHMARK(fill_std)->Name("fill_int32 sse2:peer")->Arg(100000);
+BENCHMARK(nb::fill_int32_std_mt19937)->Name("fill_int32 sse2:peer")->Arg(100000);
 BENCHMARK(avx2)->Name("fill_int32 avx2:ours")->Arg(100000);
-BENCHMARK(fill_std)->Name("fill_int32 avx2:peer")->Arg(100000);
+BENCHMARK(nb::fill_int32_std_mt19937)->Name("fill_int32 avx2:peer")->Arg(100000);
 
 }  // namespace

@@ -94,7 +94,9 @@ void quicksort2d_peer(benchmark::State &state, Kind kind)
 // arrays of 512 random keys sorted per iteration (the argument is the batch;
 // the table shows the time per array).
 constexpr int kBatch = 256, kShort = 512;
-void quicksort_batch_ours(benchmark::State &state)
+// One body for both sides: sort(first, n) orders one array of the batch.
+template <class Sort>
+void quicksort_batch(benchmark::State &state, Sort sort)
 {
     const int n = kShort;
     std::vector<std::vector<double>> keep(kBatch), a(kBatch);
@@ -105,24 +107,17 @@ void quicksort_batch_ours(benchmark::State &state)
         a = keep;
         state.ResumeTiming();
         for (int k = 0; k < kBatch; k++)
-            quicksort(a[k].data(), n);
+            sort(a[k].data(), n);
         benchmark::ClobberMemory();
     }
 }
+void quicksort_batch_ours(benchmark::State &state)
+{
+    quicksort_batch(state, [](double *x, int n) { quicksort(x, n); });
+}
 void quicksort_batch_peer(benchmark::State &state)
 {
-    const int n = kShort;
-    std::vector<std::vector<double>> keep(kBatch), a(kBatch);
-    for (int k = 0; k < kBatch; k++)
-        keep[k] = keys_of(kRandom, n, 100 + k);
-    for (auto _ : state) {
-        state.PauseTiming();
-        a = keep;
-        state.ResumeTiming();
-        for (int k = 0; k < kBatch; k++)
-            std::sort(a[k].begin(), a[k].end());
-        benchmark::ClobberMemory();
-    }
+    quicksort_batch(state, [](double *x, int n) { std::sort(x, x + n); });
 }
 
 #define SORT_ROWS(routine, label, kind)                                                                     \
