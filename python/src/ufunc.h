@@ -14,6 +14,7 @@
 
 #include "common.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <tuple>
@@ -88,24 +89,71 @@ bool scalar_of(PyObject *o, T &v, const char *arg)
 template <class T>
 py::array array_of(const py::object &x, const char *arg)
 {
-    py::module_ np = py::module_::import("numpy");
+    // The common cases without a Python-level call: already of the dtype.
+    if constexpr (std::is_same_v<T, double>) {
+        if (py::isinstance<py::array>(x)) {
+            py::array a = py::reinterpret_borrow<py::array>(x);
+            if (a.dtype().equal(py::dtype::of<double>()))
+                return a;
+        }
+    } else {
+        if (py::isinstance<py::array>(x)) {
+            py::array a = py::reinterpret_borrow<py::array>(x);
+            if (a.dtype().equal(py::dtype::of<long>()) && !std::is_same_v<T, int>)
+                return a;
+        }
+    }
     py::array a = as_array(x, arg);
     char k = a.dtype().kind();
     if constexpr (std::is_same_v<T, double>) {
         require_real(a, arg);
-        return a.attr("astype")(np.attr("float64"), py::arg("copy") = false);
+        return a.attr("astype")(py::dtype::of<double>(), py::arg("copy") = false);
     } else {
         if (k != 'b' && k != 'i' && k != 'u')
             type_error(arg, "expected integers (a bool or integer dtype), got dtype " + std::string(py::str(a.dtype())));
-        if (!np.attr("can_cast")(a.dtype(), np.attr("int64")).cast<bool>())
+        if (k == 'u' && a.dtype().itemsize() >= 8)
             type_error(arg, "dtype " + std::string(py::str(a.dtype())) + " does not fit the C long range");
-        py::array r = a.attr("astype")(np.attr("int64"), py::arg("copy") = false);
+        py::array r = a.attr("astype")(py::dtype::of<long>(), py::arg("copy") = false);
         if constexpr (std::is_same_v<T, int>) {
             if (r.size() > 0 && (r.attr("min")().cast<long>() < INT_MIN || r.attr("max")().cast<long>() > INT_MAX))
                 value_error(arg, "values outside the C int range");
         }
         return r;
     }
+}
+
+// numpy's broadcasting rule over the shapes; false when they do not broadcast.
+inline bool broadcast_shape(const std::vector<std::vector<py::ssize_t>> &shapes, std::vector<py::ssize_t> &out)
+{
+    size_t nd = 0;
+    for (auto &s : shapes)
+        nd = std::max(nd, s.size());
+    out.assign(nd, 1);
+    for (auto &s : shapes) {
+        const size_t off = nd - s.size();
+        for (size_t d = 0; d < s.size(); d++) {
+            py::ssize_t &o = out[off + d];
+            if (s[d] == o || s[d] == 1)
+                continue;
+            if (o != 1)
+                return false;
+            o = s[d];
+        }
+    }
+    return true;
+}
+
+inline std::vector<py::ssize_t> shape_vec(const py::array &a)
+{
+    return std::vector<py::ssize_t>(a.shape(), a.shape() + a.ndim());
+}
+
+inline std::string shape_str(const std::vector<py::ssize_t> &s)
+{
+    std::string r = "(";
+    for (size_t i = 0; i < s.size(); i++)
+        r += (i ? ", " : "") + std::to_string(s[i]);
+    return r + (s.size() == 1 ? ",)" : ")");
 }
 
 template <class T>
@@ -194,48 +242,42 @@ py::object ufunc_call(const char *const *names, Warns warns, std::array<py::obje
             return to_python<R>(r);
         }
     }
-    py::module_ np = py::module_::import("numpy");
     std::array<py::array, N> arr = {array_of<A>(xs[I], names[I])...};
-    py::list shapes;
+    std::vector<std::vector<py::ssize_t>> shapes;
     for (auto &a : arr)
-        shapes.append(a.attr("shape"));
-    bool have_out = !out.is_none();
+        shapes.push_back(shape_vec(a));
+    const bool have_out = !out.is_none();
+    py::array res;
     if (have_out) {
         if (!py::isinstance<py::array>(out))
             type_error("out", "expected a numpy array");
-        shapes.append(out.attr("shape"));
+        res = py::reinterpret_borrow<py::array>(out);
+        shapes.push_back(shape_vec(res));
     }
-    py::tuple shape_t;
-    try {
-        shape_t = np.attr("broadcast_shapes")(*shapes);
-    } catch (py::error_already_set &) {
+    std::vector<py::ssize_t> shape;
+    if (!broadcast_shape(shapes, shape)) {
         std::string msg = "cannot be broadcast together: ";
         for (size_t i = 0; i < N; i++)
-            msg += std::string(i ? ", " : "") + names[i] + " " + std::string(py::str(arr[i].attr("shape")));
+            msg += std::string(i ? ", " : "") + names[i] + " " + shape_str(shapes[i]);
         if (have_out)
-            msg += ", out " + std::string(py::str(out.attr("shape")));
+            msg += ", out " + shape_str(shapes.back());
         throw py::value_error(msg);
     }
-    py::array res;
     if (have_out) {
-        res = py::reinterpret_borrow<py::array>(out);
-        if (!shape_t.equal(out.attr("shape")))
-            value_error("out", "expected shape " + std::string(py::str(shape_t)) + ", got " +
-                                   std::string(py::str(out.attr("shape"))));
-        if (!res.dtype().equal(np.attr("dtype")(ctype_info<R>::dtype())))
+        if (shape != shapes.back())
+            value_error("out", "expected shape " + shape_str(shape) + ", got " + shape_str(shapes.back()));
+        if (!res.dtype().equal(py::dtype::of<R>()))
             type_error("out", std::string("expected dtype ") + ctype_info<R>::dtype() + ", got " +
                                   std::string(py::str(res.dtype())));
         if (!res.writeable())
             value_error("out", "the array is read-only");
     } else {
-        res = np.attr("empty")(shape_t, py::arg("dtype") = ctype_info<R>::dtype());
+        res = py::array(py::dtype::of<R>(), shape);
     }
-    const size_t nd = shape_t.size();
-    std::vector<py::ssize_t> shape(nd), ostr(nd);
-    for (size_t d = 0; d < nd; d++) {
-        shape[d] = res.shape(d);
+    const size_t nd = shape.size();
+    std::vector<py::ssize_t> ostr(nd);
+    for (size_t d = 0; d < nd; d++)
         ostr[d] = res.strides(d);
-    }
     std::array<std::vector<py::ssize_t>, N> str;
     std::array<const char *, N> base;
     for (size_t k = 0; k < N; k++) {

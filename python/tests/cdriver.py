@@ -39,6 +39,11 @@ def same_bits(a, b):
     return a.shape == b.shape and np.array_equal(bits(a), bits(b))
 
 
+# Every Matrix and vector made for a C call stays alive until the test ends
+# (tests pass Matrix(a).ptr straight into calls); conftest clears the list.
+alive = []
+
+
 class Matrix:
     """A C-contiguous float64 copy of a with its row pointers (double **)."""
 
@@ -52,10 +57,12 @@ class Matrix:
         for i in range(r):
             self.rowptrs[i] = ctypes.cast(base + i * self.a.strides[0], DP)
         self.ptr = ctypes.cast(self.rowptrs, DPP)
+        alive.append(self)
 
 
 def vec(a, dtype=np.float64):
     """A C-contiguous copy of a and its pointer."""
     v = np.array(a, dtype=dtype, order="C", copy=True)
     ct = D if dtype == np.float64 else I
+    alive.append(v)
     return v, v.ctypes.data_as(ctypes.POINTER(ct))
