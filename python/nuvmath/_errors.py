@@ -59,7 +59,18 @@ class NuvmathWarning(UserWarning):
     ludcmp's singular matrix, gammp and gammq on negative arguments, gser's
     and gcf's exhausted iterations, Simpson's rule without convergence and
     InBeta's WARNING989. Filter it with the warnings module.
+
+    Attributes
+    ----------
+    code : int
+        The library's warning code (nuvmath_warning_code: 1 zero row, 2 invalid
+        argument, 3 series limit, 4 fraction limit, 5 InBeta limit, 6 Simpson
+        limit).
     """
+
+    def __init__(self, message, code=0):
+        super().__init__(message)
+        self.code = code
 
 
 __all__ = ["NuvmathError", "NotPositiveDefiniteError", "ZeroPivotColumnError", "NuvmathMemoryError",

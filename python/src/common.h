@@ -58,12 +58,15 @@ enum class Warns { none, on_stdout, on_stderr };
 // Text the library wrote during one call, stream by stream.
 struct Captured {
     std::string out, err;
+    int warning = 0;  // the library's warning code of the call (nuvmath_last_warning)
 };
 
-// Runs f() (without the GIL) so that what the library prints is captured,
-// then (with the GIL) writes it to sys.stdout / sys.stderr and issues the
+// Runs f() (without the GIL) with what the library prints captured on this
+// thread (through the library's output sink, installed at import), then
+// (with the GIL) writes it to sys.stdout / sys.stderr and issues the
 // warning text of the stream `warns` names through warnings.warn with
 // NuvmathWarning. May raise (a warnings filter set to "error").
+// begin_capture / end_capture are the two halves (they nest).
 void emit(const Captured &c, Warns warns);
 void begin_capture();
 Captured end_capture();

@@ -4,11 +4,8 @@
 
 #include <gsl/gsl_errno.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace nuvmath_py {
 
@@ -79,28 +76,29 @@ py::object class_for(int code)
 }
 
 // ------------------------------------------------------------ output capture
-// What the library prints goes to the process's file descriptors 1 and 2.
-// During a call that may print, both are pointed at memory files (one lock
-// for the whole process: descriptors are process-wide), and the bytes are
-// read back afterwards and routed to Python's streams.
-std::mutex g_output_lock;
-int g_mem[2] = {-1, -1};
-int g_saved[2] = {-1, -1};
+// The library's output sink (installed at import) receives every piece the
+// library would print. During a call of this package the pieces are kept,
+// stream by stream, in the calling thread's capture (captures nest: an
+// integrand may call the package again), and routed to Python's streams
+// once the call has returned; outside one (the library called directly in
+// this process, through ctypes say) they go to the C streams as without a
+// sink.
+struct Capture {
+    std::vector<Captured> stack;
+};
+thread_local Capture t_capture;
 
-std::string drain(int fd)
+void on_output(int stream, const char *text, size_t length, void *data)
 {
-    std::string s;
-    off_t end = lseek(fd, 0, SEEK_END);
-    if (end > 0) {
-        s.resize(static_cast<size_t>(end));
-        ssize_t got = pread(fd, s.data(), s.size(), 0);
-        s.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    (void)data;
+    if (!t_capture.stack.empty()) {
+        Captured &c = t_capture.stack.back();
+        (stream == nuvmath_stream_stderr ? c.err : c.out).append(text, length);
+        return;
     }
-    if (ftruncate(fd, 0) != 0) {
-        // Nothing to do: the next drain reads from offset 0 again.
-    }
-    lseek(fd, 0, SEEK_SET);
-    return s;
+    FILE *f = stream == nuvmath_stream_stderr ? stderr : stdout;
+    fwrite(text, 1, length, f);
+    fflush(f);
 }
 
 // Never destroyed: they outlive the interpreter's finalisation.
@@ -134,37 +132,15 @@ void value_error(const char *arg, const std::string &what) { throw py::value_err
 
 void begin_capture()
 {
-    g_output_lock.lock();
-    fflush(stdout);
-    fflush(stderr);
-    for (int s = 0; s < 2; s++) {
-        if (g_mem[s] < 0)
-            g_mem[s] = memfd_create(s == 0 ? "nuvmath-stdout" : "nuvmath-stderr", MFD_CLOEXEC);
-        g_saved[s] = -1;
-        if (g_mem[s] >= 0) {
-            g_saved[s] = dup(s + 1);
-            if (g_saved[s] >= 0 && dup2(g_mem[s], s + 1) < 0) {
-                close(g_saved[s]);
-                g_saved[s] = -1;
-            }
-        }
-    }
+    t_capture.stack.emplace_back();
+    nuvmath_clear_warning();
 }
 
 Captured end_capture()
 {
-    fflush(stdout);
-    fflush(stderr);
-    Captured c;
-    for (int s = 0; s < 2; s++) {
-        if (g_saved[s] < 0)
-            continue;
-        dup2(g_saved[s], s + 1);
-        close(g_saved[s]);
-        g_saved[s] = -1;
-        (s == 0 ? c.out : c.err) = drain(g_mem[s]);
-    }
-    g_output_lock.unlock();
+    Captured c = std::move(t_capture.stack.back());
+    t_capture.stack.pop_back();
+    c.warning = nuvmath_last_warning();
     return c;
 }
 
@@ -178,11 +154,12 @@ void emit(const Captured &c, Warns warns)
             return;
         s.attr("write")(py::str(text));
     };
-    auto warn = [](const std::string &text) {
+    auto warn = [&c](const std::string &text) {
         if (text.empty())
             return;
-        if (PyErr_WarnEx(g_classes->warning.ptr(), text.c_str(), 1) < 0)
-            throw py::error_already_set();
+        // A NuvmathWarning whose text is the library's, with its code.
+        py::object w = g_classes->warning(py::str(text), c.warning);
+        py::module_::import("warnings").attr("warn")(w, py::arg("stacklevel") = 2);
     };
     if (warns == Warns::on_stdout)
         warn(c.out);
@@ -355,6 +332,8 @@ void init_errors(py::module_ &core)
     // and so are GSL's errors (whose default handler aborts).
     nuvmath_set_error_handler(&on_library_error);
     gsl_set_error_handler(&on_gsl_error);
+    // And everything the library prints comes through the sink.
+    nuvmath_set_output(&on_output, nullptr);
     core.attr("GSL_ERROR_CODE") = kGslCode;
 }
 

@@ -185,9 +185,9 @@ C function: nuvmath_trapzd_data)doc");
             raise_pending();
             if (status != 0 && !full_output) {
                 // The classic integrate_qsimp prints this and carries on.
-                if (PyErr_WarnEx(py::module_::import("nuvmath._errors").attr("NuvmathWarning").ptr(), kQsimpMessage,
-                                 1) < 0)
-                    throw py::error_already_set();
+                py::object w = py::module_::import("nuvmath._errors").attr("NuvmathWarning")(kQsimpMessage,
+                                                                                              static_cast<int>(nuvmath_warning_qsimp_limit));
+                py::module_::import("warnings").attr("warn")(w, py::arg("stacklevel") = 2);
             }
             if (full_output)
                 return py::make_tuple(r, status);

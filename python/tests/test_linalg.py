@@ -294,6 +294,7 @@ def test_ludcmp_warning_and_row_on_stdout(capsys):
     with pytest.warns(nuvmath.NuvmathWarning) as w:
         linalg.lu_factor(np.zeros((2, 2)))
     assert str(w[0].message) == "\nERROR: Singular Matrix in Routine ludcmp()\n" * 2
+    assert w[0].message.code == 1
     assert capsys.readouterr().out == " 0.000000  0.000000 \n" * 2
 
 

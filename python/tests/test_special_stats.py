@@ -216,6 +216,7 @@ def test_warnings_text_unchanged():
     assert [str(x.message) for x in w] == ["\n ERROR12: Invalid arguments in gammp(). \n",
                                           "\n ERROR13: Invalid arguments in gammq(): a:-1.000000e+00 x:2.000000e+00. \n"]
     assert all(x.category is nuvmath.NuvmathWarning for x in w)
+    assert [x.message.code for x in w] == [2, 2]
     with warnings.catch_warnings():
         warnings.simplefilter("error", nuvmath.NuvmathWarning)
         with pytest.raises(nuvmath.NuvmathWarning):
