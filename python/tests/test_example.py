@@ -6,11 +6,18 @@ import sys
 
 import pytest
 
+import nuvmath
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXAMPLE = os.path.join(HERE, "..", "..", "examples", "superpose.py")
 DEMO = os.environ.get("NUVMATH_DEMO")
 
 CASES = [[], ["--seed", "7", "--points", "50", "--sigma", "0.2"], ["--points", "3000"], ["--points", "3"]]
+
+
+def needs_classic_stream():
+    if not hasattr(nuvmath.random, "seed"):
+        pytest.skip("nuvmath.random has no classic stream functions in this build")
 
 
 def run(cmd):
@@ -20,6 +27,7 @@ def run(cmd):
 
 @pytest.mark.parametrize("args", CASES, ids=[" ".join(c) or "defaults" for c in CASES])
 def test_prints_what_the_c_demo_prints(args):
+    needs_classic_stream()
     py = run([sys.executable, EXAMPLE] + args)
     assert py.returncode == 0, py.stderr
     assert "RMSD after superposition" in py.stdout and py.stderr == ""
