@@ -94,6 +94,20 @@ iarray index_arg(py::handle obj, const char *arg, py::ssize_t n)
     return r;
 }
 
+// overwrite_a: a float64 C-contiguous writeable (5, 5) array is handed to
+// the routine itself, which leaves its working state in it (as a C host's
+// array); anything else is converted into a copy as usual.
+darray five_arg(py::handle obj, bool overwrite)
+{
+    if (overwrite && py::isinstance<py::array>(obj)) {
+        py::array a = py::reinterpret_borrow<py::array>(obj);
+        if (a.dtype().equal(py::dtype::of<double>()) && (a.flags() & py::array::c_style) && a.writeable() &&
+            a.ndim() == 2 && a.shape(0) == 5 && a.shape(1) == 5)
+            return py::reinterpret_borrow<darray>(a);
+    }
+    return fixed_arg(obj, "a", 5, true);
+}
+
 using Five = double (*)[5];
 Five five(darray &a) { return reinterpret_cast<Five>(a.mutable_data()); }
 
@@ -684,14 +698,14 @@ C function: matinv)doc");
     // ---------------------------------------------------------- order five
     m.def(
         "solve5",
-        [](py::object a, py::object b) {
-            darray A = fixed_arg(a, "a", 5, true);
+        [](py::object a, py::object b, bool overwrite_a) {
+            darray A = five_arg(a, overwrite_a);
             darray x = vector_arg(b, "b", 5, true);
             run_c(false, [&] { gepp(five(A), x.mutable_data()); });
             return x;
         },
-        py::arg("a"), py::arg("b"),
-        R"doc(solve5(a, b)
+        py::arg("a"), py::arg("b"), py::arg("overwrite_a") = false,
+        R"doc(solve5(a, b, overwrite_a=False)
 
 Solves a x = b of order five by Gaussian elimination with partial pivoting.
 
@@ -701,6 +715,9 @@ a : array_like, shape (5, 5)
     The matrix.
 b : array_like, shape (5,)
     The right-hand side.
+overwrite_a : bool, optional
+    Let the routine work in a itself (a float64 C-contiguous array), which it leaves partly
+    eliminated, as in C.
 
 Returns
 -------
@@ -720,14 +737,14 @@ C function: gepp)doc");
 
     m.def(
         "inv5",
-        [](py::object a) {
-            darray A = fixed_arg(a, "a", 5, true);
+        [](py::object a, bool overwrite_a) {
+            darray A = five_arg(a, overwrite_a);
             darray Y = new_matrix(5, 5);
             run_c(false, [&] { mipp(five(A), five(Y)); });
             return Y;
         },
-        py::arg("a"),
-        R"doc(inv5(a)
+        py::arg("a"), py::arg("overwrite_a") = false,
+        R"doc(inv5(a, overwrite_a=False)
 
 The inverse of a 5 x 5 matrix by elimination with partial pivoting.
 
@@ -735,6 +752,9 @@ Parameters
 ----------
 a : array_like, shape (5, 5)
     The matrix.
+overwrite_a : bool, optional
+    Let the routine work in a itself (a float64 C-contiguous array), which it leaves overwritten,
+    as in C.
 
 Returns
 -------
@@ -754,14 +774,14 @@ C function: mipp)doc");
 
     m.def(
         "lu_factor5",
-        [](py::object a) {
-            darray A = fixed_arg(a, "a", 5, true);
+        [](py::object a, bool overwrite_a) {
+            darray A = five_arg(a, overwrite_a);
             iarray perm({static_cast<py::ssize_t>(5)});
             run_c(false, [&] { lupp(five(A), perm.mutable_data()); });
             return py::make_tuple(A, perm);
         },
-        py::arg("a"),
-        R"doc(lu_factor5(a)
+        py::arg("a"), py::arg("overwrite_a") = false,
+        R"doc(lu_factor5(a, overwrite_a=False)
 
 LU factors of P a for a 5 x 5 matrix, with partial pivoting.
 
@@ -769,6 +789,8 @@ Parameters
 ----------
 a : array_like, shape (5, 5)
     The matrix.
+overwrite_a : bool, optional
+    Factor in a itself (a float64 C-contiguous array; lu is then a), as in C.
 
 Returns
 -------
