@@ -1,8 +1,13 @@
-// Bulk draws: n words of a generator's stream, or n real2 uniforms, in one
-// call. The words are read out of the state block in runs (the rest of the
-// current block, then whole renewed blocks), each run tempered and stored by
-// the widest path the processor has (random/mt19937_paths.h). The state ends
-// exactly where n single draws would leave it.
+// Bulk draws: n words of a generator's stream, n uniforms or deviates or
+// bounded integers, in one call, each equal to n single draws and leaving the
+// state exactly where they would. The words are read out of the state block in
+// runs (the rest of the current block, then whole renewed blocks), each run
+// tempered and stored by the widest path the processor has
+// (random/mt19937_paths.h). Uniforms that take a fixed number of words are
+// made from such runs in a buffer on the stack, by the single draws' own
+// formulas; the deviates and bounded integers, which reject some draws, run
+// the single draws' inline methods in one loop.
+#include "random/deviates.h"
 #include "random/mt19937.h"
 #include "random/mt19937_paths.h"
 
@@ -27,12 +32,41 @@ inline void for_each_run(Generator *g, size_t n, Emit emit)
     }
 }
 
+// n values of Words words each: out[i] = value(the i-th group of tempered
+// words), the words taken in stream order through a stack buffer.
+template <size_t Words, class Value>
+inline void fill_from_words(Generator *g, double *out, size_t n, Value value)
+{
+    constexpr size_t kBuffer = 512;
+    static_assert(kBuffer % Words == 0, "whole groups in the buffer");
+    uint32_t words[kBuffer];
+    while (n != 0) {
+        size_t count = n < kBuffer / Words ? n : kBuffer / Words;
+        for_each_run(g, count * Words, [&words](const uint32_t *src, size_t at, size_t run) {
+            nuvmath::random::temper_words(src, words + at, run);
+        });
+        for (size_t i = 0; i < count; i++)
+            out[i] = value(words + i * Words);
+        out += count;
+        n -= count;
+    }
+}
+
+template <class T, class Draw>
+inline void fill_by_draws(T *out, size_t n, Draw draw)
+{
+    for (size_t i = 0; i < n; i++)
+        out[i] = draw();
+}
+
 }  // namespace
 
 extern "C" {
 
 void nuvmath_mt_fill_int32(nuvmath_mt19937 *g, uint32_t *out, size_t n)
 {
+    if (out == nullptr)
+        return;
     for_each_run(g, n, [out](const uint32_t *src, size_t at, size_t run) {
         nuvmath::random::temper_words(src, out + at, run);
     });
@@ -40,9 +74,53 @@ void nuvmath_mt_fill_int32(nuvmath_mt19937 *g, uint32_t *out, size_t n)
 
 void nuvmath_mt_fill_real2(nuvmath_mt19937 *g, double *out, size_t n)
 {
+    if (out == nullptr)
+        return;
     for_each_run(g, n, [out](const uint32_t *src, size_t at, size_t run) {
         nuvmath::random::temper_reals(src, out + at, run);
     });
+}
+
+void nuvmath_mt_fill_real1(nuvmath_mt19937 *g, double *out, size_t n)
+{
+    if (out != nullptr)
+        fill_from_words<1>(g, out, n, [](const uint32_t *w) { return nuvmath::word_real1(w[0]); });
+}
+
+void nuvmath_mt_fill_real3(nuvmath_mt19937 *g, double *out, size_t n)
+{
+    if (out != nullptr)
+        fill_from_words<1>(g, out, n, [](const uint32_t *w) { return nuvmath::word_real3(w[0]); });
+}
+
+void nuvmath_mt_fill_res53(nuvmath_mt19937 *g, double *out, size_t n)
+{
+    if (out != nullptr)
+        fill_from_words<2>(g, out, n, [](const uint32_t *w) { return nuvmath::words_res53(w[0], w[1]); });
+}
+
+void nuvmath_mt_fill_expondev(nuvmath_mt19937 *g, double *out, size_t n)
+{
+    if (out != nullptr)
+        fill_by_draws(out, n, [g] { return nuvmath::expon_deviate(nuvmath::Real2Stream{g}); });
+}
+
+void nuvmath_mt_fill_gaussdev(nuvmath_mt19937 *g, double *out, size_t n)
+{
+    if (out != nullptr)
+        fill_by_draws(out, n, [g] { return nuvmath::polar_deviate(nuvmath::Real2Stream{g}); });
+}
+
+void nuvmath_mt_fill_normal(nuvmath_mt19937 *g, double *out, size_t n)
+{
+    if (out != nullptr)
+        fill_by_draws(out, n, [g] { return nuvmath::inverse_normal_deviate(nuvmath::Real2Stream{g}); });
+}
+
+void nuvmath_mt_fill_bounded(nuvmath_mt19937 *g, uint32_t range, uint32_t *out, size_t n)
+{
+    if (out != nullptr)
+        fill_by_draws(out, n, [g, range] { return nuvmath::mt_draw_bounded(g, range); });
 }
 
 }  // extern "C"
