@@ -96,7 +96,8 @@ inline double word_real3(uint32_t y)
 }
 
 // 27 high bits of the first word above 26 high bits of the second: a 53-bit
-// integer, formed exactly, times 2^-53.
+// integer, formed exactly, times 2^-53 (the bulk form's paths,
+// random/mt19937_words.h, make the same value lane by lane).
 inline double words_res53(uint32_t first, uint32_t second)
 {
     return (static_cast<double>(first >> 5) * 67108864.0 + static_cast<double>(second >> 6)) * 0x1p-53;

@@ -227,6 +227,17 @@ TEST_P(WordPaths, TemperingAndRealsAtEveryLengthAndAlignment)
             // Outputs offset by one element too, so that no alignment is assumed.
             GetParam().temper_words(src + start, words.data() + 1, n);
             GetParam().temper_reals(src + start, reals.data() + 1, n);
+            if (2 * n <= 700 - start) {
+                std::vector<double> pairs(n + 2, -1.0);
+                GetParam().temper_res53(src + start, pairs.data() + 1, n);
+                for (size_t i = 0; i < n; i++) {
+                    double want = (static_cast<double>(reference_temper(src[start + 2 * i]) >> 5) * 67108864.0 +
+                                   static_cast<double>(reference_temper(src[start + 2 * i + 1]) >> 6)) * 0x1p-53;
+                    ASSERT_TRUE(BitsEqual(pairs[1 + i], want)) << "res53, start " << start << ", n " << n << ", index " << i;
+                }
+                ASSERT_EQ(pairs[0], -1.0);
+                ASSERT_EQ(pairs[1 + n], -1.0);
+            }
             for (size_t i = 0; i < n; i++) {
                 uint32_t t = reference_temper(src[start + i]);
                 ASSERT_EQ(words[1 + i], t) << "start " << start << ", n " << n << ", index " << i;
