@@ -3,12 +3,11 @@
 # path, that every undefined symbol is supplied by libc, libm or GSL, and that
 # the exported functions are exactly those of the export list (the linker's
 # version script) and of the headers, each at its version node.
-# Usage: check_shared_object.sh libnuvmath.so nuvmath.exports NODE[+NODE...]=header...
-#   e.g. NUVMATH_1=include/nuvmath.h NUVMATH_EXT_1+NUVMATH_EXT_2=include/nuvmath_ext.h
-# A header may serve several nodes: each of its names must then be listed at
-# one of them. A released node is frozen: where a file <NODE>.released sits
-# beside this script, the node lists exactly the names in it, so that no
-# released name is ever moved, renamed or dropped, and no new one joins it.
+# Usage: check_shared_object.sh libnuvmath.so nuvmath.exports NODE[,NODE...]=header...
+#   e.g. NUVMATH_1=include/nuvmath.h NUVMATH_EXT_1,NUVMATH_EXT_2=include/nuvmath_ext.h
+# A released node is frozen: where a file <NODE>.released sits beside this
+# script, the node lists exactly the names in it, so that no released name is
+# ever moved, renamed or dropped, and no new one joins it.
 set -u
 so=$1 list=$2
 shift 2
@@ -55,23 +54,18 @@ d1=$(comm -3 <(echo "$exported") <(echo "$listed"))
 [ -z "$d1" ] || err "shared object exports and export list differ (left: exported only, right: listed only):
 $d1"
 
-# Each header declares exactly the names of its node.
+# Each header declares exactly the names of its nodes (one header may carry
+# several: a released node and the ones added after it).
 # The declarations as scripts/header-api reads them (as the manual page does).
 header_api="$(dirname "$0")/../../scripts/header-api"
-# A name of a header with several nodes counts at the node that lists it.
-declared=$(for pair in "$@"; do
+for pair in "$@"; do
   nodes=${pair%%=*} header=${pair#*=}
-  for name in $(bash "$header_api" --names "$header"); do
-    node=${nodes%%+*}
-    for n in ${nodes//+/ }; do
-      if echo "$listed" | grep -qx "$name@$n"; then node=$n; fi
-    done
-    echo "$name@$node"
-  done
-done | sort -u)
-d2=$(comm -3 <(echo "$declared") <(echo "$listed"))
-[ -z "$d2" ] || err "header declarations and export list differ (left: declared only, right: listed only):
+  declared=$(bash "$header_api" --names "$header" | sort -u)
+  in_nodes=$(echo "$listed" | awk -F@ -v nodes=",$nodes," 'index(nodes, "," $2 ",") {print $1}' | sort -u)
+  d2=$(comm -3 <(echo "$declared") <(echo "$in_nodes"))
+  [ -z "$d2" ] || err "$header and the export list's $nodes differ (left: declared only, right: listed only):
 $d2"
+done
 for frozen in "$(dirname "$0")"/*.released; do
   [ -e "$frozen" ] || continue
   node=$(basename "$frozen" .released)
