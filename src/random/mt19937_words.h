@@ -77,15 +77,19 @@ struct WordBlock {
     {
         if constexpr (lanes == 4)
             return __builtin_shufflevector(w, w, 0, 1);
-        else
+        else if constexpr (lanes == 8)
             return __builtin_shufflevector(w, w, 0, 1, 2, 3);
+        else
+            return __builtin_shufflevector(w, w, 0, 1, 2, 3, 4, 5, 6, 7);
     }
     static HalfSigned high_half(Signed w)
     {
         if constexpr (lanes == 4)
             return __builtin_shufflevector(w, w, 2, 3);
-        else
+        else if constexpr (lanes == 8)
             return __builtin_shufflevector(w, w, 4, 5, 6, 7);
+        else
+            return __builtin_shufflevector(w, w, 8, 9, 10, 11, 12, 13, 14, 15);
     }
 
     // All reads of a vector step happen before its store: word p + lanes - 1
