@@ -30,7 +30,8 @@ double cdfBinomial(long n, double p, long x)
 long idfBinomial(long n, double p, double u)
 {
     long top = n > 0 ? n : 0;
-    return step_search(trunc_to_long(static_cast<double>(n) * p), top, u,
+    double dn = static_cast<double>(n);
+    return step_search(trunc_to_long(dn * p), top, u, sqrt(dn * p * (1 - p)),
                        [=](long x) { return cdfBinomial(n, p, x); });
 }
 

@@ -21,10 +21,14 @@ double pdfChisquare(long n, double x)
 
 double cdfChisquare(long n, double x) { return unit_interval(InGamma(static_cast<double>(n) / 2, x / 2)); }
 
+// idfChisquare runs on the cdf before its clamp into [0, 1]: where a truncated
+// evaluator overshoots, the clamp would make the cdf flat at 1 (or 0) and
+// send Newton's steps astray, while the unclamped values still lead it to
+// the quantile.
 double idfChisquare(long n, double u)
 {
     return newton_inverse(static_cast<double>(n), true, u,
-                          [=](double x) { return cdfChisquare(n, x); },
+                          [=](double x) { return InGamma(static_cast<double>(n) / 2, x / 2); },
                           [=](double x) { return pdfChisquare(n, x); });
 }
 

@@ -21,10 +21,14 @@ double pdfErlang(long n, double b, double x)
 
 double cdfErlang(long n, double b, double x) { return unit_interval(InGamma(static_cast<double>(n), x / b)); }
 
+// idfErlang runs on the cdf before its clamp into [0, 1]: where a truncated
+// evaluator overshoots, the clamp would make the cdf flat at 1 (or 0) and
+// send Newton's steps astray, while the unclamped values still lead it to
+// the quantile.
 double idfErlang(long n, double b, double u)
 {
     return newton_inverse(static_cast<double>(n) * b, true, u,
-                          [=](double x) { return cdfErlang(n, b, x); },
+                          [=](double x) { return InGamma(static_cast<double>(n), x / b); },
                           [=](double x) { return pdfErlang(n, b, x); });
 }
 

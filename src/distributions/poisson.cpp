@@ -21,7 +21,7 @@ double cdfPoisson(double m, long x) { return unit_interval(1 - InGamma(to_double
 
 long idfPoisson(double m, double u)
 {
-    return step_search(trunc_to_long(m), LONG_MAX, u, [=](long x) { return cdfPoisson(m, x); });
+    return step_search(trunc_to_long(m), LONG_MAX, u, sqrt(m), [=](long x) { return cdfPoisson(m, x); });
 }
 
 }
