@@ -15,8 +15,8 @@ extern "C" {
 
 double pdfBinomial(long n, double p, long x)
 {
-    return exp(log_choose(n, x) + static_cast<double>(x) * log(p) +
-               to_double(static_cast<wide>(n) - x) * log(1 - p));
+    return unit_max(exp(log_choose(n, x) + static_cast<double>(x) * log(p) +
+                        to_double(static_cast<wide>(n) - x) * log(1 - p)));
 }
 
 double cdfBinomial(long n, double p, long x)

@@ -13,10 +13,15 @@ using namespace nuvmath::dist;
 
 extern "C" {
 
+// Where x/b overflows the density is 0 (inf - inf otherwise); where it is 0
+// the power (x/b)^(n - 1) is 1 for n = 1 (0 * -inf otherwise).
 double pdfErlang(long n, double b, double x)
 {
-    return exp(to_double(static_cast<wide>(n) - 1) * log(x / b) - x / b - log(b) -
-               LnGamma(static_cast<double>(n)));
+    double y = x / b;
+    if (y == HUGE_VAL)
+        return 0.0;
+    double power = n == 1 && y == 0 ? 0.0 : to_double(static_cast<wide>(n) - 1) * log(y);
+    return exp(power - y - log(b) - LnGamma(static_cast<double>(n)));
 }
 
 double cdfErlang(long n, double b, double x) { return unit_interval(InGamma(static_cast<double>(n), x / b)); }

@@ -16,8 +16,8 @@ extern "C" {
 
 double pdfPascal(long n, double p, long x)
 {
-    return exp(log_choose(static_cast<wide>(n) + x - 1, x) + static_cast<double>(x) * log(p) +
-               static_cast<double>(n) * log(1 - p));
+    return unit_max(exp(log_choose(static_cast<wide>(n) + x - 1, x) + static_cast<double>(x) * log(p) +
+                        static_cast<double>(n) * log(1 - p)));
 }
 
 double cdfPascal(long n, double p, long x)

@@ -58,10 +58,17 @@ constexpr double kSmallA = 0.03125;
 // Euler's constant, 0x1.2788cfc6fb619p-1.
 constexpr double kEulerGamma = 0.57721566490153286;
 
-// The common prefactor x^a e^-x / Gamma(a), formed through logarithms.
+// The common prefactor x^a e^-x / Gamma(a), formed through logarithms. Where
+// a ln x and ln Gamma(a) both overflow (a and x near DBL_MAX) their difference
+// is inf - inf; there Stirling's ln Gamma(a) = (a - 1/2) ln a - a + ln(2 pi)/2
+// (exact to 1e-300 at such a) gives the exponent as a ln(x/a) + (a - x)
+// + ln(a/(2 pi))/2, which does not overflow.
 inline double prefactor(double a, double x)
 {
-    return exp(a * log(x) - x - nuvmath::log_gamma(a));
+    double e = a * log(x) - x - nuvmath::log_gamma(a);
+    if (e != e && a > 0.0 && x > 0.0 && a < HUGE_VAL && x < HUGE_VAL)
+        e = a * log(x / a) + (a - x) + 0.5 * log(a) - 0.91893853320467274;  // ln(2 pi)/2
+    return exp(e);
 }
 
 // The power series of P(a, x) for x > 0. converged says whether a term fell
@@ -91,7 +98,9 @@ double convergent(double a, double x, bool &converged, double &last_step)
 {
     double b = (x + 1.0) - a;
     double c = kLentzStart;
-    double d = 1.0 / b;
+    // b is 0 only where a + 1 rounds to a and x = a (a from 2^53 on); the
+    // floor of the later steps keeps 1/b finite there too.
+    double d = 1.0 / (b == 0.0 ? kEpsilon : b);
     double h = d;
     converged = false;
     last_step = HUGE_VAL;
