@@ -580,8 +580,8 @@ NUVMATH_API double gammq(double a, double x);
 NUVMATH_API double gser(double a, double x);
 /* Q(a, x) by its continued fraction (for x >= a + 1), relative step 1e-8; 1000 steps without
  * convergence: "\n ERROR14: 'a' param too large, ITMAX too small in gcf(). \n\n" on stderr,
- * returns the last value. No other checks: from a of about 1e300 the partial numerators
- * overflow and the value may be NaN. */
+ * returns the last value. No other checks: from a = 2^53 on, where x + 1 - a rounds, the value
+ * near x = a may be NaN. */
 NUVMATH_API double gcf(double a, double x);
 /* Gamma(a, x) = tgamma(a) * gammq(a, x), with gammq's messages (then tgamma(a) * 0). For
  * 0 <= a < 2^-5 and x < a + 1, where that product cancels (a E1(x)-sized Q times 1/a), it is

@@ -334,6 +334,10 @@ double UpperIncompleteGamma(double a, double x)
         double h = convergent(a, x, converged, last_step);
         if (!converged && a <= kLargeA)
             fprintf(stderr, "\n ERROR14: 'a' param too large, ITMAX too small in gcf(). \n\n");
+        // From a = 2^53 on, x + 1 - a rounds and at x near a the fraction
+        // collapses to 0 (or NaN); Gamma(a, x) is about Gamma(a)/2 there: +inf.
+        if (!(h > 0.0 && h < HUGE_VAL))
+            return HUGE_VAL;
         return exp(a * log(x) - x + log(h));
     }
     return HUGE_VAL;

@@ -327,9 +327,9 @@ void special_wide(Reader &r)
     exactly("UpperIncompleteGamma(a, inf) = 0", UpperIncompleteGamma(a, INFINITY), 0.0, a, INFINITY);
     if (a > 0) {
         not_nan("gser not NaN", gser(a, x < a + 1 ? x : a / 2), a, x);
-        // The fraction's partial numerators -i (i - a) overflow from a of
-        // about 1e300 on (NaN, as its header says).
-        if (a < 1e300)
+        // From a = 2^53 on x + 1 - a rounds and the fraction near x = a may
+        // give NaN, as its header says.
+        if (a < 0x1p53)
             not_nan("gcf not NaN", gcf(a, x >= a + 1 ? x : a + 1 + x), a, x);
         if (x > 0)
             non_negative("beta >= 0", beta(a, x), a, x);

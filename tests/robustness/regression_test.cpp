@@ -660,3 +660,22 @@ TEST(Regression, SteppingSearchesNearHugeMeans)
         EXPECT_LE(warnings, 80) << c.what;
     }
 }
+
+// Found by the fixed fuzz exploration (fuzz/regressions/
+// gcf-near-x-equal-a-at-huge-shape): from a = 2^53 on, x + 1 - a rounds, and
+// at x = a + 1 (which is a) the fraction collapses to 0 while its prefactor
+// overflows: gcf gives NaN there, as its header now says, and
+// UpperIncompleteGamma, which formed x^a e^-x times that 0, gives its true
+// +inf (Gamma(a, a) is about Gamma(a)/2).
+TEST(Regression, FractionAtXEqualAForHugeShapes)
+{
+    const double a = 4.827428169121801e+297, x = a + 1 + 4.7947317585686904e-157;
+    double g = 0.0, q = -1.0;
+    auto o = nmtest::Capture([&] {
+        g = UpperIncompleteGamma(a, x);
+        q = gammq(a, x);
+    });
+    EXPECT_EQ(g, kInf);
+    EXPECT_EQ(q, 0.5);  // x = a: the step's middle
+    EXPECT_EQ(o.err, "");
+}
