@@ -333,7 +333,7 @@ double UpperIncompleteGamma(double a, double x)
         double last_step;
         double h = convergent(a, x, converged, last_step);
         if (!converged && a <= kLargeA)
-            fprintf(stderr, "\n ERROR14: 'a' param too large, ITMAX too small in gcf(). \n\n");
+            nuvmath::warn(nuvmath_warning_fraction_limit, nuvmath::Stream::err, "\n ERROR14: 'a' param too large, ITMAX too small in gcf(). \n\n");
         // From a = 2^53 on, x + 1 - a rounds and at x near a the fraction
         // collapses to 0 (or NaN); Gamma(a, x) is about Gamma(a)/2 there: +inf.
         if (!(h > 0.0 && h < HUGE_VAL))
