@@ -16,10 +16,11 @@ sys.stdout and sys.stderr.
 from ._errors import (DomainError, GSLError, NoConvergenceError, NotPositiveDefiniteError,  # noqa: F401
                       NuvmathError, NuvmathMemoryError, NuvmathWarning, ZeroPivotColumnError)
 from . import _core  # noqa: F401  (installs the error handler)
+from ._core import route_gsl_errors  # noqa: F401
 from . import linalg, rotation, special, stats, integrate, sort, random  # noqa: F401
 
 __version__ = "1.0.0"
 
-__all__ = ["linalg", "rotation", "special", "stats", "integrate", "sort", "random",
+__all__ = ["route_gsl_errors", "linalg", "rotation", "special", "stats", "integrate", "sort", "random",
            "NuvmathError", "NotPositiveDefiniteError", "ZeroPivotColumnError", "NuvmathMemoryError",
            "DomainError", "NoConvergenceError", "GSLError", "NuvmathWarning"]

@@ -15,3 +15,5 @@ from ._errors import NuvmathWarning as NuvmathWarning
 from ._errors import ZeroPivotColumnError as ZeroPivotColumnError
 
 __version__: str
+
+def route_gsl_errors(on: bool) -> bool: ...

@@ -69,6 +69,7 @@ py::object class_for(int code)
     case nuvmath_error_no_convergence:
         return g_classes->no_convergence;
     case kGslCode:
+    case nuvmath_error_gsl:
         return g_classes->gsl;
     default:
         return g_classes->base;
@@ -328,13 +329,54 @@ void init_errors(py::module_ &core)
                                 py::arg("copy") = true);
     }));
     // Installed once, for the life of the process: every fatal condition of
-    // the library is recorded on its thread instead of ending the process,
-    // and so are GSL's errors (whose default handler aborts).
+    // the library is recorded on its thread instead of ending the process.
+    // GSL's errors inside the library's own GSL calls are routed to it too
+    // (nuvmath_route_gsl_errors): they raise GSLError with the library's
+    // message and the routine returns as after any handled error. GSL's
+    // errors elsewhere reach the handler below, which records them in the
+    // same way rather than let GSL's default abort the interpreter.
     nuvmath_set_error_handler(&on_library_error);
     gsl_set_error_handler(&on_gsl_error);
+    nuvmath_route_gsl_errors(1);
     // And everything the library prints comes through the sink.
     nuvmath_set_output(&on_output, nullptr);
     core.attr("GSL_ERROR_CODE") = kGslCode;
+    core.def(
+        "route_gsl_errors",
+        [](bool on) {
+            bool was = false;
+            {
+                py::gil_scoped_release nogil;
+                std::lock_guard<std::mutex> lock(process_state_lock());
+                was = nuvmath_route_gsl_errors(on ? 1 : 0) != 0;
+            }
+            return was;
+        },
+        py::arg("on"),
+        R"doc(route_gsl_errors(on)
+
+Turns the library's routing of GSL errors on or off (on at import). On: a GSL error inside one
+of the library's GSL calls raises GSLError with the library's message ("ERROR: GSL error <n> in
+<routine>(): <reason>") and the routine's outputs as after any handled error (NaN where the
+header says). Off: such errors reach the package's GSL handler, which raises GSLError with
+GSL's own reason, the routine going on with GSL's status. Call it while no other thread calls
+the library.
+
+Parameters
+----------
+on : bool
+    True to route, False not to.
+
+Returns
+-------
+bool
+    Whether routing was on before the call.
+
+Raises
+------
+None
+
+C function: nuvmath_route_gsl_errors)doc");
 }
 
 #include <deque>

@@ -284,8 +284,12 @@ def test_fatal_conditions_raise_with_library_text():
         with pytest.raises(nuvmath.ZeroPivotColumnError) as e:
             call()
         assert str(e.value) == "Matrix A is singular (at k=0).\n"
-    with pytest.raises(nuvmath.GSLError, match="not positive definite"):
+    with pytest.raises(nuvmath.GSLError) as e:
         linalg.cholesky_gsl(-np.eye(3))
+    assert str(e.value) == "\n ERROR: GSL error 1 in CholeskyGSLDest(): matrix is not positive definite\n"
+    # empty products are fine
+    assert linalg.matmul(np.zeros((0, 3)), np.zeros((3, 2))).shape == (0, 2)
+    assert np.array_equal(linalg.matmul(np.zeros((2, 0)), np.zeros((0, 2))), np.zeros((2, 2)))
     # the process is intact and the next calls are clean
     assert same_bits(linalg.cholesky([[4.0, 2.0], [2.0, 3.0]]), [[2.0, 0.0], [1.0, math.sqrt(2.0)]])
 

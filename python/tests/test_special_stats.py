@@ -204,8 +204,22 @@ def test_no_convergence_error():
 
 
 def test_gsl_error_raised():
-    with pytest.raises(nuvmath.GSLError):
+    # Routed (the default): the library's message and code.
+    with pytest.raises(nuvmath.GSLError) as e:
         special.multigammaln(2, 0.0)
+    assert str(e.value) == "\n ERROR: GSL error 1 in MultivarLnGamma(): domain error\n"
+    assert e.value.routine == "MultivarLnGamma" and e.value.code == 6
+    out = np.zeros(2)
+    with pytest.raises(nuvmath.GSLError):
+        special.multigammaln(np.array([2, 2]), np.array([0.0, 3.0]), out=out)
+    assert math.isnan(out[0]) and out[1] == special.multigammaln(2, 3.0)
+    # Not routed: GSL's own reason through the package's GSL handler; never an abort.
+    assert nuvmath.route_gsl_errors(False) is True
+    try:
+        with pytest.raises(nuvmath.GSLError, match="domain error"):
+            special.multigammaln(2, 0.0)
+    finally:
+        assert nuvmath.route_gsl_errors(True) is False
 
 
 def test_warnings_text_unchanged():
