@@ -33,6 +33,7 @@ import hashlib
 import math
 import os
 import sys
+import threading
 import uuid
 
 import numpy as np
@@ -166,9 +167,11 @@ def chunks(total, k):
     return [(a, min(k, total - a)) for a in range(0, total, k)]
 
 
-def run_bootstrap(client, P, Q, seed, total, k, progress=True):
+def run_bootstrap(client, P, Q, seed, total, k, progress=True, on_done=None, timeout=None):
     """Runs the replicates on the client's cluster; a (total, 2) array in
-    replicate order, whatever order the tasks finish in."""
+    replicate order, whatever order the tasks finish in. on_done(tasks_done,
+    tasks) is called after each task's result arrives; timeout (seconds) bounds
+    the whole run (TimeoutError)."""
     from distributed import as_completed
 
     if total < 1:
@@ -184,16 +187,33 @@ def run_bootstrap(client, P, Q, seed, total, k, progress=True):
     if progress:
         from tqdm import tqdm
         bar = tqdm(total=total, unit="replicate", unit_scale=True, desc=PROG, file=sys.stderr, smoothing=0.1)
+    expired = threading.Event()
+
+    def expire():
+        expired.set()
+        client.cancel(futures)
+
+    timer = None
+    if timeout is not None:
+        timer = threading.Timer(timeout, expire)
+        timer.daemon = True
+        timer.start()
     try:
-        for fut in as_completed(futures, loop=client.loop):
+        for done, fut in enumerate(as_completed(futures, loop=client.loop), 1):
+            if expired.is_set():
+                raise TimeoutError(f"the replicates did not finish within {timeout} s")
             first, values = fut.result()
             out[first:first + len(values)] = values
             if bar is not None:
                 bar.update(len(values))
+            if on_done is not None:
+                on_done(done, len(futures))
     finally:
+        if timer is not None:
+            timer.cancel()
         if bar is not None:
             bar.close()
-        client.cancel(futures)
+        client.cancel(futures + [data])
     return out
 
 

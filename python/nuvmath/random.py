@@ -79,6 +79,8 @@ def _word(value, name):
 def _key(value, name):
     """A seeding key as a 1-D uint64 array of words below 2**32."""
     a = np.asarray(value)
+    if a.ndim == 0:
+        raise TypeError(f"{name} must be an int or a 1-D array of ints, not {type(value).__name__}")
     if a.ndim != 1:
         raise ValueError(f"{name} must be an int or a 1-D array of ints, got {a.ndim} dimensions")
     if a.size == 0:
@@ -315,12 +317,24 @@ class MT19937:
     def __deepcopy__(self, memo):
         return self.copy()
 
+    # Pickling: (constructor, (name,), state), the form numpy's Generator
+    # expects of its bit generator when it is pickled itself; the state is the
+    # numpy form plus this object's spawn origin and count of children.
     def __reduce__(self):
         with self.lock:
             key, pos = self._stream.get_state()
             okey, opos = self._origin.get_state()
-            children = self._children
-        return (_restore, (key, int(pos), okey, int(opos), children))
+            extra = {"origin": (okey, int(opos)), "children": self._children}
+        return (_bit_generator_ctor, ("MT19937",),
+                {"bit_generator": "MT19937", "state": {"key": key, "pos": int(pos)}, **extra})
+
+    def __setstate__(self, value):
+        self.state = value
+        if "origin" in value:
+            okey, opos = value["origin"]
+            if self._origin.set_state(np.asarray(okey, dtype=np.uint32), int(opos)) != 0:
+                raise ValueError("not a pickled nuvmath.random.MT19937")
+            self._children = int(value["children"])
 
     def __repr__(self):
         return f"<nuvmath.random.MT19937 at {id(self):#x}>"
@@ -499,15 +513,10 @@ def _nonnegative(value, name):
     return v
 
 
-def _restore(key, pos, okey, opos, children):
-    g = MT19937.__new__(MT19937)
-    g.lock = threading.Lock()
-    g._stream = _c._Stream()
-    g._origin = _c._Stream()
-    if g._stream.set_state(key, pos) != 0 or g._origin.set_state(okey, opos) != 0:
-        raise ValueError("not a pickled nuvmath.random.MT19937")
-    g._children = children
-    return g
+def _bit_generator_ctor(name="MT19937"):
+    if name != "MT19937":
+        raise ValueError(f"not a nuvmath.random bit generator: {name!r}")
+    return MT19937(0)
 
 
 def streams(seed, n, start=0):
