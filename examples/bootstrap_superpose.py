@@ -178,7 +178,7 @@ def run_bootstrap(client, P, Q, seed, total, k, progress=True, on_done=None, tim
         raise UsageError(f"the number of replicates must be at least 1, got {total}")
     if k < 1:
         raise UsageError(f"the chunk size must be at least 1, got {k}")
-    [data] = client.scatter([(P, Q)], broadcast=True)
+    [data] = client.scatter([(P, Q)], broadcast=True, hash=False)
     run = uuid.uuid4().hex[:12]
     futures = [client.submit(run_task, data, seed, a, c, key=f"replicates-{a}-{run}")
                for a, c in chunks(total, k)]

@@ -25,6 +25,8 @@ ints seeds as ``init_by_array`` (as ``RandomState`` does with an array).
 ``size``: ``None`` returns one Python scalar; an int or a tuple of ints returns
 a numpy array of that shape, filled in C-order with the values that as many
 single draws would give, the generator left where they would leave it.
+``out``: an existing C-contiguous, writeable array of the draw's dtype to fill
+instead (its shape is the size; no new memory is touched), returned.
 """
 
 from __future__ import annotations
@@ -132,14 +134,26 @@ def _count(size):
     return count, tuple(dims)
 
 
-def _draw(lock, single, bulk, size):
+def _draw(lock, single, bulk, size, out=None, dtype=None):
+    if out is not None:
+        if not isinstance(out, np.ndarray):
+            raise TypeError(f"out must be a numpy array, not {type(out).__name__}")
+        if out.dtype != dtype:
+            raise TypeError(f"out must have dtype {np.dtype(dtype)}, not {out.dtype}")
+        if not out.flags.c_contiguous or not out.flags.writeable:
+            raise ValueError("out must be C-contiguous and writeable")
+        if size is not None and _count(size)[1] != out.shape:
+            raise ValueError(f"size {_count(size)[1]} does not match out's shape {out.shape}")
+        with lock:
+            bulk(out.size, out.reshape(-1))
+        return out
     if size is None:
         with lock:
             return single()
     count, shape = _count(size)
     with lock:
-        out = bulk(count)
-    return out.reshape(shape)
+        a = bulk(count)
+    return a.reshape(shape)
 
 
 def _inplace_array(a, name="a"):
@@ -410,61 +424,88 @@ class MT19937:
 
     # ------------------------------------------------------------------ draws
 
-    def int32(self, size=None):
+    def int32(self, size=None, out=None):
         """Tempered 32-bit words, 0 ... 4294967295 (``nuvmath_mt_int32``, bulk
         ``nuvmath_mt_fill_int32``). Array dtype uint32."""
         s = self._stream
-        return _draw(self.lock, s.int32, s.int32_array, size)
+        if size is None and out is None:
+            with self.lock:
+                return s.int32()
+        return _draw(self.lock, s.int32, s.int32_array, size, out, np.uint32)
 
-    def int31(self, size=None):
+    def int31(self, size=None, out=None):
         """Words shifted right by one, 0 ... 2147483647 (``nuvmath_mt_int31``).
         Array dtype int64."""
         s = self._stream
-        return _draw(self.lock, s.int31, s.int31_array, size)
+        if size is None and out is None:
+            with self.lock:
+                return s.int31()
+        return _draw(self.lock, s.int31, s.int31_array, size, out, np.int64)
 
-    def real1(self, size=None):
+    def real1(self, size=None, out=None):
         """Doubles on [0, 1]: word / 4294967295 (``nuvmath_mt_real1``)."""
         s = self._stream
-        return _draw(self.lock, s.real1, s.real1_array, size)
+        if size is None and out is None:
+            with self.lock:
+                return s.real1()
+        return _draw(self.lock, s.real1, s.real1_array, size, out, np.float64)
 
-    def real2(self, size=None):
+    def real2(self, size=None, out=None):
         """Doubles on [0, 1): word * 2**-32 (``nuvmath_mt_real2``, bulk
         ``nuvmath_mt_fill_real2``)."""
         s = self._stream
-        return _draw(self.lock, s.real2, s.real2_array, size)
+        if size is None and out is None:
+            with self.lock:
+                return s.real2()
+        return _draw(self.lock, s.real2, s.real2_array, size, out, np.float64)
 
-    def real3(self, size=None):
+    def real3(self, size=None, out=None):
         """Doubles on (0, 1): (word + 0.5) * 2**-32 (``nuvmath_mt_real3``)."""
         s = self._stream
-        return _draw(self.lock, s.real3, s.real3_array, size)
+        if size is None and out is None:
+            with self.lock:
+                return s.real3()
+        return _draw(self.lock, s.real3, s.real3_array, size, out, np.float64)
 
-    def res53(self, size=None):
+    def res53(self, size=None, out=None):
         """Doubles on [0, 1) with 53-bit resolution, two words each
         (``nuvmath_mt_res53``); numpy's ``random()`` on this stream."""
         s = self._stream
-        return _draw(self.lock, s.res53, s.res53_array, size)
+        if size is None and out is None:
+            with self.lock:
+                return s.res53()
+        return _draw(self.lock, s.res53, s.res53_array, size, out, np.float64)
 
-    def random(self, size=None):
+    def random(self, size=None, out=None):
         """The same as :meth:`res53` (the name numpy uses)."""
-        return self.res53(size)
+        return self.res53(size, out)
 
-    def expondev(self, size=None):
+    def expondev(self, size=None, out=None):
         """Exponential deviates with mean 1 (``nuvmath_mt_expondev``)."""
         s = self._stream
-        return _draw(self.lock, s.expondev, s.expondev_array, size)
+        if size is None and out is None:
+            with self.lock:
+                return s.expondev()
+        return _draw(self.lock, s.expondev, s.expondev_array, size, out, np.float64)
 
-    def gaussdev(self, size=None):
+    def gaussdev(self, size=None, out=None):
         """Standard normal deviates by the polar method (``nuvmath_mt_gaussdev``)."""
         s = self._stream
-        return _draw(self.lock, s.gaussdev, s.gaussdev_array, size)
+        if size is None and out is None:
+            with self.lock:
+                return s.gaussdev()
+        return _draw(self.lock, s.gaussdev, s.gaussdev_array, size, out, np.float64)
 
-    def normal(self, size=None):
+    def normal(self, size=None, out=None):
         """Standard normal deviates by inversion, one word each
         (``nuvmath_mt_normal``)."""
         s = self._stream
-        return _draw(self.lock, s.normal, s.normal_array, size)
+        if size is None and out is None:
+            with self.lock:
+                return s.normal()
+        return _draw(self.lock, s.normal, s.normal_array, size, out, np.float64)
 
-    def bounded(self, range, size=None):
+    def bounded(self, range, size=None, out=None):
         """Integers 0 ... range - 1 without bias, for ``1 <= range < 2**32``, by
         rejection (``nuvmath_mt_bounded``); the number of words drawn varies.
         Array dtype uint32."""
@@ -472,15 +513,16 @@ class MT19937:
         if r == 0:
             raise ValueError("range must be at least 1")
         s = self._stream
-        return _draw(self.lock, lambda: s.bounded(r), lambda c: s.bounded_array(r, c), size)
+        return _draw(self.lock, lambda: s.bounded(r), lambda c, o=None: s.bounded_array(r, c, o), size, out,
+                     np.uint32)
 
     def random_raw(self, size=None, output=True):
         """Raw words as numpy's ``BitGenerator.random_raw`` gives them: uint64
         values below 2**32, one word each. ``output=False`` draws and returns
         None."""
         s = self._stream
-        out = _draw(self.lock, s.int32, s.raw_array, size)
-        return out if output else None
+        got = _draw(self.lock, s.int32, s.raw_array, size)
+        return got if output else None
 
     def shuffle(self, n):
         """A random permutation of 0 ... n-1 as an int32 array, by Fisher-Yates from
@@ -565,49 +607,49 @@ def seed_array(key):
         _c._classic_seed_array(k)
 
 
-def int32(size=None):
+def int32(size=None, out=None):
     """Words of the classic stream (``genrand_int32``); array dtype uint32."""
-    return _draw(_classic_lock, _c._classic_int32, _c._classic_int32_array, size)
+    return _draw(_classic_lock, _c._classic_int32, _c._classic_int32_array, size, out, np.uint32)
 
 
-def int31(size=None):
+def int31(size=None, out=None):
     """Words shifted right by one (``genrand_int31``); array dtype int64."""
-    return _draw(_classic_lock, _c._classic_int31, _c._classic_int31_array, size)
+    return _draw(_classic_lock, _c._classic_int31, _c._classic_int31_array, size, out, np.int64)
 
 
-def real1(size=None):
+def real1(size=None, out=None):
     """Doubles on [0, 1] (``genrand_real1``)."""
-    return _draw(_classic_lock, _c._classic_real1, _c._classic_real1_array, size)
+    return _draw(_classic_lock, _c._classic_real1, _c._classic_real1_array, size, out, np.float64)
 
 
-def real2(size=None):
+def real2(size=None, out=None):
     """Doubles on [0, 1) (``genrand_real2``)."""
-    return _draw(_classic_lock, _c._classic_real2, _c._classic_real2_array, size)
+    return _draw(_classic_lock, _c._classic_real2, _c._classic_real2_array, size, out, np.float64)
 
 
-def real3(size=None):
+def real3(size=None, out=None):
     """Doubles on (0, 1) (``genrand_real3``)."""
-    return _draw(_classic_lock, _c._classic_real3, _c._classic_real3_array, size)
+    return _draw(_classic_lock, _c._classic_real3, _c._classic_real3_array, size, out, np.float64)
 
 
-def res53(size=None):
+def res53(size=None, out=None):
     """Doubles on [0, 1) with 53-bit resolution (``genrand_res53``)."""
-    return _draw(_classic_lock, _c._classic_res53, _c._classic_res53_array, size)
+    return _draw(_classic_lock, _c._classic_res53, _c._classic_res53_array, size, out, np.float64)
 
 
-def expondev(size=None):
+def expondev(size=None, out=None):
     """Exponential deviates with mean 1 (``expondev``)."""
-    return _draw(_classic_lock, _c._classic_expondev, _c._classic_expondev_array, size)
+    return _draw(_classic_lock, _c._classic_expondev, _c._classic_expondev_array, size, out, np.float64)
 
 
-def gaussdev(size=None):
+def gaussdev(size=None, out=None):
     """Standard normal deviates by the polar method (``gaussdev``)."""
-    return _draw(_classic_lock, _c._classic_gaussdev, _c._classic_gaussdev_array, size)
+    return _draw(_classic_lock, _c._classic_gaussdev, _c._classic_gaussdev_array, size, out, np.float64)
 
 
-def normal(size=None):
+def normal(size=None, out=None):
     """Standard normal deviates by inversion (``Normal``)."""
-    return _draw(_classic_lock, _c._classic_normal, _c._classic_normal_array, size)
+    return _draw(_classic_lock, _c._classic_normal, _c._classic_normal_array, size, out, np.float64)
 
 
 def shuffle(n):

@@ -77,17 +77,28 @@ using StreamPtr = std::unique_ptr<Stream>;
 
 constexpr int kWords = 624;
 
-// A 1-D array of count elements, made here and filled without the GIL.
+// count elements filled without the GIL: into out when the caller gives one
+// (a C-contiguous, writeable array of exactly T and count elements, checked
+// by the Python layer and again here), else into a new 1-D array.
 template <class T, class Fill>
-py::array_t<T> filled(size_t count, Fill fill)
+py::array filled(size_t count, Fill fill, py::object out = py::none())
 {
-    py::array_t<T> out(static_cast<py::ssize_t>(count));
-    T *p = out.mutable_data();
+    py::array_t<T> a;
+    if (out.is_none()) {
+        a = py::array_t<T>(static_cast<py::ssize_t>(count));
+    } else {
+        if (!py::isinstance<py::array_t<T>>(out))
+            throw py::type_error("out has the wrong dtype");
+        a = out.cast<py::array_t<T>>();
+        if (static_cast<size_t>(a.size()) != count || !(a.flags() & py::array::c_style) || !a.writeable())
+            throw py::value_error("out must be C-contiguous, writeable and of the requested size");
+    }
+    T *p = a.mutable_data();
     {
         py::gil_scoped_release nogil;
         fill(p, count);
     }
-    return out;
+    return std::move(a);
 }
 
 // The capsule numpy's Generator asks for. It carries a reference to the
@@ -188,48 +199,48 @@ void bind_stream(py::module_ &m)
     cls.def("bounded", [](Stream &s, uint32_t range) { return nuvmath_mt_bounded(&s.g, range); });
 
     // Bulk draws: a 1-D array of n values, equal to n single draws.
-    cls.def("int32_array", [](Stream &s, size_t n) {
-        return filled<uint32_t>(n, [&](uint32_t *p, size_t c) { nuvmath_mt_fill_int32(&s.g, p, c); });
-    });
-    cls.def("int31_array", [](Stream &s, size_t n) {
+    cls.def("int32_array", [](Stream &s, size_t n, py::object out) {
+        return filled<uint32_t>(n, [&](uint32_t *p, size_t c) { nuvmath_mt_fill_int32(&s.g, p, c); }, out);
+    }, py::arg("n"), py::arg("out") = py::none());
+    cls.def("int31_array", [](Stream &s, size_t n, py::object out) {
         return filled<int64_t>(n, [&](int64_t *p, size_t c) {
             for (size_t i = 0; i < c; i++)
                 p[i] = nuvmath_mt_int31(&s.g);
-        });
-    });
-    cls.def("real1_array", [](Stream &s, size_t n) {
-        return filled<double>(n, [&](double *p, size_t c) { nuvmath_mt_fill_real1(&s.g, p, c); });
-    });
-    cls.def("real2_array", [](Stream &s, size_t n) {
-        return filled<double>(n, [&](double *p, size_t c) { nuvmath_mt_fill_real2(&s.g, p, c); });
-    });
-    cls.def("real3_array", [](Stream &s, size_t n) {
-        return filled<double>(n, [&](double *p, size_t c) { nuvmath_mt_fill_real3(&s.g, p, c); });
-    });
-    cls.def("res53_array", [](Stream &s, size_t n) {
-        return filled<double>(n, [&](double *p, size_t c) { nuvmath_mt_fill_res53(&s.g, p, c); });
-    });
-    cls.def("expondev_array", [](Stream &s, size_t n) {
-        return filled<double>(n, [&](double *p, size_t c) { nuvmath_mt_fill_expondev(&s.g, p, c); });
-    });
-    cls.def("gaussdev_array", [](Stream &s, size_t n) {
-        return filled<double>(n, [&](double *p, size_t c) { nuvmath_mt_fill_gaussdev(&s.g, p, c); });
-    });
-    cls.def("normal_array", [](Stream &s, size_t n) {
+        }, out);
+    }, py::arg("n"), py::arg("out") = py::none());
+    cls.def("real1_array", [](Stream &s, size_t n, py::object out) {
+        return filled<double>(n, [&](double *p, size_t c) { nuvmath_mt_fill_real1(&s.g, p, c); }, out);
+    }, py::arg("n"), py::arg("out") = py::none());
+    cls.def("real2_array", [](Stream &s, size_t n, py::object out) {
+        return filled<double>(n, [&](double *p, size_t c) { nuvmath_mt_fill_real2(&s.g, p, c); }, out);
+    }, py::arg("n"), py::arg("out") = py::none());
+    cls.def("real3_array", [](Stream &s, size_t n, py::object out) {
+        return filled<double>(n, [&](double *p, size_t c) { nuvmath_mt_fill_real3(&s.g, p, c); }, out);
+    }, py::arg("n"), py::arg("out") = py::none());
+    cls.def("res53_array", [](Stream &s, size_t n, py::object out) {
+        return filled<double>(n, [&](double *p, size_t c) { nuvmath_mt_fill_res53(&s.g, p, c); }, out);
+    }, py::arg("n"), py::arg("out") = py::none());
+    cls.def("expondev_array", [](Stream &s, size_t n, py::object out) {
+        return filled<double>(n, [&](double *p, size_t c) { nuvmath_mt_fill_expondev(&s.g, p, c); }, out);
+    }, py::arg("n"), py::arg("out") = py::none());
+    cls.def("gaussdev_array", [](Stream &s, size_t n, py::object out) {
+        return filled<double>(n, [&](double *p, size_t c) { nuvmath_mt_fill_gaussdev(&s.g, p, c); }, out);
+    }, py::arg("n"), py::arg("out") = py::none());
+    cls.def("normal_array", [](Stream &s, size_t n, py::object out) {
         return filled<double>(n, [&](double *p, size_t c) {
             for (size_t i = 0; i < c; i++)
                 p[i] = nuvmath_mt_normal(&s.g);
-        });
-    });
-    cls.def("bounded_array", [](Stream &s, uint32_t range, size_t n) {
-        return filled<uint32_t>(n, [&](uint32_t *p, size_t c) { nuvmath_mt_fill_bounded(&s.g, range, p, c); });
-    });
-    cls.def("raw_array", [](Stream &s, size_t n) {
+        }, out);
+    }, py::arg("n"), py::arg("out") = py::none());
+    cls.def("bounded_array", [](Stream &s, uint32_t range, size_t n, py::object out) {
+        return filled<uint32_t>(n, [&](uint32_t *p, size_t c) { nuvmath_mt_fill_bounded(&s.g, range, p, c); }, out);
+    }, py::arg("range"), py::arg("n"), py::arg("out") = py::none());
+    cls.def("raw_array", [](Stream &s, size_t n, py::object out) {
         return filled<uint64_t>(n, [&](uint64_t *p, size_t c) {
             for (size_t i = 0; i < c; i++)
                 p[i] = nuvmath_mt_int32(&s.g);
-        });
-    });
+        }, out);
+    }, py::arg("n"), py::arg("out") = py::none());
 
     // Shuffles.
     cls.def("shuffle", [](Stream &s, size_t n) {
@@ -251,12 +262,12 @@ void bind_stream(py::module_ &m)
 // ---------------------------------------------------------- the classic stream
 
 template <class T, class Draw>
-py::array_t<T> classic_array(size_t n, Draw draw)
+py::array classic_array(size_t n, Draw draw, py::object out)
 {
     return filled<T>(n, [&](T *p, size_t c) {
         for (size_t i = 0; i < c; i++)
             p[i] = static_cast<T>(draw());
-    });
+    }, out);
 }
 
 void bind_classic(py::module_ &m)
@@ -275,15 +286,24 @@ void bind_classic(py::module_ &m)
     m.def("_classic_expondev", [] { return expondev(); });
     m.def("_classic_gaussdev", [] { return gaussdev(); });
     m.def("_classic_normal", [] { return Normal(); });
-    m.def("_classic_int32_array", [](size_t n) { return classic_array<uint32_t>(n, genrand_int32); });
-    m.def("_classic_int31_array", [](size_t n) { return classic_array<int64_t>(n, genrand_int31); });
-    m.def("_classic_real1_array", [](size_t n) { return classic_array<double>(n, genrand_real1); });
-    m.def("_classic_real2_array", [](size_t n) { return classic_array<double>(n, genrand_real2); });
-    m.def("_classic_real3_array", [](size_t n) { return classic_array<double>(n, genrand_real3); });
-    m.def("_classic_res53_array", [](size_t n) { return classic_array<double>(n, genrand_res53); });
-    m.def("_classic_expondev_array", [](size_t n) { return classic_array<double>(n, expondev); });
-    m.def("_classic_gaussdev_array", [](size_t n) { return classic_array<double>(n, gaussdev); });
-    m.def("_classic_normal_array", [](size_t n) { return classic_array<double>(n, Normal); });
+    m.def("_classic_int32_array", [](size_t n, py::object out) { return classic_array<uint32_t>(n, genrand_int32, out); },
+          py::arg("n"), py::arg("out") = py::none());
+    m.def("_classic_int31_array", [](size_t n, py::object out) { return classic_array<int64_t>(n, genrand_int31, out); },
+          py::arg("n"), py::arg("out") = py::none());
+    m.def("_classic_real1_array", [](size_t n, py::object out) { return classic_array<double>(n, genrand_real1, out); },
+          py::arg("n"), py::arg("out") = py::none());
+    m.def("_classic_real2_array", [](size_t n, py::object out) { return classic_array<double>(n, genrand_real2, out); },
+          py::arg("n"), py::arg("out") = py::none());
+    m.def("_classic_real3_array", [](size_t n, py::object out) { return classic_array<double>(n, genrand_real3, out); },
+          py::arg("n"), py::arg("out") = py::none());
+    m.def("_classic_res53_array", [](size_t n, py::object out) { return classic_array<double>(n, genrand_res53, out); },
+          py::arg("n"), py::arg("out") = py::none());
+    m.def("_classic_expondev_array", [](size_t n, py::object out) { return classic_array<double>(n, expondev, out); },
+          py::arg("n"), py::arg("out") = py::none());
+    m.def("_classic_gaussdev_array", [](size_t n, py::object out) { return classic_array<double>(n, gaussdev, out); },
+          py::arg("n"), py::arg("out") = py::none());
+    m.def("_classic_normal_array", [](size_t n, py::object out) { return classic_array<double>(n, Normal, out); },
+          py::arg("n"), py::arg("out") = py::none());
     m.def("_classic_shuffle", [](size_t n) {
         int count = int_count(n, "the permutation");
         return filled<int>(n, [&](int *p, size_t) { shuffle(p, count); });

@@ -131,6 +131,25 @@ def test_draws_equal_c_calls(method, dtype, cdraw, seed):
     assert raw(py) == bytes(c)
 
 
+@pytest.mark.parametrize("method,dtype,cdraw", DRAWS, ids=[d[0] for d in DRAWS])
+def test_out_fills_in_place(method, dtype, cdraw):
+    g = nr.MT19937(31)
+    twin = g.copy()
+    out = np.full((4, 250), 7, dtype=dtype)
+    kwargs = dict(out=out)
+    got = g.bounded(1000003, **kwargs) if method == "bounded" else getattr(g, method)(**kwargs)
+    assert got is out
+    assert out.tobytes() == call(twin, method, (4, 250)).tobytes()
+    assert raw(g) == raw(twin)
+    for bad, error in [(np.zeros(3, dtype=np.int16), TypeError), (np.zeros((4, 4), dtype=dtype).T, ValueError),
+                       ([0.0], TypeError)]:
+        with pytest.raises(error, match="out"):
+            g.bounded(5, out=bad) if method == "bounded" else getattr(g, method)(out=bad)
+    with pytest.raises(ValueError, match="size"):
+        g.bounded(5, 3, out=out) if method == "bounded" else getattr(g, method)(3, out=out)
+    assert raw(g) == raw(twin)
+
+
 def test_shuffles_equal_c_calls():
     py, c = nr.MT19937(99), c_seeded(99)
     for n in [0, 1, 2, 10, 1000]:
