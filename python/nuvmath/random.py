@@ -31,6 +31,7 @@ instead (its shape is the size; no new memory is touched), returned.
 
 from __future__ import annotations
 
+import contextlib
 import operator
 import os
 import threading
@@ -206,12 +207,20 @@ class MT19937:
         (``nuvmath_mt_seed_array``). ``None`` seeds from the operating system's
         entropy (an unrepeatable stream).
 
+    Returns
+    -------
+    MT19937
+        A seeded generator (never an unseeded one).
+
     Raises
     ------
     TypeError
         ``seed`` is not an int, an array of ints or None.
     ValueError
         A word is outside ``[0, 2**32)``, or the key is empty or not 1-D.
+
+    C function: nuvmath_mt_seed (an int), nuvmath_mt_seed_array (a key); the
+    draws are the nuvmath_mt_ routines on this object
 
     Notes
     -----
@@ -245,9 +254,27 @@ class MT19937:
     # ---------------------------------------------------------------- seeding
 
     def seed(self, seed):
-        """Seeds the generator again, as the constructor does (``nuvmath_mt_seed``
-        or ``nuvmath_mt_seed_array``); the next draw starts the new stream, and
-        :meth:`spawn` starts again from its first child."""
+        """seed(seed)
+
+        Seeds the generator again, as the constructor does: the next draw starts
+        the new stream, and :meth:`spawn` starts again from its first child.
+
+        Parameters
+        ----------
+        seed : int, 1-D array of ints, or None
+            As for :class:`MT19937`.
+
+        Returns
+        -------
+        None
+
+        Raises
+        ------
+        TypeError, ValueError
+            As for :class:`MT19937`; the generator is then unchanged.
+
+        C function: nuvmath_mt_seed (an int), nuvmath_mt_seed_array (a key)
+        """
         with self.lock:
             _seed_into(self._stream, seed)
             self._set_origin()
@@ -316,8 +343,21 @@ class MT19937:
     # ---------------------------------------------------------------- copying
 
     def copy(self):
-        """An independent generator at the same point of the same stream (and
-        with the same spawn origin and count of children handed out)."""
+        """copy()
+
+        An independent generator at the same point of the same stream, with the
+        same spawn origin and count of children handed out, and a lock of its own.
+
+        Parameters
+        ----------
+        (none)
+
+        Returns
+        -------
+        MT19937
+
+        C function: none (a copy of the nuvmath_mt19937 object, as memcpy in C)
+        """
         new = MT19937.__new__(MT19937)
         new.lock = threading.Lock()
         with self.lock:
@@ -356,18 +396,29 @@ class MT19937:
     # ---------------------------------------------------- streams for parallel work
 
     def jumped(self, jumps=1):
-        """A new generator ``jumps * 2**128`` words ahead of this one.
+        """jumped(jumps=1)
 
-        This object is unchanged. The advance is exact: ``g.jumped(j)`` draws
-        what ``g`` would draw after ``j * 2**128`` draws of :meth:`int32`. It is
-        made with the library's jump-ahead (``nuvmath_mt_jump``), one jump of
-        ``2**(128 + b)`` words for each set bit ``b`` of ``jumps``, a few
-        milliseconds each.
+        A new generator ``jumps * 2**128`` words ahead of this one, which is
+        unchanged. The advance is exact: ``g.jumped(j)`` draws what ``g`` would
+        draw after ``j * 2**128`` draws of :meth:`int32`. It takes one library
+        jump of ``2**(128 + b)`` words for each set bit ``b`` of ``jumps``.
+
+        Parameters
+        ----------
+        jumps : int, optional
+            How many jumps of 2**128 words, at least 0 (default 1).
+
+        Returns
+        -------
+        MT19937
+            Its spawn origin is its own starting state.
 
         Raises
         ------
         TypeError, ValueError
             ``jumps`` is not an integer, or is negative.
+
+        C function: nuvmath_mt_jump
         """
         jumps = _jumps(jumps)
         new = self.copy()
@@ -376,9 +427,27 @@ class MT19937:
         return new
 
     def discard(self, n):
-        """Advances this generator by ``n`` words (``0 <= n < 2**64``), as ``n``
-        draws of :meth:`int32` would, in time that grows with log n
-        (``nuvmath_mt_discard``)."""
+        """discard(n)
+
+        Advances this generator by ``n`` words, as ``n`` draws of :meth:`int32`
+        would, in time that grows with log n.
+
+        Parameters
+        ----------
+        n : int
+            Words to skip, 0 <= n < 2**64.
+
+        Returns
+        -------
+        None
+
+        Raises
+        ------
+        TypeError, ValueError
+            ``n`` is not an integer or is out of range.
+
+        C function: nuvmath_mt_discard
+        """
         if isinstance(n, (bool, np.bool_)):
             raise TypeError("n must be an integer, not bool")
         n = operator.index(n)
@@ -388,21 +457,35 @@ class MT19937:
             self._stream.discard(n)
 
     def spawn(self, n):
-        """``n`` independent child generators, for ``n`` parallel tasks.
+        """spawn(n)
 
-        Child ``c`` (``c = 1, 2, 3, ...`` over all the calls on this object) is
-        the generator at the origin advanced by ``c * 2**128`` words, the origin
-        being the state this object was seeded to or given last (its draws since
-        then do not matter). So ``MT19937(s).spawn(n)[i]`` is
+        ``n`` independent child generators, one for each of ``n`` parallel tasks.
+
+        Child ``c`` (``c = 1, 2, 3, ...`` counted over all the calls on this
+        object) is the origin advanced by ``c * 2**128`` words, the origin being
+        the state this object was seeded to or given last (its draws since then
+        do not matter). So ``MT19937(s).spawn(n)[i]`` is
         ``MT19937(s).jumped(i + 1)``: it depends only on ``s`` and ``i``, and the
-        children never overlap each other or the parent for fewer than
-        ``2**128`` draws each. A second call hands out the next ``n`` children,
-        never the same ones again.
+        children overlap neither each other nor the parent unless one of them
+        draws 2**128 words. A second call hands out the next ``n`` children,
+        never the same ones again. Cost: one jump per child, plus one per set
+        bit of the first child's number.
+
+        Parameters
+        ----------
+        n : int
+            How many children, at least 0.
+
+        Returns
+        -------
+        list of MT19937
 
         Raises
         ------
         TypeError, ValueError
             ``n`` is not an integer, or is negative.
+
+        C function: nuvmath_mt_jump
         """
         n = _jumps(n)
         with self.lock:
@@ -424,91 +507,7 @@ class MT19937:
 
     # ------------------------------------------------------------------ draws
 
-    def int32(self, size=None, out=None):
-        """Tempered 32-bit words, 0 ... 4294967295 (``nuvmath_mt_int32``, bulk
-        ``nuvmath_mt_fill_int32``). Array dtype uint32."""
-        s = self._stream
-        if size is None and out is None:
-            with self.lock:
-                return s.int32()
-        return _draw(self.lock, s.int32, s.int32_array, size, out, np.uint32)
-
-    def int31(self, size=None, out=None):
-        """Words shifted right by one, 0 ... 2147483647 (``nuvmath_mt_int31``).
-        Array dtype int64."""
-        s = self._stream
-        if size is None and out is None:
-            with self.lock:
-                return s.int31()
-        return _draw(self.lock, s.int31, s.int31_array, size, out, np.int64)
-
-    def real1(self, size=None, out=None):
-        """Doubles on [0, 1]: word / 4294967295 (``nuvmath_mt_real1``)."""
-        s = self._stream
-        if size is None and out is None:
-            with self.lock:
-                return s.real1()
-        return _draw(self.lock, s.real1, s.real1_array, size, out, np.float64)
-
-    def real2(self, size=None, out=None):
-        """Doubles on [0, 1): word * 2**-32 (``nuvmath_mt_real2``, bulk
-        ``nuvmath_mt_fill_real2``)."""
-        s = self._stream
-        if size is None and out is None:
-            with self.lock:
-                return s.real2()
-        return _draw(self.lock, s.real2, s.real2_array, size, out, np.float64)
-
-    def real3(self, size=None, out=None):
-        """Doubles on (0, 1): (word + 0.5) * 2**-32 (``nuvmath_mt_real3``)."""
-        s = self._stream
-        if size is None and out is None:
-            with self.lock:
-                return s.real3()
-        return _draw(self.lock, s.real3, s.real3_array, size, out, np.float64)
-
-    def res53(self, size=None, out=None):
-        """Doubles on [0, 1) with 53-bit resolution, two words each
-        (``nuvmath_mt_res53``); numpy's ``random()`` on this stream."""
-        s = self._stream
-        if size is None and out is None:
-            with self.lock:
-                return s.res53()
-        return _draw(self.lock, s.res53, s.res53_array, size, out, np.float64)
-
-    def random(self, size=None, out=None):
-        """The same as :meth:`res53` (the name numpy uses)."""
-        return self.res53(size, out)
-
-    def expondev(self, size=None, out=None):
-        """Exponential deviates with mean 1 (``nuvmath_mt_expondev``)."""
-        s = self._stream
-        if size is None and out is None:
-            with self.lock:
-                return s.expondev()
-        return _draw(self.lock, s.expondev, s.expondev_array, size, out, np.float64)
-
-    def gaussdev(self, size=None, out=None):
-        """Standard normal deviates by the polar method (``nuvmath_mt_gaussdev``)."""
-        s = self._stream
-        if size is None and out is None:
-            with self.lock:
-                return s.gaussdev()
-        return _draw(self.lock, s.gaussdev, s.gaussdev_array, size, out, np.float64)
-
-    def normal(self, size=None, out=None):
-        """Standard normal deviates by inversion, one word each
-        (``nuvmath_mt_normal``)."""
-        s = self._stream
-        if size is None and out is None:
-            with self.lock:
-                return s.normal()
-        return _draw(self.lock, s.normal, s.normal_array, size, out, np.float64)
-
     def bounded(self, range, size=None, out=None):
-        """Integers 0 ... range - 1 without bias, for ``1 <= range < 2**32``, by
-        rejection (``nuvmath_mt_bounded``); the number of words drawn varies.
-        Array dtype uint32."""
         r = _word(range, "range")
         if r == 0:
             raise ValueError("range must be at least 1")
@@ -517,25 +516,79 @@ class MT19937:
                      np.uint32)
 
     def random_raw(self, size=None, output=True):
-        """Raw words as numpy's ``BitGenerator.random_raw`` gives them: uint64
-        values below 2**32, one word each. ``output=False`` draws and returns
-        None."""
+        """random_raw(size=None, output=True)
+
+        Raw words, as numpy's ``BitGenerator.random_raw`` gives them: values
+        below 2**32 as uint64, one word each.
+
+        Parameters
+        ----------
+        size : None, int or tuple of ints, optional
+            None: one word as a Python int; otherwise the shape of the array.
+        output : bool, optional
+            False: draw and return None.
+
+        Returns
+        -------
+        int, numpy.ndarray of uint64, or None
+
+        C function: nuvmath_mt_int32
+        """
         s = self._stream
         got = _draw(self.lock, s.int32, s.raw_array, size)
         return got if output else None
 
     def shuffle(self, n):
-        """A random permutation of 0 ... n-1 as an int32 array, by Fisher-Yates from
-        the top, ``n - 1`` words (``nuvmath_mt_shuffle``); ``n <= 2147483647``."""
+        """shuffle(n)
+
+        A random permutation of 0 ... n-1, by Fisher-Yates from the top, n - 1
+        real2 uniforms (none for n <= 1).
+
+        Parameters
+        ----------
+        n : int
+            0 <= n <= 2147483647.
+
+        Returns
+        -------
+        numpy.ndarray of intc (C int), shape (n,)
+
+        Raises
+        ------
+        TypeError, ValueError
+            ``n`` is not an integer or is out of range.
+
+        C function: nuvmath_mt_shuffle
+        """
         n = _nonnegative(n, "n")
         with self.lock:
             return self._stream.shuffle(n)
 
     def shufflef(self, a):
-        """Permutes the float64 array ``a`` in place, ``len(a) - 1`` words
-        (``nuvmath_mt_shufflef``). ``a`` must be a 1-D, contiguous, writeable
-        float64 array (no converted copy is made: it would be permuted instead
-        of ``a``)."""
+        """shufflef(a)
+
+        Permutes the entries of ``a`` in place, bit for bit, with len(a) - 1
+        real2 uniforms (none for len(a) <= 1).
+
+        Parameters
+        ----------
+        a : numpy.ndarray of float64
+            1-D, C-contiguous and writeable, at most 2147483647 entries. It is
+            never converted: a converted copy would be permuted instead of it.
+
+        Returns
+        -------
+        None
+
+        Raises
+        ------
+        TypeError
+            ``a`` is not a float64 array.
+        ValueError
+            ``a`` is not 1-D, not contiguous, read-only, or too long.
+
+        C function: nuvmath_mt_shufflef
+        """
         a = _inplace_array(a)
         with self.lock:
             self._stream.shufflef(a)
@@ -562,7 +615,9 @@ def _bit_generator_ctor(name="MT19937"):
 
 
 def streams(seed, n, start=0):
-    """Generators for tasks ``start ... start + n - 1`` of a run with ``seed``.
+    """streams(seed, n, start=0)
+
+    Generators for tasks ``start ... start + n - 1`` of a run with ``seed``.
 
     Task ``i``'s generator is ``MT19937(seed)`` advanced by ``(i + 1) * 2**128``
     words, that is ``MT19937(seed).jumped(i + 1)`` and ``MT19937(seed).spawn(N)[i]``
@@ -575,10 +630,26 @@ def streams(seed, n, start=0):
     Cost: ``streams(seed, 1, start=i)`` takes one library jump for each set bit
     of ``i + 1``; each further generator of the same call one jump.
 
+    Parameters
+    ----------
+    seed : int or 1-D array of ints
+        The run's seed, as for :class:`MT19937` (None gives an unrepeatable run).
+    n : int
+        How many task generators, at least 0.
+    start : int, optional
+        The first task's number (default 0).
+
+    Returns
+    -------
+    list of MT19937
+        Element ``j`` is task ``start + j``'s generator.
+
     Raises
     ------
     TypeError, ValueError
         A bad seed (as for :class:`MT19937`), or a negative ``n`` or ``start``.
+
+    C function: nuvmath_mt_seed or nuvmath_mt_seed_array, then nuvmath_mt_jump
     """
     n = _jumps(n)
     start = _jumps(start)
@@ -589,78 +660,205 @@ def streams(seed, n, start=0):
 
 # ---------------------------------------------------------- the classic stream
 
-_classic_lock = threading.Lock()
+# The classic stream is locked in the compiled layer (the package's lock of
+# process-wide state), one call at a time.
+_classic_lock = contextlib.nullcontext()
 
 
 def seed(s):
-    """Seeds the classic stream from one word in ``[0, 2**32)`` (``init_genrand``)."""
+    """seed(s)
+
+    Seeds the classic process-wide stream from one word.
+
+    Parameters
+    ----------
+    s : int
+        In [0, 2**32).
+
+    Returns
+    -------
+    None
+
+    Raises
+    ------
+    TypeError, ValueError
+        ``s`` is not an integer or is out of range.
+
+    C function: init_genrand
+    """
     s = _word(s, "s")
-    with _classic_lock:
-        _c._classic_seed(s)
+    _c._classic_seed(s)
 
 
 def seed_array(key):
-    """Seeds the classic stream from a non-empty 1-D array of words
-    (``init_by_array``)."""
+    """seed_array(key)
+
+    Seeds the classic process-wide stream from an array of words.
+
+    Parameters
+    ----------
+    key : 1-D array or sequence of ints
+        Non-empty, every word in [0, 2**32).
+
+    Returns
+    -------
+    None
+
+    Raises
+    ------
+    TypeError, ValueError
+        Not integers, empty, not 1-D, or a word out of range.
+
+    C function: init_by_array
+    """
     k = _key(key, "key")
-    with _classic_lock:
-        _c._classic_seed_array(k)
-
-
-def int32(size=None, out=None):
-    """Words of the classic stream (``genrand_int32``); array dtype uint32."""
-    return _draw(_classic_lock, _c._classic_int32, _c._classic_int32_array, size, out, np.uint32)
-
-
-def int31(size=None, out=None):
-    """Words shifted right by one (``genrand_int31``); array dtype int64."""
-    return _draw(_classic_lock, _c._classic_int31, _c._classic_int31_array, size, out, np.int64)
-
-
-def real1(size=None, out=None):
-    """Doubles on [0, 1] (``genrand_real1``)."""
-    return _draw(_classic_lock, _c._classic_real1, _c._classic_real1_array, size, out, np.float64)
-
-
-def real2(size=None, out=None):
-    """Doubles on [0, 1) (``genrand_real2``)."""
-    return _draw(_classic_lock, _c._classic_real2, _c._classic_real2_array, size, out, np.float64)
-
-
-def real3(size=None, out=None):
-    """Doubles on (0, 1) (``genrand_real3``)."""
-    return _draw(_classic_lock, _c._classic_real3, _c._classic_real3_array, size, out, np.float64)
-
-
-def res53(size=None, out=None):
-    """Doubles on [0, 1) with 53-bit resolution (``genrand_res53``)."""
-    return _draw(_classic_lock, _c._classic_res53, _c._classic_res53_array, size, out, np.float64)
-
-
-def expondev(size=None, out=None):
-    """Exponential deviates with mean 1 (``expondev``)."""
-    return _draw(_classic_lock, _c._classic_expondev, _c._classic_expondev_array, size, out, np.float64)
-
-
-def gaussdev(size=None, out=None):
-    """Standard normal deviates by the polar method (``gaussdev``)."""
-    return _draw(_classic_lock, _c._classic_gaussdev, _c._classic_gaussdev_array, size, out, np.float64)
-
-
-def normal(size=None, out=None):
-    """Standard normal deviates by inversion (``Normal``)."""
-    return _draw(_classic_lock, _c._classic_normal, _c._classic_normal_array, size, out, np.float64)
+    _c._classic_seed_array(k)
 
 
 def shuffle(n):
-    """A random permutation of 0 ... n-1 from the classic stream (``shuffle``)."""
+    """shuffle(n)
+
+    A random permutation of 0 ... n-1 from the classic process-wide stream.
+
+    Parameters
+    ----------
+    n : int
+        0 <= n <= 2147483647.
+
+    Returns
+    -------
+    numpy.ndarray of intc (C int), shape (n,)
+
+    Raises
+    ------
+    TypeError, ValueError
+        ``n`` is not an integer or is out of range.
+
+    C function: shuffle
+    """
     n = _nonnegative(n, "n")
-    with _classic_lock:
-        return _c._classic_shuffle(n)
+    return _c._classic_shuffle(n)
 
 
 def shufflef(a):
-    """Permutes the 1-D contiguous float64 array ``a`` in place (``shufflef``)."""
+    """shufflef(a)
+
+    Permutes ``a`` in place with the classic process-wide stream.
+
+    Parameters
+    ----------
+    a : numpy.ndarray of float64
+        1-D, C-contiguous and writeable (never converted).
+
+    Returns
+    -------
+    None
+
+    Raises
+    ------
+    TypeError, ValueError
+        As for :meth:`MT19937.shufflef`.
+
+    C function: shufflef
+    """
     a = _inplace_array(a)
-    with _classic_lock:
-        _c._classic_shufflef(a)
+    _c._classic_shufflef(a)
+
+
+# ------------------------------------------------- the draws, object and classic
+
+# name, dtype of arrays, Python scalar, C routine on an object, its bulk form
+# (None: a loop of single calls in C), classic C routine, what it draws.
+_DRAWS = [
+    ("int32", np.uint32, "int", "nuvmath_mt_int32", "nuvmath_mt_fill_int32", "genrand_int32",
+     "Tempered 32-bit words of the stream, 0 ... 4294967295: one word each."),
+    ("int31", np.int64, "int", "nuvmath_mt_int31", None, "genrand_int31",
+     "Words shifted right by one bit, 0 ... 2147483647: one word each."),
+    ("real1", np.float64, "float", "nuvmath_mt_real1", "nuvmath_mt_fill_real1", "genrand_real1",
+     "Doubles on [0, 1]: the word times 1/4294967295, one word each."),
+    ("real2", np.float64, "float", "nuvmath_mt_real2", "nuvmath_mt_fill_real2", "genrand_real2",
+     "Doubles on [0, 1): the word times 2**-32 (exact), one word each."),
+    ("real3", np.float64, "float", "nuvmath_mt_real3", "nuvmath_mt_fill_real3", "genrand_real3",
+     "Doubles on (0, 1): (word + 0.5) times 2**-32, one word each."),
+    ("res53", np.float64, "float", "nuvmath_mt_res53", "nuvmath_mt_fill_res53", "genrand_res53",
+     "Doubles on [0, 1) with 53-bit resolution, two words each (27 and 26 high bits)."),
+    ("expondev", np.float64, "float", "nuvmath_mt_expondev", "nuvmath_mt_fill_expondev", "expondev",
+     "Exponential deviates with mean 1: -log(u) of a real2 uniform u, drawn again while u is 0."),
+    ("gaussdev", np.float64, "float", "nuvmath_mt_gaussdev", "nuvmath_mt_fill_gaussdev", "gaussdev",
+     "Standard normal deviates by Marsaglia's polar method, two real2 uniforms per attempt."),
+    ("normal", np.float64, "float", "nuvmath_mt_normal", None, "Normal",
+     "Standard normal deviates by inversion (Odeh and Evans), one real2 uniform each."),
+]
+
+_SIZE_DOC = """size : None, int or tuple of ints, optional
+    None (the default): one draw, returned as a Python {scalar}. Otherwise the
+    shape of an array of draws, filled in C order with the values as many
+    single draws give; the generator is left where they would leave it.
+out : numpy.ndarray of {dtype}, optional
+    A C-contiguous, writeable array to fill instead of a new one (its shape is
+    the size; a size given as well must equal it)."""
+
+_RETURNS_DOC = """{scalar} or numpy.ndarray of {dtype}
+    The draws (out itself when it is given)."""
+
+_RAISES_DOC = """TypeError
+    size is not an int or a tuple of ints; out is not an array of {dtype}.
+ValueError
+    A negative dimension; out not C-contiguous, read-only, or of another shape."""
+
+
+def _draw_doc(call, summary, scalar, dtype, cname, extra=""):
+    dtype = np.dtype(dtype).name
+    return (f"{call}\n\n{summary}\n\nParameters\n----------\n{extra}"
+            f"{_SIZE_DOC.format(scalar=scalar, dtype=dtype)}\n\n"
+            f"Returns\n-------\n{_RETURNS_DOC.format(scalar=scalar, dtype=dtype)}\n\n"
+            f"Raises\n------\n{_RAISES_DOC.format(dtype=dtype)}\n\nC function: {cname}\n")
+
+
+def _c_names(single, bulk):
+    return f"{single} (arrays: {bulk})" if bulk else f"{single} (arrays: a loop of it in C)"
+
+
+def _object_draw(name, dtype, scalar, single_c, bulk_c, summary):
+    single = getattr(_c._Stream, name)
+    bulk = getattr(_c._Stream, name + "_array")
+
+    def draw(self, size=None, out=None):
+        s = self._stream
+        if size is None and out is None:
+            with self.lock:
+                return single(s)
+        return _draw(self.lock, lambda: single(s), lambda n, o=None: bulk(s, n, o), size, out, dtype)
+
+    draw.__name__ = name
+    draw.__qualname__ = f"MT19937.{name}"
+    draw.__doc__ = _draw_doc(f"{name}(size=None, out=None)", summary, scalar, dtype, _c_names(single_c, bulk_c))
+    return draw
+
+
+def _classic_draw(name, dtype, scalar, classic_c, summary):
+    single = getattr(_c, f"_classic_{name}")
+    bulk = getattr(_c, f"_classic_{name}_array")
+
+    def draw(size=None, out=None):
+        if size is None and out is None:
+            return single()
+        return _draw(_classic_lock, single, bulk, size, out, dtype)
+
+    draw.__name__ = name
+    draw.__qualname__ = name
+    draw.__doc__ = _draw_doc(f"{name}(size=None, out=None)", summary + " From the classic process-wide stream.",
+                             scalar, dtype, f"{classic_c} (arrays: a loop of it in C)")
+    return draw
+
+
+for _name, _dtype, _scalar, _single_c, _bulk_c, _classic_c, _summary in _DRAWS:
+    setattr(MT19937, _name, _object_draw(_name, _dtype, _scalar, _single_c, _bulk_c, _summary))
+    globals()[_name] = _classic_draw(_name, _dtype, _scalar, _classic_c, _summary)
+del _name, _dtype, _scalar, _single_c, _bulk_c, _classic_c, _summary
+
+MT19937.bounded.__doc__ = _draw_doc(
+    "bounded(range, size=None, out=None)",
+    "Integers 0 ... range - 1 without bias, by an exact rejection method: the number of words each takes varies.",
+    "int", np.uint32, "nuvmath_mt_bounded (arrays: nuvmath_mt_fill_bounded)",
+    extra="range : int\n    1 <= range < 2**32.\n")

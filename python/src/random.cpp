@@ -4,26 +4,22 @@
 // interface (a "BitGenerator" capsule over a bitgen_t); and the classic
 // process-wide stream.
 //
-// Nothing here locks: the Python layer (nuvmath/random.py) holds the
-// object's lock, or the classic stream's lock, around every call, so a call
-// on one object never overlaps another. Bulk draws release the GIL while
-// they fill, under that lock. Every draw is the library's own routine; the
+// An object's calls do not lock here: the Python layer (nuvmath/random.py)
+// holds the object's lock around every call, so calls on one object never
+// overlap; bulk draws release the GIL while they fill, under that lock. The
+// classic stream is process-wide state: its calls take the package's lock of
+// process-wide state (with the GIL released, as that lock requires). Every draw is the library's own routine; the
 // bulk forms are the library's fill routines, or, where it has none, a loop
 // of its single draws, so the bits are the C host's bits.
-#include <pybind11/numpy.h>
-#include <pybind11/pybind11.h>
-#include <pybind11/stl.h>
-
-#include "nuvmath_ext.h"
+#include "common.h"
 
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
-
-namespace py = pybind11;
 
 namespace {
 
@@ -261,10 +257,20 @@ void bind_stream(py::module_ &m)
 
 // ---------------------------------------------------------- the classic stream
 
+// f() on the classic stream: without the GIL, under the process-state lock.
+template <class F>
+auto classic(F f)
+{
+    py::gil_scoped_release nogil;
+    std::lock_guard<std::mutex> hold(nuvmath_py::process_state_lock());
+    return f();
+}
+
 template <class T, class Draw>
 py::array classic_array(size_t n, Draw draw, py::object out)
 {
     return filled<T>(n, [&](T *p, size_t c) {
+        std::lock_guard<std::mutex> hold(nuvmath_py::process_state_lock());
         for (size_t i = 0; i < c; i++)
             p[i] = static_cast<T>(draw());
     }, out);
@@ -272,47 +278,44 @@ py::array classic_array(size_t n, Draw draw, py::object out)
 
 void bind_classic(py::module_ &m)
 {
-    m.def("_classic_seed", [](unsigned long v) { init_genrand(v); });
+    m.def("_classic_seed", [](unsigned long v) { classic([&] { init_genrand(v); }); });
     m.def("_classic_seed_array", [](py::array_t<uint64_t, py::array::c_style | py::array::forcecast> key) {
         std::vector<unsigned long> w = key_words(key);
-        init_by_array(w.data(), w.size());
+        classic([&] { init_by_array(w.data(), w.size()); });
     });
-    m.def("_classic_int32", [] { return static_cast<uint32_t>(genrand_int32()); });
-    m.def("_classic_int31", [] { return genrand_int31(); });
-    m.def("_classic_real1", [] { return genrand_real1(); });
-    m.def("_classic_real2", [] { return genrand_real2(); });
-    m.def("_classic_real3", [] { return genrand_real3(); });
-    m.def("_classic_res53", [] { return genrand_res53(); });
-    m.def("_classic_expondev", [] { return expondev(); });
-    m.def("_classic_gaussdev", [] { return gaussdev(); });
-    m.def("_classic_normal", [] { return Normal(); });
-    m.def("_classic_int32_array", [](size_t n, py::object out) { return classic_array<uint32_t>(n, genrand_int32, out); },
-          py::arg("n"), py::arg("out") = py::none());
-    m.def("_classic_int31_array", [](size_t n, py::object out) { return classic_array<int64_t>(n, genrand_int31, out); },
-          py::arg("n"), py::arg("out") = py::none());
-    m.def("_classic_real1_array", [](size_t n, py::object out) { return classic_array<double>(n, genrand_real1, out); },
-          py::arg("n"), py::arg("out") = py::none());
-    m.def("_classic_real2_array", [](size_t n, py::object out) { return classic_array<double>(n, genrand_real2, out); },
-          py::arg("n"), py::arg("out") = py::none());
-    m.def("_classic_real3_array", [](size_t n, py::object out) { return classic_array<double>(n, genrand_real3, out); },
-          py::arg("n"), py::arg("out") = py::none());
-    m.def("_classic_res53_array", [](size_t n, py::object out) { return classic_array<double>(n, genrand_res53, out); },
-          py::arg("n"), py::arg("out") = py::none());
-    m.def("_classic_expondev_array", [](size_t n, py::object out) { return classic_array<double>(n, expondev, out); },
-          py::arg("n"), py::arg("out") = py::none());
-    m.def("_classic_gaussdev_array", [](size_t n, py::object out) { return classic_array<double>(n, gaussdev, out); },
-          py::arg("n"), py::arg("out") = py::none());
-    m.def("_classic_normal_array", [](size_t n, py::object out) { return classic_array<double>(n, Normal, out); },
-          py::arg("n"), py::arg("out") = py::none());
+    m.def("_classic_int32", [] { return classic([] { return static_cast<uint32_t>(genrand_int32()); }); });
+    m.def("_classic_int31", [] { return classic(genrand_int31); });
+    m.def("_classic_real1", [] { return classic(genrand_real1); });
+    m.def("_classic_real2", [] { return classic(genrand_real2); });
+    m.def("_classic_real3", [] { return classic(genrand_real3); });
+    m.def("_classic_res53", [] { return classic(genrand_res53); });
+    m.def("_classic_expondev", [] { return classic(expondev); });
+    m.def("_classic_gaussdev", [] { return classic(gaussdev); });
+    m.def("_classic_normal", [] { return classic(Normal); });
+#define NUVMATH_CLASSIC_ARRAY(name, T, draw)                                                        \
+    m.def("_classic_" name "_array", [](size_t n, py::object out) { return classic_array<T>(n, draw, out); }, \
+          py::arg("n"), py::arg("out") = py::none())
+    NUVMATH_CLASSIC_ARRAY("int32", uint32_t, genrand_int32);
+    NUVMATH_CLASSIC_ARRAY("int31", int64_t, genrand_int31);
+    NUVMATH_CLASSIC_ARRAY("real1", double, genrand_real1);
+    NUVMATH_CLASSIC_ARRAY("real2", double, genrand_real2);
+    NUVMATH_CLASSIC_ARRAY("real3", double, genrand_real3);
+    NUVMATH_CLASSIC_ARRAY("res53", double, genrand_res53);
+    NUVMATH_CLASSIC_ARRAY("expondev", double, expondev);
+    NUVMATH_CLASSIC_ARRAY("gaussdev", double, gaussdev);
+    NUVMATH_CLASSIC_ARRAY("normal", double, Normal);
+#undef NUVMATH_CLASSIC_ARRAY
     m.def("_classic_shuffle", [](size_t n) {
         int count = int_count(n, "the permutation");
-        return filled<int>(n, [&](int *p, size_t) { shuffle(p, count); });
+        return filled<int>(n, [&](int *p, size_t) {
+            std::lock_guard<std::mutex> hold(nuvmath_py::process_state_lock());
+            shuffle(p, count);
+        });
     });
     m.def("_classic_shufflef", [](py::array_t<double, py::array::c_style> a) {
         int count = int_count(static_cast<size_t>(a.size()), "a");
         double *p = a.mutable_data();
-        py::gil_scoped_release nogil;
-        shufflef(p, count);
+        classic([&] { shufflef(p, count); });
     }, py::arg("a").noconvert());
 }
 

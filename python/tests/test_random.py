@@ -1,7 +1,7 @@
 """nuvmath.random against the C library it wraps, and against numpy as a black box.
 
-The C side is reached through ctypes on the very libnuvmath.so the extension
-module loaded, so an object driven from Python and one driven by the C
+The C side is reached through ctypes on the very libnuvmath.so the package
+carries (cdriver), so an object driven from Python and one driven by the C
 functions directly must agree word for word and byte for byte.
 """
 
@@ -13,22 +13,13 @@ import threading
 import numpy as np
 import pytest
 
-import nuvmath._core  # noqa: F401  (loads libnuvmath.so, found below)
+import cdriver
 import nuvmath.random as nr
 
 
 # ------------------------------------------------------------ the C oracle
 
-def _library_path():
-    with open("/proc/self/maps") as f:
-        for line in f:
-            path = line.split()[-1]
-            if path.endswith("/libnuvmath.so") or "/libnuvmath.so." in path:
-                return path
-    raise RuntimeError("libnuvmath.so is not loaded")
-
-
-C = ctypes.CDLL(_library_path())
+C = cdriver.lib
 
 
 class CGen(ctypes.Structure):
@@ -428,3 +419,21 @@ def test_bad_classic_calls():
                        (lambda: nr.shuffle(2.0), TypeError)]:
         with pytest.raises(error):
             bad()
+
+
+# ------------------------------------------------------------ documentation
+
+def test_every_public_name_documented():
+    # As the package's own check does for the other modules: a call line,
+    # parameters, returns and the C function, for the functions and for each
+    # public method of the class.
+    missing = []
+    for name in nr.__all__:
+        obj = getattr(nr, name)
+        subs = [obj] + ([getattr(obj, n) for n in dir(obj) if not n.startswith("_") and callable(getattr(obj, n))]
+                        if isinstance(obj, type) else [])
+        for f in subs:
+            doc = f.__doc__ or ""
+            if not all(part in doc for part in ("Parameters", "Returns", "C function")):
+                missing.append(f"{name}.{f.__name__}")
+    assert not missing, missing
