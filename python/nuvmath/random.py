@@ -395,18 +395,27 @@ class MT19937:
 
     # ---------------------------------------------------- streams for parallel work
 
-    def jumped(self, jumps=1):
-        """jumped(jumps=1)
+    def jumped(self, jumps=1, *, like_numpy=False):
+        """jumped(jumps=1, *, like_numpy=False)
 
         A new generator ``jumps * 2**128`` words ahead of this one, which is
         unchanged. The advance is exact: ``g.jumped(j)`` draws what ``g`` would
         draw after ``j * 2**128`` draws of :meth:`int32`. It takes one library
         jump of ``2**(128 + b)`` words for each set bit ``b`` of ``jumps``.
 
+        numpy's ``MT19937.jumped()`` is not this stream: it advances the window
+        of the 624 words last made by 2**128 words but stores it back rotated,
+        so the stream that follows is a valid MT19937 stream, not the one 2**128
+        draws ahead (the two agree only from a used-up block). ``like_numpy=True``
+        reproduces numpy's ``jumped(jumps)`` state bit for bit instead.
+
         Parameters
         ----------
         jumps : int, optional
             How many jumps of 2**128 words, at least 0 (default 1).
+        like_numpy : bool, optional
+            True: numpy's transformation of the state, for hosts that must
+            reproduce numpy's jumped streams (``nuvmath_mt_jump_numpy``).
 
         Returns
         -------
@@ -418,11 +427,17 @@ class MT19937:
         TypeError, ValueError
             ``jumps`` is not an integer, or is negative.
 
-        C function: nuvmath_mt_jump
+        C function: nuvmath_mt_jump (like_numpy: nuvmath_mt_jump_numpy)
         """
         jumps = _jumps(jumps)
         new = self.copy()
-        _advance_jumps(new._stream, jumps)
+        if like_numpy:
+            while jumps:
+                step = min(jumps, 2**32 - 1)
+                new._stream.jump_numpy(step)
+                jumps -= step
+        else:
+            _advance_jumps(new._stream, jumps)
         new._set_origin()
         return new
 

@@ -181,6 +181,10 @@ void bind_stream(py::module_ &m)
         py::gil_scoped_release nogil;
         nuvmath_mt_jump(&s.g, e);
     });
+    cls.def("jump_numpy", [](Stream &s, unsigned jumps) {
+        py::gil_scoped_release nogil;
+        nuvmath_mt_jump_numpy(&s.g, jumps);
+    });
 
     // Single draws.
     cls.def("int32", [](Stream &s) { return static_cast<uint32_t>(nuvmath_mt_int32(&s.g)); });
@@ -223,10 +227,7 @@ void bind_stream(py::module_ &m)
         return filled<double>(n, [&](double *p, size_t c) { nuvmath_mt_fill_gaussdev(&s.g, p, c); }, out);
     }, py::arg("n"), py::arg("out") = py::none());
     cls.def("normal_array", [](Stream &s, size_t n, py::object out) {
-        return filled<double>(n, [&](double *p, size_t c) {
-            for (size_t i = 0; i < c; i++)
-                p[i] = nuvmath_mt_normal(&s.g);
-        }, out);
+        return filled<double>(n, [&](double *p, size_t c) { nuvmath_mt_fill_normal(&s.g, p, c); }, out);
     }, py::arg("n"), py::arg("out") = py::none());
     cls.def("bounded_array", [](Stream &s, uint32_t range, size_t n, py::object out) {
         return filled<uint32_t>(n, [&](uint32_t *p, size_t c) { nuvmath_mt_fill_bounded(&s.g, range, p, c); }, out);

@@ -251,6 +251,7 @@ GENERATOR_DRAWS = [
     ("choice", dict(a=1000, size=77, replace=False)),
     ("permutation", dict(x=500)),
     ("bytes", dict()),
+    ("shuffle", dict()),
     ("binomial", dict(n=40, p=0.3, size=500)),
 ]
 
@@ -261,10 +262,12 @@ def test_numpy_generator_draws_as_from_numpy_mt19937(method, kwargs):
     ours.int32(3)  # start inside a block
     theirs = np.random.MT19937()
     theirs.state = ours.state
-    args = (33,) if method == "bytes" else ()
-    a = getattr(np.random.Generator(ours), method)(*args, **kwargs)
-    b = getattr(np.random.Generator(theirs), method)(*args, **kwargs)
-    assert np.asarray(a).tobytes() == np.asarray(b).tobytes()
+    results = []
+    for bitgen in (ours, theirs):
+        args = {"bytes": (33,), "shuffle": (np.arange(300.0),)}.get(method, ())
+        got = getattr(np.random.Generator(bitgen), method)(*args, **kwargs)
+        results.append(np.asarray(args[0] if method == "shuffle" else got).tobytes())
+    assert results[0] == results[1]
     assert ours.state["state"]["pos"] == theirs.state["state"]["pos"]
     assert np.array_equal(ours.state["state"]["key"], theirs.state["state"]["key"])
 
@@ -295,6 +298,27 @@ def test_spawn_and_streams_are_jumps_from_the_seed():
         g = g.jumped()
     assert g.int32(10).tolist() == nr.MT19937(77).jumped(3).int32(10).tolist()
     assert nr.MT19937(77).jumped(0).int32(5).tolist() == nr.MT19937(77).int32(5).tolist()
+
+
+@pytest.mark.parametrize("drawn", [0, 5, 623, 624])
+def test_jumped_like_numpy_and_exact(drawn):
+    ours = nr.MT19937(2024)
+    ours.int32(drawn)
+    theirs = np.random.MT19937()
+    theirs.state = ours.state
+    for jumps in (1, 2):
+        mimic, want = ours.jumped(jumps, like_numpy=True), theirs.jumped(jumps)
+        assert mimic.state["state"]["pos"] == want.state["state"]["pos"]
+        assert np.array_equal(mimic.state["state"]["key"], want.state["state"]["key"])
+        assert mimic.random_raw(700).tolist() == want.random_raw(700).tolist()
+    # The exact jump is 2**128 words: as two jumps of 2**127 (the library's
+    # jump of any power of two), and not numpy's stream.
+    half = ours.copy()
+    half._stream.jump(127)
+    half._stream.jump(127)
+    exact = ours.jumped().int32(700).tolist()
+    assert exact == half.int32(700).tolist()
+    assert exact != theirs.jumped().random_raw(700).tolist()
 
 
 def test_state_assignment_is_a_new_origin():
