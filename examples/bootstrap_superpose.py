@@ -79,11 +79,9 @@ def demo_points(seed, n, sigma, X=None):
     axis = axis / length
     angle = 0.2 + 2.7 * g.real2()  # radians, away from 0 and pi
     R = axis_angle_matrix(axis, angle)
-    Y = np.empty_like(X)
-    for i in range(len(X)):
-        Y[i] = nuvmath.rotation.rotate(R, X[i])
-        for j in range(3):
-            Y[i, j] += sigma * g.gaussdev()
+    # y_i = R x_i (InvRotVec), then the noise, point after point, x, y, z.
+    Y = nuvmath.rotation.rotate(X, R, inverse=True)
+    Y += sigma * g.gaussdev(Y.shape)
     return X, Y, axis, angle
 
 
@@ -122,9 +120,9 @@ def superpose(P, Q):
     """(RMSD after superposition, rotation angle in degrees) for the point pairs
     P[i] -> Q[i], both centred first: the rotation is the nearest proper
     rotation to the cross-covariance, as in the demo."""
-    fit = nuvmath.rotation.superpose(P, Q)
-    angle = nuvmath.rotation.rotation_angle(fit.rotation)
-    return fit.rmsd_after, angle * (180.0 / math.pi)
+    R, _, rmsd_after = nuvmath.rotation.superpose(P, Q)
+    _, angle = nuvmath.rotation.axis_angle(R)
+    return rmsd_after, angle * (180.0 / math.pi)
 
 
 def bootstrap_stream(seed):

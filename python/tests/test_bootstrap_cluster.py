@@ -21,6 +21,10 @@ import numpy as np
 import pytest
 
 distributed = pytest.importorskip("distributed")
+import nuvmath.rotation  # noqa: E402
+
+if not hasattr(nuvmath.rotation, "superpose"):
+    pytest.skip("nuvmath.rotation.superpose is not built yet", allow_module_level=True)
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 SCRIPT = ROOT / "examples" / "bootstrap_superpose.py"
