@@ -11,7 +11,7 @@
 // inverses clear their output's block first and add to the elements as they
 // stand; the reconstruction starts each element from 0.0.
 #include "nuvmath.h"
-#include "eigen/scratch.h"
+#include "common/scratch_or_fail.h"
 #include "kernels/gemm.h"
 
 #include <stddef.h>

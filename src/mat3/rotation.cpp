@@ -1,7 +1,7 @@
 // 3x3 rotation matrices: an orthonormality check with printed diagnostics, the
 // nearest proper rotation through an SVD, and conversions to axis and angle.
 #include "nuvmath.h"
-#include "eigen/scratch.h"
+#include "common/scratch_or_fail.h"
 
 #include <math.h>
 #include <stdio.h>
