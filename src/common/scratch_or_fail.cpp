@@ -1,6 +1,6 @@
 // Scratch arrays whose failure is fatal (common/scratch_or_fail.h).
 #include "common/scratch_or_fail.h"
-#include "common/alloc.h"
+#include "common/counted_alloc.h"
 #include "common/fail.h"
 
 #include <stddef.h>
@@ -19,7 +19,7 @@ void array_fail(int count, const char *routine)
 
 double *alloc_doubles(int count, const char *routine)
 {
-    double *p = static_cast<double *>(take(count, sizeof(double)));
+    double *p = static_cast<double *>(malloc_count(count, sizeof(double)));
     if (p == NULL)
         array_fail(count, routine);
     return p;  // NULL only when a handler returned

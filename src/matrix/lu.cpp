@@ -15,7 +15,7 @@
 // of Gaussian elimination with partial pivoting on the row-equilibrated
 // matrix.
 #include "nuvmath.h"
-#include "common/alloc.h"
+#include "common/counted_alloc.h"
 #include "common/fail.h"
 #include "common/output.h"
 #include "common/warning.h"
@@ -41,14 +41,14 @@ double truncate_1e8(double x)
 }
 
 // Scratch vector of n doubles. n = 0 still asks for one element, so that an
-// empty request never looks like a failure; a negative n fails as exhausted
-// memory does (common/alloc.h).
+// empty request never looks like a failure; a negative n is refused before
+// malloc is asked (common/counted_alloc.h) and fails as exhausted memory does.
 // A failure is fatal ("Error Allocating Vector Memory\n" on standard error
 // for the routine named); NULL comes back only when a host's error handler
 // took it and returned.
 double *vector_or_fail(int n, const char *routine)
 {
-    double *v = static_cast<double *>(nuvmath::take(n == 0 ? 1 : n, sizeof(double)));
+    double *v = static_cast<double *>(nuvmath::malloc_count(n == 0 ? 1 : n, sizeof(double)));
     if (v == NULL)
         nuvmath::fatal_stderr(routine, nuvmath_error_out_of_memory, "Error Allocating Vector Memory\n");
     return v;
