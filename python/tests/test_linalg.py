@@ -358,3 +358,33 @@ def test_rotation_bits_and_superpose(capsys):
     assert capsys.readouterr().out == ""
     assert rotation.is_rotation(rr, 1e-9) and np.abs(rr - r).max() < 1e-3
     assert after < 0.03 < before
+
+
+MEMORY_CHILD = r'''
+import resource, numpy as np, nuvmath
+from nuvmath import linalg
+a = np.eye(3000)
+soft, hard = resource.getrlimit(resource.RLIMIT_AS)
+vm = int(open("/proc/self/statm").read().split()[0]) * resource.getpagesize()
+resource.setrlimit(resource.RLIMIT_AS, (vm + 40 * 2**20, hard))
+for f in (lambda: linalg.logdet_sym(a), lambda: linalg.eigvalsh(a)):
+    try:
+        f()
+        print("no error")
+    except nuvmath.NuvmathMemoryError as e:
+        print(repr((str(e), e.routine, e.code, isinstance(e, MemoryError))))
+print(linalg.logdet_sym(np.eye(3)))
+'''
+
+
+def test_exhausted_memory_is_memory_error():
+    # In a child whose address space is capped just above what it uses: the
+    # library's own allocations fail and raise; the interpreter goes on.
+    import subprocess
+    import sys
+    out = subprocess.run([sys.executable, "-c", MEMORY_CHILD], capture_output=True, text=True, timeout=120)
+    assert out.returncode == 0, out.stderr
+    assert out.stdout.splitlines() == [
+        repr(("\n ERROR: Failure to allocate matrix in MatAlloc(): (3000 x 3000)\n", "MatAlloc", 1, True)),
+        repr(("\n ERROR: Failure to allocate array in EigenvalsGSL(): (9000000)\n", "EigenvalsGSL", 1, True)),
+        "0.0"]
