@@ -129,7 +129,8 @@ NUVMATH_API void nuvmath_mt_fill_real2(nuvmath_mt19937 *g, double *out, size_t n
 /* Advances g by n words, as n calls of nuvmath_mt_int32 would, and leaves g
  * exactly as they would (words, countdown and seeded flag), in time that grows
  * with log n: plain block renewals up to about five million words, beyond
- * that one to two milliseconds whatever n. n = 0 changes nothing. */
+ * that one to two milliseconds whatever n. n = 0 changes nothing. This and
+ * the two jumps below allocate nothing and use about 50 KB of stack. */
 NUVMATH_API void nuvmath_mt_discard(nuvmath_mt19937 *g, uint64_t n);
 /* Advances g by 2^e words, exactly as 2^e calls of nuvmath_mt_int32 would
  * (for e < 64, as nuvmath_mt_discard(g, 2^e)). About a millisecond for
