@@ -3,8 +3,11 @@
 // machine epsilon times the matrix norm. GSL reads the diagonal and the lower
 // triangle only. The plain forms solve a private copy and leave the caller's
 // matrix as it was; the Dest forms let GSL work in the caller's block. A
-// matrix with elements outside the safe range is solved scaled into it
-// (eigen/safe_range.h); the eigenvalues are scaled back.
+// matrix with elements outside the safe range is solved as the rule of
+// eigen/safe_range.h takes it apart: scaled into the range in place, or block
+// by block on gathered copies, each eigenvector placed in the rows of its
+// block; the eigenvalues are scaled back, and the whole is then ordered as
+// the sort code asks (GSL's own order is the blocks' one after another).
 #include "nuvmath.h"
 #include "eigen/gsl_view.h"
 #include "eigen/safe_range.h"
@@ -13,48 +16,104 @@
 #include <gsl/gsl_eigen.h>
 #include <gsl/gsl_sort_vector.h>
 
+#include <stddef.h>
 #include <stdlib.h>
 
 namespace {
 
+// GSL's eigenvalues of the m*m block, which it overwrites, into eval.
+void solve_values(double *block, int m, double *eval)
+{
+    gsl_matrix_view a = nuvmath::square_view(block, m);
+    gsl_vector_view v = nuvmath::vector_view(eval, m);
+    gsl_eigen_symm_workspace *w = gsl_eigen_symm_alloc(nuvmath::gsl_size(m));
+    gsl_eigen_symm(&a.matrix, &v.vector, w);
+    gsl_eigen_symm_free(w);
+}
+
+// GSL's eigenvalues and eigenvectors (the m*m block evec, row-major) of the
+// m*m block, which it overwrites.
+void solve_system(double *block, int m, double *eval, double *evec)
+{
+    gsl_matrix_view a = nuvmath::square_view(block, m);
+    gsl_matrix_view e = nuvmath::square_view(evec, m);
+    gsl_vector_view v = nuvmath::vector_view(eval, m);
+    gsl_eigen_symmv_workspace *w = gsl_eigen_symmv_alloc(nuvmath::gsl_size(m));
+    gsl_eigen_symmv(&a.matrix, &v.vector, &e.matrix, w);
+    gsl_eigen_symmv_free(w);
+}
+
 // Eigenvalues of the n*n block, which GSL overwrites; ascending if asked,
 // otherwise in the order GSL leaves them.
-void eigenvalues(double *block, int n, double *eval, bool sort)
+void eigenvalues(double *block, int n, double *eval, bool sort, const char *routine)
 {
     // No order leaves nothing to solve; GSL would be handed a workspace it
     // refused (null, with its error handler off) or views of 2^64 elements.
     if (n <= 0)
         return;
-    int k = nuvmath::scale_into_safe_range(block, n, nuvmath::Part::lower);
-    gsl_matrix_view m = nuvmath::square_view(block, n);
-    gsl_vector_view v = nuvmath::vector_view(eval, n);
-    gsl_eigen_symm_workspace *w = gsl_eigen_symm_alloc(nuvmath::gsl_size(n));
-    gsl_eigen_symm(&m.matrix, &v.vector, w);
-    if (sort)
+    nuvmath::Blocks b;
+    if (!nuvmath::split_into_blocks(block, n, nuvmath::Part::lower, nuvmath::kFloorSymmetricQR, false, b, routine))
+        return;  // an error handler took the failure: eval untouched
+    if (b.count <= 1) {
+        solve_values(block, n, eval);
+        if (sort) {
+            gsl_vector_view v = nuvmath::vector_view(eval, n);
+            gsl_sort_vector(&v.vector);
+        }
+        nuvmath::scale_back(eval, n, b.k);
+        return;
+    }
+    double *work = nuvmath::alloc_squares(n, 1, routine);
+    if (work == NULL)
+        return;
+    for (int c = 0; c < b.count; c++) {
+        int m = nuvmath::gather_block(block, n, nuvmath::Part::lower, b, c, work);
+        solve_values(work, m, eval + b.start[c]);
+        nuvmath::scale_back(eval + b.start[c], m, b.scale[c]);
+    }
+    free(work);
+    if (sort) {
+        gsl_vector_view v = nuvmath::vector_view(eval, n);
         gsl_sort_vector(&v.vector);
-    gsl_eigen_symm_free(w);
-    nuvmath::scale_back(eval, n, k);
+    }
 }
 
 // Eigenvalues and eigenvectors (in the columns of evec) of the n*n block,
 // which GSL overwrites. Sort code 0: ascending values, 1: descending values,
 // any other: GSL's own order.
-void eigensystem(double *block, int n, double *eval, double **evec, int sort)
+void eigensystem(double *block, int n, double *eval, double **evec, int sort, const char *routine)
 {
     if (n <= 0)
         return;
-    int k = nuvmath::scale_into_safe_range(block, n, nuvmath::Part::lower);
-    gsl_matrix_view m = nuvmath::square_view(block, n);
+    nuvmath::Blocks b;
+    if (!nuvmath::split_into_blocks(block, n, nuvmath::Part::lower, nuvmath::kFloorSymmetricQR, false, b, routine))
+        return;  // an error handler took the failure: eval, evec untouched
     gsl_matrix_view e = nuvmath::square_view(evec[0], n);
     gsl_vector_view v = nuvmath::vector_view(eval, n);
-    gsl_eigen_symmv_workspace *w = gsl_eigen_symmv_alloc(nuvmath::gsl_size(n));
-    gsl_eigen_symmv(&m.matrix, &v.vector, &e.matrix, w);
+    if (b.count <= 1) {
+        solve_system(block, n, eval, evec[0]);
+    } else {
+        double *work = nuvmath::alloc_squares(n, 2, routine);
+        if (work == NULL)
+            return;
+        double *vectors = work + static_cast<ptrdiff_t>(n) * n;
+        gsl_matrix_set_zero(&e.matrix);
+        for (int c = 0; c < b.count; c++) {
+            const int s = b.start[c];
+            int m = nuvmath::gather_block(block, n, nuvmath::Part::lower, b, c, work);
+            solve_system(work, m, eval + s, vectors);
+            nuvmath::scale_back(eval + s, m, b.scale[c]);
+            for (ptrdiff_t r = 0; r < m; r++)
+                for (ptrdiff_t k = 0; k < m; k++)
+                    evec[0][b.order[s + r] * static_cast<ptrdiff_t>(n) + s + k] = vectors[r * m + k];
+        }
+        free(work);
+    }
     if (sort == 0)
         gsl_eigen_symmv_sort(&v.vector, &e.matrix, GSL_EIGEN_SORT_VAL_ASC);
     else if (sort == 1)
         gsl_eigen_symmv_sort(&v.vector, &e.matrix, GSL_EIGEN_SORT_VAL_DESC);
-    gsl_eigen_symmv_free(w);
-    nuvmath::scale_back(eval, n, k);
+    nuvmath::scale_back(eval, n, b.k);
 }
 
 }  // namespace
@@ -66,13 +125,13 @@ void EigenvalsGSL(double **a, int n, double *eval)
     double *copy = nuvmath::copy_square(a, n, "EigenvalsGSL");
     if (copy == NULL)
         return;  // an error handler took the failure: eval untouched
-    eigenvalues(copy, n, eval, true);
+    eigenvalues(copy, n, eval, true, "EigenvalsGSL");
     free(copy);
 }
 
 void EigenvalsGSLDest(double **a, int n, double *eval)
 {
-    eigenvalues(a[0], n, eval, false);
+    eigenvalues(a[0], n, eval, false, "EigenvalsGSLDest");
 }
 
 void EigenGSL(double **a, int n, double *eval, double **evec, int sort)
@@ -80,13 +139,13 @@ void EigenGSL(double **a, int n, double *eval, double **evec, int sort)
     double *copy = nuvmath::copy_square(a, n, "EigenGSL");
     if (copy == NULL)
         return;  // an error handler took the failure: eval, evec untouched
-    eigensystem(copy, n, eval, evec, sort);
+    eigensystem(copy, n, eval, evec, sort, "EigenGSL");
     free(copy);
 }
 
 void EigenGSLDest(double **a, int n, double *eval, double **evec, int sort)
 {
-    eigensystem(a[0], n, eval, evec, sort);
+    eigensystem(a[0], n, eval, evec, sort, "EigenGSLDest");
 }
 
 }  // extern "C"

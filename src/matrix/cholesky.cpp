@@ -1,6 +1,6 @@
 // Cholesky factorisation A = L*L^T of a symmetric positive-definite matrix,
 // row by row, and the log-determinant of a symmetric matrix from its
-// eigenvalues.
+// eigenvalues (-Inf for a zero eigenvalue, whatever the others are).
 //
 // cholesky reads the upper triangle and diagonal, writes the strict lower part
 // of L below the diagonal and the diagonal of L into p, keeps the input
@@ -49,8 +49,17 @@ double MatSymLnDet(double **A, int n)
         eval[i] = nuvmath::failed_value();
     EigenGSL(A, n, eval, evec, 0);
     double total = 0.0;
-    for (int i = 0; i < n; i++)
+    bool zero = false, nan = false;
+    for (int i = 0; i < n; i++) {
         total = log(fabs(eval[i])) + total;
+        zero = zero || eval[i] == 0.0;
+        nan = nan || eval[i] != eval[i];
+    }
+    // A zero eigenvalue makes the matrix singular: -Inf, also where another
+    // eigenvalue overflows (log 0 + log Inf would be NaN). A NaN eigenvalue
+    // still gives NaN.
+    if (zero && !nan)
+        total = -INFINITY;
     MatDestroy(&evec);
     free(eval);
     return total;
