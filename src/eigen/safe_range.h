@@ -20,38 +20,44 @@
 //
 // Rule. A matrix whose finite non-zero elements (in the part GSL reads) all
 // lie in the safe range [2^-300, 2^150] reaches GSL exactly as it is. Any
-// other matrix is taken apart as follows.
-//  1. An off-diagonal element below 2^-449 of the largest element of its row
-//     or of its column is read as zero. It moves no eigenvalue or singular
-//     value by more than 2^-449 of that row's or column's size, and GSL
-//     resolves nothing finer than 2^-52 of it.
+// other matrix is taken apart as follows, with a floor 2^f per method: f =
+// -449 for the symmetric QR (the squares of kept elements stay normal) and
+// the Jacobi SVD (column norms stay far above 2^-517), f = -300 for
+// Golub-Reinsch (the spread of a block stays below 2^450).
+//  1. An off-diagonal element below 2^(f - 149) of the largest element of
+//     its row or of its column is read as zero: it moves no eigenvalue or
+//     singular value by more than that fraction of the row's or column's
+//     size, and GSL resolves nothing finer than 2^-52 of it. For
+//     Golub-Reinsch, a diagonal element below the same fraction of the
+//     largest kept off-diagonal element of its row and column likewise.
 //  2. The rows and columns that the remaining non-zero off-diagonal elements
 //     couple form blocks (for the SVD, i and j are coupled by a_ij or a_ji):
 //     the matrix is, after a symmetric permutation, the direct sum of these
 //     blocks, and its eigenvalues or singular values are exactly theirs.
-//  3. Each block is scaled by its own power of two 2^k, which brings its
-//     largest finite element into [2^149, 2^150). An off-diagonal element
-//     that is still below 2^-300 (below 2^-449 of the block's largest, which
-//     takes a chain of couplings each within the first test's reach) is read
-//     as zero, and the blocks are formed again.
-// A diagonal element is never read as zero, so a diagonal or block-diagonal
-// matrix is solved exactly at any spread of scales: every block reaches GSL
-// inside the safe range. The squares of the kept off-diagonal elements are
-// normal numbers, and each end of the range lies 100 binary orders or more
-// inside the magnitudes at which a routine was measured to fail. A matrix
-// that stays one block is scaled in place; one of several blocks is solved
-// block by block on gathered copies, and the results are put together: the
-// eigenvalues or singular values scaled back by each block's 2^-k, exactly
-// where they do not underflow, the vectors placed in the rows of their
-// block, then the whole ordered as the routine orders its result. No square
-// root of the matrix is taken, so any power of two serves. Infinite and NaN
-// elements couple like any non-zero element and are left as they are.
+//  3. Each block with elements outside the safe range is scaled by its own
+//     power of two 2^k, which brings its largest finite element into
+//     [2^149, 2^150); one inside it is left as it is. An off-diagonal element
+//     still below 2^f (a chain of couplings each within the first test's
+//     reach) is read as zero, and the blocks are formed again.
+// No other diagonal element is read as zero, so a diagonal or
+// block-diagonal matrix is solved exactly at any spread of scales: every
+// block reaches GSL inside the safe range. A matrix that stays one block is
+// scaled in place; one of several blocks is solved block by block on
+// gathered copies, and the results are put together: the eigenvalues or
+// singular values scaled back by each block's 2^-k, exactly where they do
+// not underflow, the vectors placed in the rows of their block (zero in the
+// others), then the whole ordered as the routine orders its result. No
+// square root of the matrix is taken, so any power of two serves. Infinite
+// and NaN elements couple like any non-zero element and are left as they
+// are.
 //
-// What remains: on about 2 in 10^4 of the random search's matrices (orders 2
-// to 50, elements spread over the whole double range, tests/eigen/search)
-// the Golub-Reinsch SVD still fails to converge after the scaling, at every
-// scale; each has kept elements of about 2^-390 to 2^-450 of the largest.
-// Only reading far larger elements as zero would avoid it.
+// What remains (measured against mpmath on the random search of
+// tests/eigen/search, compare.py): a tiny eigenvalue or singular value that
+// only the couplings far below the floor make, as in a zero-diagonal block
+// whose elements span more than 2^600, comes out 0 (GSL on the unscaled
+// matrix may resolve it, where it does not hang or fail); and a block solved
+// alone can give GSL's rounding-level value where the whole matrix happened
+// to give an exact 0.
 #ifndef NUVMATH_EIGEN_SAFE_RANGE_H
 #define NUVMATH_EIGEN_SAFE_RANGE_H
 
@@ -59,11 +65,11 @@ namespace nuvmath {
 
 constexpr int kSafeLow = -300;  // the safe range is [2^kSafeLow, 2^kSafeHigh]
 constexpr int kSafeHigh = 150;
-// The floor of the third rule (and, 149 binary orders below the largest, of
-// the first), per method: where a block's kept elements may reach.
-constexpr int kFloorSymmetricQR = -449;  // squares stay normal: 2^-898
-constexpr int kFloorJacobi = -449;       // column norms stay far above 2^-517
-constexpr int kFloorGolubReinsch = -449;
+// The floor f of the rule, per method: where a block's kept elements may
+// reach once scaled.
+constexpr int kFloorSymmetricQR = -449;   // squares stay normal: 2^-898
+constexpr int kFloorJacobi = -449;        // column norms stay far above 2^-517
+constexpr int kFloorGolubReinsch = -300;  // a spread below 2^450, where it converges
 
 // The part of an n x n row-major block that is read: the diagonal and lower
 // triangle (what GSL's symmetric solvers read; the strict upper triangle is
@@ -81,9 +87,10 @@ struct Blocks {
     ~Blocks();
 };
 
-// Applies the rule to the n x n row-major block (n > 0): reads the elements
-// that the rule reads as zero as zero (in the block itself) and, where the
-// matrix stays one block, scales it in place. Returns false when its scratch
+// Applies the rule with floor 2^floor (the diagonal test of the first rule
+// where cut_diagonal) to the n x n row-major block (n > 0): reads the
+// elements that the rule reads as zero as zero (in the block itself) and,
+// where the matrix stays one block, scales it in place. Returns false when its scratch
 // could not be had (a host's error handler took the failure and returned;
 // the block is then as it was).
 bool split_into_blocks(double *block, int n, Part part, int floor, bool cut_diagonal, Blocks &b,
