@@ -4,6 +4,7 @@
 // genrand_int32 / genrand_real2 through the shared object and n draws of
 // std::mt19937 in a loop, each storing into the same array; their rows carry
 // the path the library's IFUNCs chose on this processor.
+#include "arch/paths.h"
 #include "bench_support.h"
 #include "nuvmath_ext.h"
 
@@ -53,10 +54,10 @@ void real2_gsl(benchmark::State &state)
     gsl_rng_free(r);
 }
 
-// The code path the bulk draws run on here, as the library's resolver picks it.
+// The code path the bulk draws run on here, as the library's resolvers pick it.
 const char *fill_path()
 {
-    return __builtin_cpu_supports("avx2") ? "avx2" : "sse2";
+    return nuvmath::arch::chosen_path();
 }
 
 void fill_int32_ours(benchmark::State &state)

@@ -1,9 +1,9 @@
 // The generator's block operations over many words at once: the refill of all
 // 624 state words, the tempering of a run of words into a caller's array, and
 // the same run turned into doubles on [0, 1). Written once over a vector of
-// 32-bit lanes, V, and instantiated once per instruction set
-// (random/mt19937_sse2.cpp, random/mt19937_avx2.cpp), which name the vector
-// types.
+// 32-bit lanes, V, and instantiated once per code path
+// (random/mt19937_instantiate.h) with the lane types of the path's
+// configuration (arch/config_<path>.h, Words).
 //
 // The refill renews, in index order and in place,
 //   x[p] = x[p + 397 mod 624] ^ twist(x[p], x[p + 1 mod 624]),
