@@ -3,6 +3,7 @@
 #include "eigen/scratch.h"
 
 #include <errno.h>
+#include <float.h>
 #include <math.h>
 #include <stddef.h>
 #include <stdlib.h>
@@ -109,26 +110,6 @@ bool split_into_blocks(double *block, int n, Part part, int floor, bool cut_diag
         if (i != j && finite_non_zero(x) && fabs(x) < row_cut * fmax(row[i], col[j]))
             x = 0.0;
     });
-    // Where asked (the Golub-Reinsch SVD, which does not converge with such
-    // an element), a diagonal element below the same fraction of the largest
-    // kept off-diagonal element of its row and column: it moves no singular
-    // value by more than that fraction of their size.
-    if (cut_diagonal) {
-        for (int i = 0; i < n; i++)
-            row[i] = 0.0;
-        for_each(block, n, part, [&](double &x, ptrdiff_t i, ptrdiff_t j) {
-            if (i != j && fabs(x) < INFINITY) {
-                row[i] = fmax(row[i], fabs(x));
-                row[j] = fmax(row[j], fabs(x));
-            }
-        });
-        for (ptrdiff_t i = 0; i < n; i++) {
-            double &x = block[i * n + i];
-            if (finite_non_zero(x) && fabs(x) < row_cut * row[i])
-                x = 0.0;
-        }
-    }
-
     // Rules 2 and 3: the blocks, each one's scale, and the cuts that scale
     // shows; again until nothing more is cut.
     int count;
@@ -179,6 +160,21 @@ bool split_into_blocks(double *block, int n, Part part, int floor, bool cut_diag
         });
         if (!cut)
             break;
+    }
+    // Where asked (the Golub-Reinsch SVD, which does not converge with one):
+    // a diagonal element that is subnormal once its block of two or more is
+    // scaled. It moves no singular value by more than 2^-1022 in that frame,
+    // 2^-1171 of the block's largest.
+    if (cut_diagonal) {
+        for (int c = 0; c <= count; c++)
+            start[c] = 0;
+        for (int i = 0; i < n; i++)
+            start[label[i]]++;
+        for (ptrdiff_t i = 0; i < n; i++) {
+            double &x = block[i * n + i];
+            if (start[label[i]] > 1 && finite_non_zero(x) && fabs(ldexp(x, scale[label[i]])) < DBL_MIN)
+                x = 0.0;
+        }
     }
 
     if (count == 1) {

@@ -27,9 +27,7 @@
 //  1. An off-diagonal element below 2^(f - 149) of the largest element of
 //     its row or of its column is read as zero: it moves no eigenvalue or
 //     singular value by more than that fraction of the row's or column's
-//     size, and GSL resolves nothing finer than 2^-52 of it. For
-//     Golub-Reinsch, a diagonal element below the same fraction of the
-//     largest kept off-diagonal element of its row and column likewise.
+//     size, and GSL resolves nothing finer than 2^-52 of it.
 //  2. The rows and columns that the remaining non-zero off-diagonal elements
 //     couple form blocks (for the SVD, i and j are coupled by a_ij or a_ji):
 //     the matrix is, after a symmetric permutation, the direct sum of these
@@ -39,6 +37,9 @@
 //     [2^149, 2^150); one inside it is left as it is. An off-diagonal element
 //     still below 2^f (a chain of couplings each within the first test's
 //     reach) is read as zero, and the blocks are formed again.
+//  4. For Golub-Reinsch only, which does not converge with one: a diagonal
+//     element of a block of two or more that is subnormal once scaled (it
+//     moves no singular value by more than 2^-1171 of the block's largest).
 // No other diagonal element is read as zero, so a diagonal or
 // block-diagonal matrix is solved exactly at any spread of scales: every
 // block reaches GSL inside the safe range. A matrix that stays one block is
