@@ -49,6 +49,37 @@ int root(int *parent, int i)
     return i;
 }
 
+// Orders the positions at[0 .. count) of the block by the magnitude of
+// their elements, largest first (a heap sort: no allocation, no recursion).
+void sort_by_magnitude(const double *block, int *at, int count)
+{
+    // less: an order in which the larger magnitude comes first.
+    auto less = [&](int a, int b) { return fabs(block[at[a]]) > fabs(block[at[b]]); };
+    auto sift = [&](int top, int end) {
+        for (;;) {
+            int child = 2 * top + 1;
+            if (child >= end)
+                return;
+            if (child + 1 < end && less(child, child + 1))
+                child++;
+            if (!less(top, child))
+                return;
+            int t = at[top];
+            at[top] = at[child];
+            at[child] = t;
+            top = child;
+        }
+    };
+    for (int i = count / 2 - 1; i >= 0; i--)
+        sift(i, count);
+    for (int end = count - 1; end > 0; end--) {
+        int t = at[0];
+        at[0] = at[end];
+        at[end] = t;
+        sift(0, end);
+    }
+}
+
 }  // namespace
 
 Blocks::~Blocks() { free(storage); }
@@ -91,25 +122,58 @@ bool split_into_blocks(double *block, int n, Part part, int floor, bool cut_diag
     double *row = sizes, *col = sizes + n, *top = sizes + 2 * n;
     const bool symmetric = part == Part::lower;
 
-    // Rule 1, against the largest finite element of each row and column (of
-    // the symmetric matrix, whose row j is its column j).
-    for (int i = 0; i < n; i++)
-        row[i] = col[i] = 0.0;
-    for_each(block, n, part, [&](double &x, ptrdiff_t i, ptrdiff_t j) {
-        double m = fabs(x);
-        if (!(m < INFINITY))
-            return;
+    // Rule 1, against the largest kept finite element of each row and column
+    // (of the symmetric matrix, whose row j is its column j): the elements
+    // are decided from the largest down, so that an element cut does not
+    // count for the smaller ones after it. Nothing is cut where no element
+    // lies below the fraction of its row's and column's largest of all.
+    auto grow = [&](ptrdiff_t i, ptrdiff_t j, double m) {
         row[i] = fmax(row[i], m);
         col[j] = fmax(col[j], m);
         if (symmetric) {
             row[j] = fmax(row[j], m);
             col[i] = fmax(col[i], m);
         }
-    });
+    };
+    for (int i = 0; i < n; i++)
+        row[i] = col[i] = 0.0;
+    int offdiagonal = 0;
     for_each(block, n, part, [&](double &x, ptrdiff_t i, ptrdiff_t j) {
-        if (i != j && finite_non_zero(x) && fabs(x) < row_cut * fmax(row[i], col[j]))
-            x = 0.0;
+        if (fabs(x) < INFINITY)
+            grow(i, j, fabs(x));
+        offdiagonal += i != j && finite_non_zero(x);
     });
+    bool candidates = false;
+    for_each(block, n, part, [&](double &x, ptrdiff_t i, ptrdiff_t j) {
+        candidates = candidates || (i != j && finite_non_zero(x) && fabs(x) < row_cut * fmax(row[i], col[j]));
+    });
+    if (candidates) {
+        int *at = alloc_ints(offdiagonal, routine);
+        if (at == NULL) {
+            free(sizes);
+            free(ints);
+            return false;
+        }
+        int count = 0;
+        for_each(block, n, part, [&](double &x, ptrdiff_t i, ptrdiff_t j) {
+            if (i != j && finite_non_zero(x))
+                at[count++] = static_cast<int>(i * n + j);
+        });
+        sort_by_magnitude(block, at, count);
+        for (int i = 0; i < n; i++) {
+            double m = fabs(block[static_cast<ptrdiff_t>(i) * n + i]);
+            row[i] = col[i] = m < INFINITY ? m : 0.0;
+        }
+        for (int e = 0; e < count; e++) {
+            const ptrdiff_t i = at[e] / n, j = at[e] % n;
+            double &x = block[at[e]];
+            if (fabs(x) < row_cut * fmax(row[i], col[j]))
+                x = 0.0;
+            else
+                grow(i, j, fabs(x));
+        }
+        free(at);
+    }
     // Rules 2 and 3: the blocks, each one's scale, and the cuts that scale
     // shows; again until nothing more is cut.
     int count;

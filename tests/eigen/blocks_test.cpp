@@ -46,6 +46,13 @@ TEST(SafeRangeBlocks, LogDeterminantsOfSpreadMatrices)
     // elements' product and is read as zero; the diagonal is kept.
     Matrix coupled{{0x1.1787cd9d73866p-394, 0x1.ba82f153d02d2p-26}, {0x1.ba82f153d02d2p-26, -0x1.301a48e4fe2c0p+458}};
     ExpectLogDet("the 2 x 2 from 2^-394 to 2^458", coupled, 44.621541400025892357);
+    // The coupling of 2^-286 to the row of 2^386 is read as zero; the one
+    // of 2^-909 then couples two rows of zeros alone and is kept (the rows'
+    // largest kept elements, not their largest of all, are what counts).
+    Matrix chain{{0x1.f5e0411d5e233p+386, 0, 0x1.0390392e0660fp-286},
+                 {0, 0, -0x1.dc930b344dafdp-909},
+                 {0x1.0390392e0660fp-286, -0x1.dc930b344dafdp-909, 0}};
+    ExpectLogDet("a coupling beside a cut one", chain, -990.67069417519553544);
     // Singular, with the other eigenvalue beyond DBL_MAX: -Inf, not NaN.
     Matrix top{{DBL_MAX, DBL_MAX}, {DBL_MAX, DBL_MAX}};
     EXPECT_EQ(MatSymLnDet(top, 2), -INFINITY);
