@@ -27,8 +27,15 @@
  * them in place of the classic message and exit(1); the routine returns,
  * and a per-thread last-error code tells the host what happened.
  *
+ * Output sink and warning codes: a host that cannot see the process's
+ * standard streams (a notebook, a service, a test runner) takes every byte
+ * the library prints through a function of its own, and learns of each
+ * warning that carries on from a per-thread code.
+ *
  * Every exported name is listed in nuvmath.exports, the classic names under
- * the version node NUVMATH_1 and these under NUVMATH_EXT_1.
+ * the version node NUVMATH_1, these under NUVMATH_EXT_1 as first released and
+ * NUVMATH_EXT_2 for the names added since (the output sink and the warning
+ * codes onward).
  */
 #ifndef NUVMATH_EXT_H
 #define NUVMATH_EXT_H
@@ -152,7 +159,8 @@ NUVMATH_API double nuvmath_romberg_data(nuvmath_integrand *f, void *data, double
  * kernels are not scratch of this kind: without them the plain loops run,
  * with the same results, and nothing is reported. Warnings that print and
  * carry on (ludcmp's zero row, gammp, gammq, gcf, gser's iteration limit,
- * integrate_qsimp, InBeta) are unchanged and never reach the handler. GSL's
+ * integrate_qsimp, InBeta) never reach the handler; they print as before
+ * and leave a warning code (nuvmath_last_warning, below). GSL's
  * own errors still go to GSL's handler, which the library does not touch.
  *
  * Without a handler (the default, and after nuvmath_set_error_handler(NULL))
@@ -197,6 +205,91 @@ NUVMATH_API nuvmath_error_handler *nuvmath_set_error_handler(nuvmath_error_handl
 NUVMATH_API int nuvmath_last_error(void);
 /* Sets this thread's last error to nuvmath_error_none. */
 NUVMATH_API void nuvmath_clear_error(void);
+
+/* ==== Output sink: the library's console output, owned by the host ===== */
+
+/* Without a sink (the default) the library writes to the process's C
+ * standard output and standard error exactly as nuvmath.h describes: the
+ * same stdio calls, so buffering and interleaving with the host's own
+ * output are unchanged. With a sink installed, every byte the library would
+ * write to either stream goes to the sink instead: the print routines,
+ * VerifyRotMat's and ClosestRotMatIp's diagnostics, the warnings that carry
+ * on, and the classic fatal messages when no error handler is installed
+ * (perror's line included, formatted by the library as perror would write
+ * it, the process still ending with exit(1) afterwards). Nothing is then
+ * written to stdio, and the print routines' fflush(NULL) is not made.
+ *
+ * Pieces: the sink receives one piece for each stdio call the library
+ * would make (a putchar is a piece of one byte, a puts one piece of its
+ * text and the newline, a printf one piece of what it formats), in the same
+ * order; numbers are formatted by the C library's printf conversions, so
+ * the bytes are those the stream would have received. A piece longer than
+ * 2048 bytes (no format of the library can produce one) comes as several
+ * consecutive pieces of at most 2048 bytes. The library allocates nothing
+ * for this: each piece is formatted on the stack. */
+
+/* The streams a piece was meant for: the values of their file descriptors. */
+typedef enum nuvmath_stream {
+    nuvmath_stream_stdout = 1,
+    nuvmath_stream_stderr = 2
+} nuvmath_stream;
+
+/* An output sink. stream: nuvmath_stream_stdout or nuvmath_stream_stderr.
+ * text: length bytes (length >= 1), followed by a NUL that is not part of
+ * the piece (the library writes no NUL byte itself, so text is also the
+ * piece as a C string). data: the pointer given to nuvmath_set_output,
+ * unchanged. text is valid only during the call. The sink runs on the
+ * thread that called the routine, possibly on several threads at once; it
+ * may call nuvmath_set_output, but it must not leave by longjmp or a
+ * foreign exception, and a library routine it calls prints through the
+ * sink again. */
+typedef void nuvmath_output_fn(int stream, const char *text, size_t length, void *data);
+
+/* Installs fn with its data for the whole process; NULL (data is then
+ * ignored) restores the standard streams. The pair is swapped atomically,
+ * safe from any thread: a routine reads it once when it starts printing and
+ * sends all its pieces to that sink, so the previous sink (and its data)
+ * may still receive pieces from calls that began before the swap; keep it
+ * valid until those have returned. */
+NUVMATH_API void nuvmath_set_output(nuvmath_output_fn *fn, void *data);
+/* The installed sink (NULL when none) and, if data is not NULL, its data in
+ * *data, read as one pair. */
+NUVMATH_API nuvmath_output_fn *nuvmath_get_output(void **data);
+
+/* ==== Warning codes ==================================================== */
+
+/* The warnings that print and carry on also leave a code as the calling
+ * thread's last warning, errno-like: it is set (before the message is
+ * printed, so a sink can read it) whether or not a sink or an error handler
+ * is installed, and kept until nuvmath_clear_warning; a call that warns
+ * of nothing does not reset it. Clear, call, then check. */
+typedef enum nuvmath_warning_code {
+    nuvmath_warning_none = 0,
+    /* ludcmp (and matinv through it) met a row of zeros: "ERROR: Singular
+     * Matrix in Routine ludcmp()" and the row; the factorisation went on
+     * with an infinite scale for that row. */
+    nuvmath_warning_zero_row = 1,
+    /* gammp or gammq with x < 0 or a < 0 (ERROR12, ERROR13); 0 returned. */
+    nuvmath_warning_invalid_argument = 2,
+    /* gser's series did not settle within its iterations (ERROR16); its last
+     * partial sum was returned. */
+    nuvmath_warning_series_limit = 3,
+    /* gcf's continued fraction did not settle (ERROR14); its last convergent
+     * was returned. */
+    nuvmath_warning_fraction_limit = 4,
+    /* InBeta reached its iteration limit (WARNING989); its last convergent
+     * was used. */
+    nuvmath_warning_inbeta_limit = 5,
+    /* integrate_qsimp passed its 20th stage without meeting its tolerance
+     * (ERROR303); the last estimate was returned. */
+    nuvmath_warning_qsimp_limit = 6
+} nuvmath_warning_code;
+
+/* The code of this thread's last warning; nuvmath_warning_none when there
+ * was none since the thread began or since nuvmath_clear_warning. */
+NUVMATH_API int nuvmath_last_warning(void);
+/* Sets this thread's last warning to nuvmath_warning_none. */
+NUVMATH_API void nuvmath_clear_warning(void);
 
 #ifdef __cplusplus
 }

@@ -24,6 +24,24 @@ struct host_worker {
     nuvmath_mt19937 rng;
 };
 
+/* A sink that keeps the pieces meant for standard output. */
+struct sink_text {
+    char text[64];
+    size_t used;
+    int pieces;
+};
+
+static void keep(int stream, const char *text, size_t length, void *data)
+{
+    struct sink_text *t = data;
+    if (stream == nuvmath_stream_stdout && t->used + length < sizeof t->text) {
+        memcpy(t->text + t->used, text, length);
+        t->used += length;
+        t->text[t->used] = '\0';
+    }
+    t->pieces++;
+}
+
 int main(void)
 {
     int fails = 0;
@@ -52,6 +70,18 @@ int main(void)
     fails += nuvmath_romberg_data(power, &k, 0.0, 2.0, 1e-12, 10, &status) != 4.0 || status != 0;
     double estimate = -1.0;
     fails += nuvmath_trapzd_data(power, &k, 0.0, 2.0, 1, &estimate) != 8.0 || estimate != 8.0;
+
+    /* The output sink and the warning codes from C. */
+    struct sink_text t = {{0}, 0, 0};
+    double v = -0.5;
+    nuvmath_set_output(keep, &t);
+    void *data = NULL;
+    fails += nuvmath_get_output(&data) != keep || data != &t;
+    VecPrint(&v, 1);
+    nuvmath_clear_warning();
+    fails += gammp(-1.0, 1.0) != 0.0 || nuvmath_last_warning() != nuvmath_warning_invalid_argument;
+    nuvmath_set_output(NULL, NULL);
+    fails += strcmp(t.text, "    0 [ -5.00000000e-01 ]\n\n") != 0 || t.pieces != 3;
 
     if (fails) {
         fprintf(stderr, "C extension host: %d check(s) failed\n", fails);

@@ -3,8 +3,8 @@
 # path, that every undefined symbol is supplied by libc, libm or GSL, and that
 # the exported functions are exactly those of the export list (the linker's
 # version script) and of the headers, each at its version node.
-# Usage: check_shared_object.sh libnuvmath.so nuvmath.exports NODE=header...
-#   e.g. NUVMATH_1=include/nuvmath.h NUVMATH_EXT_1=include/nuvmath_ext.h
+# Usage: check_shared_object.sh libnuvmath.so nuvmath.exports NODE[,NODE...]=header...
+#   e.g. NUVMATH_1=include/nuvmath.h NUVMATH_EXT_1,NUVMATH_EXT_2=include/nuvmath_ext.h
 set -u
 so=$1 list=$2
 shift 2
@@ -51,16 +51,18 @@ d1=$(comm -3 <(echo "$exported") <(echo "$listed"))
 [ -z "$d1" ] || err "shared object exports and export list differ (left: exported only, right: listed only):
 $d1"
 
-# Each header declares exactly the names of its node.
+# Each header declares exactly the names of its nodes (one header may carry
+# several: a released node and the ones added after it).
 # The declarations as scripts/header-api reads them (as the manual page does).
 header_api="$(dirname "$0")/../../scripts/header-api"
-declared=$(for pair in "$@"; do
-  node=${pair%%=*} header=${pair#*=}
-  bash "$header_api" --names "$header" | sed "s/\$/@$node/"
-done | sort -u)
-d2=$(comm -3 <(echo "$declared") <(echo "$listed"))
-[ -z "$d2" ] || err "header declarations and export list differ (left: declared only, right: listed only):
+for pair in "$@"; do
+  nodes=${pair%%=*} header=${pair#*=}
+  declared=$(bash "$header_api" --names "$header" | sort -u)
+  in_nodes=$(echo "$listed" | awk -F@ -v nodes=",$nodes," 'index(nodes, "," $2 ",") {print $1}' | sort -u)
+  d2=$(comm -3 <(echo "$declared") <(echo "$in_nodes"))
+  [ -z "$d2" ] || err "$header and the export list's $nodes differ (left: declared only, right: listed only):
 $d2"
+done
 ext_names=$(echo "$listed" | grep -v '@NUVMATH_1$' | grep -v '^nuvmath_' || true)
 [ -z "$ext_names" ] || err "extension names without the nuvmath_ prefix: $(echo $ext_names)"
 
