@@ -68,6 +68,11 @@ int decompose_blocks(double *a, int n, double *s, double *v, Method how, const n
         int st = decompose(u_blocks + at, m, values + s0, v_blocks + at, how);
         if (status == GSL_SUCCESS)
             status = st;
+        // A zero row and column form a block of one zero, of which GSL's
+        // U is 0: the unit vector instead, so that U keeps orthonormal
+        // columns, as the whole matrix's decomposition would.
+        if (m == 1 && u_blocks[at] == 0.0)
+            u_blocks[at] = 1.0;
         nuvmath::scale_back(values + s0, m, b.scale[c]);
         for (int k = 0; k < m; k++)
             owner[s0 + k] = c;

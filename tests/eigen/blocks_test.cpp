@@ -231,3 +231,29 @@ TEST(SafeRangeBlocks, DiagonalAtAnySpreadIsExact)
         EXPECT_TRUE(BitsEqual(e.data(), mag.data(), n)) << jacobi;
     }
 }
+
+// A zero row and column beside elements outside the safe range: a block of
+// one zero, whose singular vectors are unit vectors like the others.
+TEST(SafeRangeBlocks, ZeroRowAndColumnKeepUAndVOrthonormal)
+{
+    for (bool jacobi : {false, true}) {
+        SCOPED_TRACE(jacobi ? "Jacobi" : "Golub-Reinsch");
+        Matrix u{{0x1.8p-441, 0x1.2p-440, 0}, {0x1.cp-440, -0x1.1p-443, 0}, {0, 0, 0}}, v(3);
+        double s[3];
+        if (jacobi)
+            svdGSLJacobiDest(u, 3, s, v);
+        else
+            svdGSLDest(u, 3, s, v);
+        EXPECT_EQ(s[2], 0.0);
+        for (int i = 0; i < 3; i++)
+            for (int j = 0; j < 3; j++) {
+                double du = 0, dv = 0;
+                for (int k = 0; k < 3; k++) {
+                    du += u[k][i] * u[k][j];
+                    dv += v[k][i] * v[k][j];
+                }
+                EXPECT_NEAR(du, i == j, 1e-15) << i << ", " << j;
+                EXPECT_NEAR(dv, i == j, 1e-15) << i << ", " << j;
+            }
+    }
+}
