@@ -7,7 +7,7 @@
 namespace nuvmath::random {
 
 #define NUVMATH_WORD_PATH_(path, available, ...) \
-    {#path, available, path::refill_words, path::temper_words, path::temper_reals},
+    {#path, available, path::refill_words, path::temper_words, path::temper_reals, path::temper_res53},
 const WordPath word_paths[arch::path_count] = {NUVMATH_ARCH_PATHS(NUVMATH_WORD_PATH_)};
 #undef NUVMATH_WORD_PATH_
 
@@ -16,3 +16,4 @@ const WordPath word_paths[arch::path_count] = {NUVMATH_ARCH_PATHS(NUVMATH_WORD_P
 NUVMATH_ARCH_IFUNC(random, void, refill_words, (uint32_t * state))
 NUVMATH_ARCH_IFUNC(random, void, temper_words, (const uint32_t *src, uint32_t *out, size_t n))
 NUVMATH_ARCH_IFUNC(random, void, temper_reals, (const uint32_t *src, double *out, size_t n))
+NUVMATH_ARCH_IFUNC(random, void, temper_res53, (const uint32_t *src, double *out, size_t n))

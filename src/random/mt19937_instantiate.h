@@ -37,6 +37,7 @@ using Block = WordBlock<Lanes::Lanes, Lanes::SignedLanes, Lanes::HalfSignedLanes
 void refill_words(uint32_t *state) { Block::refill(state); }
 void temper_words(const uint32_t *src, uint32_t *out, size_t n) { Block::temper_words(src, out, n); }
 void temper_reals(const uint32_t *src, double *out, size_t n) { Block::temper_reals(src, out, n); }
+void temper_res53(const uint32_t *src, double *out, size_t n) { Block::temper_res53(src, out, n); }
 
 }  // namespace nuvmath::random::NUVMATH_PATH
 

@@ -63,6 +63,21 @@ int main(void)
     nuvmath_mt_fill_real2(&w.rng, u, 3);
     fails += u[0] != 3499211612.0 * 0x1p-32 || u[2] != 3890346734.0 * 0x1p-32;
 
+    /* A saved state (arrays of 624 words in C) restores the stream, and a
+     * jumped copy moves on: the saved words then differ from its own. */
+    uint32_t saved[624];
+    int pos = -1;
+    nuvmath_mt_get_state(&w.rng, saved, &pos);
+    fails += pos != 3;
+    unsigned long next = nuvmath_mt_int32(&w.rng);
+    nuvmath_mt19937 restored = {0};
+    fails += nuvmath_mt_set_state(&restored, saved, pos) != nuvmath_mt_state_ok;
+    fails += nuvmath_mt_int32(&restored) != next;
+    nuvmath_mt_jump(&restored, 128);
+    fails += memcmp(restored.state, saved, sizeof saved) == 0;
+    fails += nuvmath_mt_set_state(&restored, saved, 625) != nuvmath_mt_state_bad_position;
+    fails += nuvmath_mt_bounded(&restored, 6) >= 6;
+
     /* Simpson and Romberg are exact on a cubic; the data reaches the callback. */
     int k = 3, status = 7;
     fails += nuvmath_qsimp_data(power, &k, 0.0, 2.0, &status) != 4.0 || status != 0;

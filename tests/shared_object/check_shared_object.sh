@@ -5,6 +5,9 @@
 # version script) and of the headers, each at its version node.
 # Usage: check_shared_object.sh libnuvmath.so nuvmath.exports NODE[,NODE...]=header...
 #   e.g. NUVMATH_1=include/nuvmath.h NUVMATH_EXT_1,NUVMATH_EXT_2=include/nuvmath_ext.h
+# A released node is frozen: where a file <NODE>.released sits beside this
+# script, the node lists exactly the names in it, so that no released name is
+# ever moved, renamed or dropped, and no new one joins it.
 set -u
 so=$1 list=$2
 shift 2
@@ -62,6 +65,13 @@ for pair in "$@"; do
   d2=$(comm -3 <(echo "$declared") <(echo "$in_nodes"))
   [ -z "$d2" ] || err "$header and the export list's $nodes differ (left: declared only, right: listed only):
 $d2"
+done
+for frozen in "$(dirname "$0")"/*.released; do
+  [ -e "$frozen" ] || continue
+  node=$(basename "$frozen" .released)
+  d3=$(comm -3 <(sort -u "$frozen") <(echo "$listed" | sed -n "s/@$node\$//p" | sort -u))
+  [ -z "$d3" ] || err "released node $node changed (left: released only, right: listed there now):
+$d3"
 done
 ext_names=$(echo "$listed" | grep -v '@NUVMATH_1$' | grep -v '^nuvmath_' || true)
 [ -z "$ext_names" ] || err "extension names without the nuvmath_ prefix: $(echo $ext_names)"
