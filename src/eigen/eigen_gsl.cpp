@@ -8,7 +8,10 @@
 // by block on gathered copies, each eigenvector placed in the rows of its
 // block; the eigenvalues are scaled back, and the whole is then ordered as
 // the sort code asks (GSL's own order is the blocks' one after another).
+// After a GSL error routed to the library (nuvmath_route_gsl_errors) the
+// outputs are all NaN.
 #include "nuvmath.h"
+#include "common/gsl_route.h"
 #include "eigen/gsl_view.h"
 #include "eigen/safe_range.h"
 #include "eigen/scratch.h"
@@ -21,26 +24,40 @@
 
 namespace {
 
-// GSL's eigenvalues of the m*m block, which it overwrites, into eval.
-void solve_values(double *block, int m, double *eval)
+// After a GSL error routed to the library: the outputs all NaN.
+void fill_nan(double *p, size_t count)
+{
+    for (size_t i = 0; i < count; i++)
+        p[i] = __builtin_nan("");
+}
+
+// GSL's eigenvalues of the m*m block, which it overwrites, into eval; false
+// after a GSL error routed to the library (reported, naming routine).
+bool solve_values(double *block, int m, double *eval, nuvmath::GslScope &gsl, const char *routine)
 {
     gsl_matrix_view a = nuvmath::square_view(block, m);
     gsl_vector_view v = nuvmath::vector_view(eval, m);
     gsl_eigen_symm_workspace *w = gsl_eigen_symm_alloc(nuvmath::gsl_size(m));
+    if (gsl.failed(routine))
+        return false;
     gsl_eigen_symm(&a.matrix, &v.vector, w);
     gsl_eigen_symm_free(w);
+    return !gsl.failed(routine);
 }
 
 // GSL's eigenvalues and eigenvectors (the m*m block evec, row-major) of the
-// m*m block, which it overwrites.
-void solve_system(double *block, int m, double *eval, double *evec)
+// m*m block, which it overwrites; false as for solve_values.
+bool solve_system(double *block, int m, double *eval, double *evec, nuvmath::GslScope &gsl, const char *routine)
 {
     gsl_matrix_view a = nuvmath::square_view(block, m);
     gsl_matrix_view e = nuvmath::square_view(evec, m);
     gsl_vector_view v = nuvmath::vector_view(eval, m);
     gsl_eigen_symmv_workspace *w = gsl_eigen_symmv_alloc(nuvmath::gsl_size(m));
+    if (gsl.failed(routine))
+        return false;
     gsl_eigen_symmv(&a.matrix, &v.vector, &e.matrix, w);
     gsl_eigen_symmv_free(w);
+    return !gsl.failed(routine);
 }
 
 // Eigenvalues of the n*n block, which GSL overwrites; ascending if asked,
@@ -54,8 +71,12 @@ void eigenvalues(double *block, int n, double *eval, bool sort, const char *rout
     nuvmath::Blocks b;
     if (!nuvmath::split_into_blocks(block, n, nuvmath::Part::lower, nuvmath::kFloorSymmetricQR, false, b, routine))
         return;  // an error handler took the failure: eval untouched
+    nuvmath::GslScope gsl;
     if (b.count <= 1) {
-        solve_values(block, n, eval);
+        if (!solve_values(block, n, eval, gsl, routine)) {
+            fill_nan(eval, nuvmath::gsl_size(n));
+            return;
+        }
         if (sort) {
             gsl_vector_view v = nuvmath::vector_view(eval, n);
             gsl_sort_vector(&v.vector);
@@ -68,7 +89,11 @@ void eigenvalues(double *block, int n, double *eval, bool sort, const char *rout
         return;
     for (int c = 0; c < b.count; c++) {
         int m = nuvmath::gather_block(block, n, nuvmath::Part::lower, b, c, work);
-        solve_values(work, m, eval + b.start[c]);
+        if (!solve_values(work, m, eval + b.start[c], gsl, routine)) {
+            free(work);
+            fill_nan(eval, nuvmath::gsl_size(n));
+            return;
+        }
         nuvmath::scale_back(eval + b.start[c], m, b.scale[c]);
     }
     free(work);
@@ -90,8 +115,16 @@ void eigensystem(double *block, int n, double *eval, double **evec, int sort, co
         return;  // an error handler took the failure: eval, evec untouched
     gsl_matrix_view e = nuvmath::square_view(evec[0], n);
     gsl_vector_view v = nuvmath::vector_view(eval, n);
+    nuvmath::GslScope gsl;
+    auto fail = [&] {
+        fill_nan(eval, nuvmath::gsl_size(n));
+        fill_nan(evec[0], nuvmath::gsl_size(n) * nuvmath::gsl_size(n));
+    };
     if (b.count <= 1) {
-        solve_system(block, n, eval, evec[0]);
+        if (!solve_system(block, n, eval, evec[0], gsl, routine)) {
+            fail();
+            return;
+        }
     } else {
         double *work = nuvmath::alloc_squares(n, 2, routine);
         if (work == NULL)
@@ -101,7 +134,11 @@ void eigensystem(double *block, int n, double *eval, double **evec, int sort, co
         for (int c = 0; c < b.count; c++) {
             const int s = b.start[c];
             int m = nuvmath::gather_block(block, n, nuvmath::Part::lower, b, c, work);
-            solve_system(work, m, eval + s, vectors);
+            if (!solve_system(work, m, eval + s, vectors, gsl, routine)) {
+                free(work);
+                fail();
+                return;
+            }
             nuvmath::scale_back(eval + s, m, b.scale[c]);
             for (ptrdiff_t r = 0; r < m; r++)
                 for (ptrdiff_t k = 0; k < m; k++)

@@ -8,8 +8,13 @@
 // permutation). The singular values are scaled back; U and V do not depend
 // on the scale. Put together from blocks, the singular values are ordered
 // largest first across all blocks (equal values in block order), each
-// singular vector in the rows of its block and zero elsewhere.
+// singular vector in the rows of its block and zero elsewhere. After a GSL
+// error routed to the library (nuvmath_route_gsl_errors) the Golub-Reinsch
+// form's outputs are all NaN; the Jacobi form returns GSL's status at once
+// (one block: a, s and v as GSL left them; several: a as the rule left it,
+// s and v untouched).
 #include "nuvmath.h"
+#include "common/gsl_route.h"
 #include "eigen/gsl_view.h"
 #include "eigen/safe_range.h"
 #include "eigen/scratch.h"
@@ -22,6 +27,14 @@
 #include <string.h>
 
 namespace {
+
+// After a GSL error routed to the library: every output NaN, since GSL's
+// partial work could be mistaken for a decomposition.
+void fill_nan(double *p, size_t count)
+{
+    for (size_t i = 0; i < count; i++)
+        p[i] = __builtin_nan("");
+}
 
 // GSL's SVD of the m*m block a (U over it, V into the m*m block v, S into s);
 // work is Golub-Reinsch's work vector (at least m long; GSL is handed what
@@ -46,8 +59,10 @@ int decompose(double *a, int m, double *s, double *v, Method how)
 
 // Decomposes the n*n block a by blocks (b.count > 1); returns the first
 // status that is not GSL_SUCCESS, if any.
+// After a GSL error routed to the library, failed is set and the status
+// returned at once.
 int decompose_blocks(double *a, int n, double *s, double *v, Method how, const nuvmath::Blocks &b,
-                     const char *routine)
+                     nuvmath::GslScope &gsl, bool &failed, const char *routine)
 {
     const ptrdiff_t nn = static_cast<ptrdiff_t>(n) * n;
     double *u_blocks = nuvmath::alloc_squares(n, 2, routine);
@@ -68,6 +83,13 @@ int decompose_blocks(double *a, int n, double *s, double *v, Method how, const n
         int st = decompose(u_blocks + at, m, values + s0, v_blocks + at, how);
         if (status == GSL_SUCCESS)
             status = st;
+        if (gsl.failed(routine)) {
+            failed = true;
+            free(ints);
+            free(values);
+            free(u_blocks);
+            return status;
+        }
         // A zero row and column form a block of one zero, of which GSL's
         // U is 0: the unit vector instead, so that U keeps orthonormal
         // columns, as the whole matrix's decomposition would.
@@ -105,16 +127,22 @@ int decompose_blocks(double *a, int n, double *s, double *v, Method how, const n
     return status;
 }
 
-// The SVD of the n*n block a (n > 0) by the safe-range rule.
-int svd(double *a, int n, double *s, double *v, Method how, const char *routine)
+// The SVD of the n*n block a (n > 0) by the safe-range rule; failed as for
+// decompose_blocks.
+int svd(double *a, int n, double *s, double *v, Method how, nuvmath::GslScope &gsl, bool &failed,
+        const char *routine)
 {
     nuvmath::Blocks b;
     const int floor = how.jacobi ? nuvmath::kFloorJacobi : nuvmath::kFloorGolubReinsch;
     if (!nuvmath::split_into_blocks(a, n, nuvmath::Part::full, floor, !how.jacobi, b, routine))
         return GSL_ENOMEM;  // an error handler took the failure: outputs untouched
     if (b.count > 1)
-        return decompose_blocks(a, n, s, v, how, b, routine);
+        return decompose_blocks(a, n, s, v, how, b, gsl, failed, routine);
     int status = decompose(a, n, s, v, how);
+    if (gsl.failed(routine)) {
+        failed = true;
+        return status;
+    }
     nuvmath::scale_back(s, n, b.k);
     return status;
 }
@@ -131,23 +159,46 @@ void svdGSLDest(double **a, int n, double *s, double **v)
 {
     if (n <= 0)
         return;
-    gsl_vector *work = gsl_vector_alloc(nuvmath::gsl_size(n));
-    (void)svd(a[0], n, s, v[0], Method{false, work}, "svdGSLDest");
+    const size_t count = nuvmath::gsl_size(n);
+    auto fail = [&] {
+        fill_nan(a[0], count * count);
+        fill_nan(s, count);
+        fill_nan(v[0], count * count);
+    };
+    nuvmath::GslScope gsl;
+    gsl_vector *work = gsl_vector_alloc(count);
+    if (gsl.failed("svdGSLDest")) {
+        fail();
+        return;
+    }
+    bool failed = false;
+    (void)svd(a[0], n, s, v[0], Method{false, work}, gsl, failed, "svdGSLDest");
     gsl_vector_free(work);
+    if (failed || gsl.failed("svdGSLDest"))
+        fail();
 }
 
 int svdGSLJacobiDest(double **a, int n, double *s, double **v)
 {
     if (n <= 0)
         return n == 0 ? GSL_SUCCESS : GSL_EINVAL;
-    return svd(a[0], n, s, v[0], Method{true, NULL}, "svdGSLJacobiDest");
+    nuvmath::GslScope gsl;
+    bool failed = false;
+    return svd(a[0], n, s, v[0], Method{true, NULL}, gsl, failed, "svdGSLJacobiDest");
 }
 
 // The 3x3 form returns V^T, ready for Mat3MultUSVOp(O, u, s, vt).
 void CalcGSLSVD3(double **a, double **u, double *s, double **vt)
 {
     memcpy(u[0], a[0], 9 * sizeof(double));
+    nuvmath::GslScope gsl;
     svdGSLJacobiDest(u, 3, s, vt);
+    if (gsl.failed("CalcGSLSVD3")) {
+        fill_nan(u[0], 9);
+        fill_nan(s, 3);
+        fill_nan(vt[0], 9);
+        return;
+    }
     Mat3TransposeIp(vt);
 }
 
