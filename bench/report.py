@@ -57,6 +57,7 @@ for path in ("sse2", "avx2", "avx512"):
     TARGETS["kernel gemm " + path] = ("cblas_dgemm", "info", None)
     TARGETS["kernel cholesky_rows " + path] = ("dpotrf", "info", None)
     TARGETS["fill_int32 " + path] = ("std::mt19937", "info", None)
+    TARGETS["fill_res53 " + path] = ("nuvmath_mt_res53 calls", "info", None)
 # The full sorts on 10^6 doubles: four kinds of input, the way the library
 # orders each in the name (bench/sort_bench.cpp).
 for kind in ("random, radix", "sorted, run scan", "reversed, run scan + reversal", "duplicates, radix"):
@@ -84,7 +85,22 @@ for name in GSL:
 # Rows timed over a fill of `size` values: shown per value.
 PER_VALUE = {"nuvmath_mt_fill_int32", "nuvmath_mt_fill_int32_vs_std", "nuvmath_mt_fill_real2",
              "nuvmath_mt_fill_res53",
-             "fill_int32 sse2", "fill_int32 avx2", "fill_int32 avx512"}
+             "fill_int32 sse2", "fill_int32 avx2", "fill_int32 avx512",
+             "fill_res53 sse2", "fill_res53 avx2", "fill_res53 avx512"}
+
+# Rows per code path (bench/kernels_bench.cpp, bench/random_paths_bench.cpp)
+# are named "<row> <path>" after the list in src/arch/paths.h; a path without
+# a target of its own above is shown for information, against the row's peer.
+PATH_ROWS = {"kernel gemm": "cblas_dgemm", "kernel cholesky_rows": "dpotrf", "fill_int32": "std::mt19937"}
+
+
+def learn_path_row(routine):
+    row = routine.rpartition(" ")[0]
+    if routine not in TARGETS and row in PATH_ROWS:
+        TARGETS[routine] = (PATH_ROWS[row], "info", None)
+        if row == "fill_int32":
+            PER_VALUE.add(routine)
+
 
 UNIT = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
@@ -110,6 +126,7 @@ def main(paths):
                 continue
             head, _, size = b["name"].partition("/")
             routine, _, side = head.partition(":")
+            learn_path_row(routine)
             size = size.split("/")[0]
             key = (routine, size)
             if key not in order:
