@@ -1,6 +1,7 @@
 #include "eigen/safe_range.h"
+#include "common/counted_alloc.h"
 #include "common/fail.h"
-#include "eigen/scratch.h"
+#include "common/scratch_or_fail.h"
 
 #include <errno.h>
 #include <float.h>
@@ -86,7 +87,7 @@ Blocks::~Blocks() { free(storage); }
 
 int *alloc_ints(int count, const char *routine)
 {
-    int *p = static_cast<int *>(malloc(static_cast<size_t>(static_cast<ptrdiff_t>(count)) * sizeof(int)));
+    int *p = static_cast<int *>(malloc_count(count, sizeof(int)));
     if (p == NULL)
         alloc_fail(routine, "\n ERROR: Failure to allocate array in %s(): (%d)\n", routine, count);
     return p;  // NULL only when a handler returned
@@ -95,8 +96,7 @@ int *alloc_ints(int count, const char *routine)
 double *alloc_squares(int n, int squares, const char *routine)
 {
     int count;
-    if (__builtin_mul_overflow(n, n, &count) || __builtin_mul_overflow(count, squares, &count)) {
-        errno = ENOMEM;
+    if (!int_product(n, n, &count) || !int_product(count, squares, &count)) {
         alloc_fail(routine, "\n ERROR: Failure to allocate array in %s(): (%d)\n", routine, count);
         return NULL;
     }
