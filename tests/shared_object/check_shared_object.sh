@@ -4,7 +4,7 @@
 # the exported functions are exactly those of the export list (the linker's
 # version script) and of the headers, each at its version node.
 # Usage: check_shared_object.sh libnuvmath.so nuvmath.exports NODE=header...
-#   e.g. NUVMATH_1=include/nuvmath.h NUVMATH_EXT_1=include/nuvmath_ext.h
+#   e.g. NUVMATH_1=include/nuvmath.h NUVMATH_EXT_1+NUVMATH_EXT_2=include/nuvmath_ext.h
 set -u
 so=$1 list=$2
 shift 2
@@ -54,11 +54,21 @@ $d1"
 # Each header declares exactly the names of its node.
 # The declarations as scripts/header-api reads them (as the manual page does).
 header_api="$(dirname "$0")/../../scripts/header-api"
+# A header may carry several nodes (NUVMATH_EXT_1+NUVMATH_EXT_2=header): its
+# names are then compared with the union of those nodes' lists.
 declared=$(for pair in "$@"; do
-  node=${pair%%=*} header=${pair#*=}
-  bash "$header_api" --names "$header" | sed "s/\$/@$node/"
+  nodes=${pair%%=*} header=${pair#*=}
+  bash "$header_api" --names "$header" | sed "s/\$/@$nodes/"
 done | sort -u)
-d2=$(comm -3 <(echo "$declared") <(echo "$listed"))
+grouped=$(echo "$listed" | while IFS=@ read -r name node; do
+  group=$node
+  for pair in "$@"; do
+    nodes=${pair%%=*}
+    case "+$nodes+" in *"+$node+"*) group=$nodes ;; esac
+  done
+  echo "$name@$group"
+done | sort -u)
+d2=$(comm -3 <(echo "$declared") <(echo "$grouped"))
 [ -z "$d2" ] || err "header declarations and export list differ (left: declared only, right: listed only):
 $d2"
 ext_names=$(echo "$listed" | grep -v '@NUVMATH_1$' | grep -v '^nuvmath_' || true)
