@@ -21,7 +21,7 @@ def _coefficients():
     global _coef
     if _coef is None:
         old = mp.mp.dps
-        txt = subprocess.run([sys.executable, os.path.join(_here, "derive_gamma_uniform.py")],
+        txt = subprocess.run([sys.executable, os.path.join(_here, "derive_gamma_uniform.py"), "40"],
                              capture_output=True, text=True, check=True).stdout
         mp.mp.dps = old
         rows = re.findall(r"\{([^{}]*)\}", txt.split("= {", 1)[1])
@@ -32,6 +32,14 @@ def _coefficients():
 def gamma_uniform(a, x):
     """(P, Q) by the uniform expansion; meant for large a."""
     c = _coefficients()
+    # l - 1 - ln l near l = 1 loses as many digits as a has: work with that
+    # many more.
+    with mp.workdps(60 + int(mp.log10(a)) if a > 1 else 60):
+        p, q = _gamma_uniform(c, a, x)
+    return +p, +q
+
+
+def _gamma_uniform(c, a, x):
     a = mp.mpf(a)
     x = mp.mpf(x)
     lam = x / a

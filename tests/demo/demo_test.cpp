@@ -76,15 +76,13 @@ TEST(Demo, HelpAndBadArguments)
     }
 }
 
-// The p-value and the 95% range come from cdfChisquare and idfChisquare, whose
-// 300-term series and fraction lose accuracy for large shapes (0.797 printed
-// for a true 0.701 at 299994 degrees of freedom). Wherever the demo prints
-// them they must agree with GSL's chi-square functions to the printed digits;
-// beyond the accurate range it must say that the fit is not judged, and print
-// no number that looks like a p-value.
-TEST(Demo, PrintsAPValueOnlyWhereItIsRight)
+// The p-value and the 95% range come from the accurate chi-square survival
+// function and inverse at every point count the demo accepts (the classic
+// cdfChisquare printed 0.797 for a true 0.701 at 299994 degrees of freedom):
+// they must agree with GSL's chi-square functions to the printed digits.
+TEST(Demo, PrintsAPValueThatIsRight)
 {
-    for (int points : {3, 300, 2000, 2335}) {
+    for (int points : {3, 300, 2335, 3000, 100000, 1000000}) {
         SCOPED_TRACE(points);
         nmtest::ProgramRun r = run_demo("--seed 3 --points " + std::to_string(points));
         ASSERT_EQ(r.status, 0) << r.out;
@@ -92,8 +90,8 @@ TEST(Demo, PrintsAPValueOnlyWhereItIsRight)
         double dof = value_after(r.out, "with ");
         ASSERT_EQ(dof, 3.0 * points - 6);
         // p is printed to 4 decimals (5e-5) and the statistic to 3, which
-        // moves p by up to 5e-4 times the density; the cdf itself adds 1e-6.
-        double tol = 5e-5 + 5e-4 * gsl_ran_chisq_pdf(chi2, dof) + 1e-6;
+        // moves p by up to 5e-4 times the density.
+        double tol = 5e-5 + 5e-4 * gsl_ran_chisq_pdf(chi2, dof) + 1e-9;
         EXPECT_NEAR(value_after(r.out, "p ="), gsl_cdf_chisq_Q(chi2, dof), tol) << r.out;
         double lo = NAN, hi = NAN;
         size_t at = r.out.find("Expected 95% range:");
@@ -102,14 +100,5 @@ TEST(Demo, PrintsAPValueOnlyWhereItIsRight)
         EXPECT_NEAR(lo, gsl_cdf_chisq_Pinv(0.025, dof), 2e-3) << r.out;
         EXPECT_NEAR(hi, gsl_cdf_chisq_Pinv(0.975, dof), 2e-3) << r.out;
         EXPECT_EQ(r.out.find("not judged"), std::string::npos) << r.out;
-    }
-    for (int points : {2336, 100000, 1000000}) {
-        SCOPED_TRACE(points);
-        nmtest::ProgramRun r = run_demo("--seed 3 --points " + std::to_string(points));
-        ASSERT_EQ(r.status, 0) << r.out;
-        EXPECT_NE(r.out.find("Goodness of fit:           not judged"), std::string::npos) << r.out;
-        EXPECT_EQ(r.out.find("p ="), std::string::npos) << r.out;
-        EXPECT_EQ(r.out.find("Expected 95%"), std::string::npos) << r.out;
-        EXPECT_EQ(value_after(r.out, "with "), 3.0 * points - 6);
     }
 }

@@ -26,9 +26,14 @@ Split difference(double x, double y);
 // log(1 + t) - t for t in [-0.5, 1], to a few units in the last place.
 double log1pmx(double t);
 
+// log(1 + t) - t as hi + lo, for t in [-0.5, 1].
+Split log1pmx_split(double t);
+
 // a ln(x/a) - (x - a) = a (ln l - l + 1), l = x/a: the exponent of the
-// incomplete gamma prefactor, with x = x.hi + x.lo; a > 0, x > 0.
-double gamma_exponent(double a, Split x);
+// incomplete gamma prefactor, with x = x.hi + x.lo; a > 0, x > 0. Returned in
+// two parts, so that exp(hi) (1 + lo) carries no error of the size of
+// |exponent| units (up to 700 of them in the far tails).
+Split gamma_exponent(double a, Split x);
 
 // ln Gamma(1 + a) for a >= 0, accurate for small a.
 double log_gamma1p(double a);

@@ -17,6 +17,16 @@ double beta_inverse(double a, double b, double p, bool upper)
         return 0;
     if (p == (upper ? 0 : 1))
         return 1;
+    // Roots closer to 0 than the smallest subnormal, or to 1 than the double
+    // below 1, are returned as that end.
+    const double tiny = 4.9406564584124654e-324, top = 0.99999999999999989;
+    double i, ic;
+    beta_ratio(a, b, tiny, 1 - tiny, &i, &ic);
+    if (upper ? ic <= p : i >= p)
+        return 0;
+    beta_ratio(a, b, top, 1 - top, &i, &ic);
+    if (upper ? ic >= p : i <= p)
+        return 1;
     double x0 = a / (a + b);
     if (!(x0 > 0 && x0 < 1))
         x0 = 0.5;

@@ -18,6 +18,14 @@ double gamma_inverse(double a, double p, bool upper)
         return 0;
     if (p == (upper ? 0 : 1))
         return INFINITY;
+    // A root below the smallest subnormal (small a, P ~ x^a / Gamma(a + 1)) is
+    // returned as 0.
+    {
+        double lower, up;
+        gamma_pq(a, {4.9406564584124654e-324, 0}, &lower, &up);
+        if (upper ? up <= p : lower >= p)
+            return 0;
+    }
     double z = normal_inverse(p, upper);
     double c = 1 - 1 / (9 * a) + z / (3 * sqrt(a));
     double x0 = a * c * c * c;

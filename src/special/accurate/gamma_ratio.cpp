@@ -51,16 +51,23 @@ constexpr double kCoef[kOrders][kTerms] = {
 
 const double kTwoPi = 6.283185307179586476925;
 const double kEps = 1e-17;
+const double kTwoOverRootPi = 1.1283791670955126;
 
 // Temme's expansion; returns the prefactor D.
 double uniform(double a, double x, double *p, double *q)
 {
-    double e = gamma_exponent(a, {x, 0});   // = -y^2 <= 0
-    if (e > 0)
-        e = 0;
-    double y = sqrt(-e);
-    if (x < a)
+    Split e = gamma_exponent(a, {x, 0});   // = -y^2 <= 0
+    if (e.hi > 0)
+        e = {0, 0};
+    // y = sqrt(-e) in two parts: the rounding of the root and the low part of
+    // e move erfc(y) by about 2y^2 = 2|e| units each, so both are added by
+    // one first-order step erfc(y + dy) = erfc(y) - (2/sqrt pi) e^-y^2 dy.
+    double y = sqrt(-e.hi);
+    double dy = y > 0 ? (fma(-y, y, -e.hi) - e.lo) / (2 * y) : 0;
+    if (x < a) {
         y = -y;
+        dy = -dy;
+    }
     double eta = y * sqrt(2 / a);
     double s = 0, w = 1;
     for (int k = 0; k < kOrders; k++) {
@@ -73,10 +80,13 @@ double uniform(double a, double x, double *p, double *q)
             break;
     }
     double root = sqrt(kTwoPi * a);
-    double r = exp(e) / root * s;
-    *q = 0.5 * erfc(y) + r;
-    *p = 0.5 * erfc(-y) - r;
-    return exp(e - log_gamma_star(a)) / root;
+    double g = exp(e.hi) * (1 + e.lo);     // e^-y^2
+    double r = g / root * s;
+    double step = kTwoOverRootPi * g * dy;
+    *q = 0.5 * (erfc(y) - step) + r;
+    *p = 0.5 * (erfc(-y) + step) - r;
+    Split f = difference(e.hi, log_gamma_star(a));
+    return exp(f.hi) * (1 + (f.lo + e.lo)) / root;
 }
 
 double small_a(double a, double x, double *p, double *q)

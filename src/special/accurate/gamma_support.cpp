@@ -58,7 +58,27 @@ double log1pmx(double t)
     return -r * t + 2 * r * r2 * s;
 }
 
-double gamma_exponent(double a, Split x)
+Split log1pmx_split(double t)
+{
+    // As log1pmx, with the leading -r t carried in two parts: r = t/(2 + t)
+    // from the exact remainder of its division and 2 + t from its rounding
+    // error, the product from fma.
+    Split den = difference(2.0, -t);
+    double r = t / den.hi;
+    double rl = (fma(-r, den.hi, t) - r * den.lo) / den.hi;
+    double r2 = r * r;
+    double s = 0;
+    for (int k = 20; k >= 0; k--)
+        s = s * r2 + 1.0 / (2 * k + 3);
+    double p = r * t;
+    double pl = fma(r, t, -p) + rl * t;
+    double tail = 2 * r * r2 * s;
+    double hi = tail - p;
+    double lo = ((tail - hi) - p) - pl;
+    return {hi, lo};
+}
+
+Split gamma_exponent(double a, Split x)
 {
     double l = x.hi / a;
     if (l >= 0.5 && l <= 2) {
@@ -66,11 +86,21 @@ double gamma_exponent(double a, Split x)
         double d = x.hi - a;
         Split t = quotient(d, a);
         double tl = t.lo + x.lo / a;
-        return a * log1pmx(t.hi) - a * tl * (t.hi / (1 + t.hi));
+        Split f = log1pmx_split(t.hi);
+        double hi = a * f.hi;
+        double lo = fma(a, f.hi, -hi) + a * f.lo - a * tl * (t.hi / (1 + t.hi));
+        return {hi, lo};
     }
+    // a ln l - (x - a) with both products and the difference in two parts;
+    // what is left is the rounding of ln l itself, times a.
     Split q = quotient(x.hi, a);
-    double e = a * (log(q.hi) + q.lo / q.hi) - (x.hi - a);
-    return e + x.lo * (a / x.hi - 1);
+    double ln = log(q.hi);
+    double m = a * ln;
+    double ml = fma(a, ln, -m) + a * (q.lo / q.hi);
+    Split d = difference(x.hi, a);
+    Split e = difference(m, d.hi);
+    double lo = e.lo + ml - d.lo + x.lo * (a / x.hi - 1);
+    return {e.hi, lo};
 }
 
 double log_gamma_star(double a)
@@ -95,10 +125,13 @@ double gamma_prefactor(double a, Split x)
     if (isinf(x.hi))
         return 0.0;
     if (a < 1) {
-        double w = a * log(x.hi) - x.hi - log_gamma1p(a);
-        return exp(w) * (1 + x.lo * (a / x.hi - 1));
+        // -x is the large term in the far tail: kept out of the rounding.
+        Split w = difference(a * log(x.hi) - log_gamma1p(a), x.hi);
+        return exp(w.hi) * (1 + w.lo + x.lo * (a / x.hi - 1));
     }
-    return exp(gamma_exponent(a, x) - log_gamma_star(a)) / sqrt(kTwoPi * a);
+    Split e = gamma_exponent(a, x);
+    Split f = difference(e.hi, log_gamma_star(a));
+    return exp(f.hi) * (1 + (f.lo + e.lo)) / sqrt(kTwoPi * a);
 }
 
 }  // namespace nuvmath::acc
