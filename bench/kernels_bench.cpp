@@ -6,8 +6,8 @@
 // their decomposition, against cblas_dgemm of the same shape (the full
 // product: the lower part alone does half its arithmetic); the
 // factorisation against dpotrf at n = 1000.
+#include "arch/paths.h"
 #include "kernels/cholesky.h"
-#include "kernels/cpu.h"
 #include "kernels/gemm.h"
 
 #include <benchmark/benchmark.h>
@@ -24,16 +24,13 @@
 extern "C" void openblas_set_num_threads(int);
 extern "C" void dpotrf_(const char *uplo, const int *n, double *a, const int *lda, int *info, size_t uplo_len);
 
-// The product's resolver: the path the library binds when it is loaded.
-extern "C" decltype(&nuvmath::kernels::sse2::gemm) nuvmath_resolve_gemm(void);
-
 namespace {
 
 using namespace nuvmath::kernels;
 
 // The table names the processor and the code path it runs.
 const bool context_added = [] {
-    benchmark::AddCustomContext("dispatched path", nuvmath_resolve_gemm() == &avx2::gemm ? "avx2" : "sse2");
+    benchmark::AddCustomContext("dispatched path", nuvmath::arch::chosen_path());
     std::string model = "?", family = "?", number = "?";
     if (FILE *f = std::fopen("/proc/cpuinfo", "r")) {
         char line[512];
@@ -59,6 +56,29 @@ const bool context_added = [] {
     return true;
 }();
 using GemmFn = void(double *const *, int, int, int, Operand, Operand, Region, Start);
+using CholFn = int(double *const *, int, double *);
+
+// Each instruction-set path's kernels, in the order of arch/paths.h.
+struct PathKernels {
+    const char *name;
+    bool (*available)();
+    GemmFn *gemm;
+    CholFn *cholesky_rows;
+};
+#define PATH_KERNELS(path, available, ...) {#path, available, path::gemm, path::cholesky_rows},
+const PathKernels kPaths[] = {NUVMATH_ARCH_PATHS(PATH_KERNELS)};
+#undef PATH_KERNELS
+
+// A path this processor cannot run is reported, not timed.
+bool skipped(benchmark::State &state, bool runs)
+{
+    if (runs)
+        return false;
+    state.SkipWithError("this processor cannot run the path");
+    for (auto _ : state) {
+    }
+    return true;
+}
 
 struct Sq {
     int n;
@@ -81,15 +101,11 @@ void set_flops(benchmark::State &state, int n)
                                                    benchmark::Counter::kIs1000);
 }
 
-void run(benchmark::State &state, GemmFn *fn, bool avx2, bool bt, bool scaled, Region part,
+void run(benchmark::State &state, GemmFn *fn, bool runs, bool bt, bool scaled, Region part,
          Start start = Start::zero)
 {
-    if (avx2 && !cpu_has_avx2()) {
-        state.SkipWithError("no AVX2 on this processor");
-        for (auto _ : state) {
-        }
+    if (skipped(state, runs))
         return;
-    }
     const int n = (int)state.range(0);
     Sq a(n, 1), b(n, 2), c(n, 3);
     std::vector<double> s(n, 1.5);
@@ -121,14 +137,11 @@ void peer(benchmark::State &state, bool bt)
 }
 
 // Diagonally dominant, so positive definite; restored outside the timing.
-void factor(benchmark::State &state, int path)
+// fn is one of the library's paths, or null for the peer.
+void factor(benchmark::State &state, CholFn *fn, bool runs)
 {
-    if (path == 2 && !cpu_has_avx2()) {
-        state.SkipWithError("no AVX2 on this processor");
-        for (auto _ : state) {
-        }
+    if (skipped(state, runs))
         return;
-    }
     openblas_set_num_threads(1);
     const int n = (int)state.range(0);
     Sq keep(n, 4), a(n, 5);
@@ -146,28 +159,20 @@ void factor(benchmark::State &state, int path)
         std::memcpy(a.block.data(), keep.block.data(), sizeof(double) * a.block.size());
         state.ResumeTiming();
         int info = 0;
-        if (path == 0)
+        if (fn == nullptr)
             dpotrf_("L", &n, a.block.data(), &n, &info, 1);
-        else if (path == 1)
-            info = cholesky_rows(a.ptr.data(), n, p.data());
-        else if (path == 2)
-            info = avx2::cholesky_rows(a.ptr.data(), n, p.data());
         else
-            info = sse2::cholesky_rows(a.ptr.data(), n, p.data());
+            info = fn(a.ptr.data(), n, p.data());
         benchmark::DoNotOptimize(info);
         benchmark::ClobberMemory();
     }
 }
-void chol_peer(benchmark::State &s) { factor(s, 0); }
-void chol_dispatched(benchmark::State &s) { factor(s, 1); }
-void chol_avx2(benchmark::State &s) { factor(s, 2); }
-void chol_sse2(benchmark::State &s) { factor(s, 3); }
+void chol_peer(benchmark::State &s) { factor(s, nullptr, true); }
+void chol_dispatched(benchmark::State &s) { factor(s, cholesky_rows, true); }
 
-void gemm_dispatched(benchmark::State &s) { run(s, gemm, false, false, false, Region::full); }
-void gemm_sse2(benchmark::State &s) { run(s, sse2::gemm, false, false, false, Region::full); }
-void gemm_avx2(benchmark::State &s) { run(s, avx2::gemm, true, false, false, Region::full); }
-void recon_full(benchmark::State &s) { run(s, gemm, false, true, true, Region::full, Start::current); }
-void recon_lower(benchmark::State &s) { run(s, gemm, false, true, true, Region::lower, Start::current); }
+void gemm_dispatched(benchmark::State &s) { run(s, gemm, true, false, false, Region::full); }
+void recon_full(benchmark::State &s) { run(s, gemm, true, true, true, Region::full, Start::current); }
+void recon_lower(benchmark::State &s) { run(s, gemm, true, true, true, Region::lower, Start::current); }
 void peer_nn(benchmark::State &s) { peer(s, false); }
 void peer_nt(benchmark::State &s) { peer(s, true); }
 
@@ -198,12 +203,27 @@ BENCHMARK(stream_read)->Name("stream read KiB:ours")->Arg(24)->Arg(192)->Arg(491
     BENCHMARK(ours)->Name(name ":ours")->Unit(benchmark::kMillisecond)->MinTime(0.5) __VA_ARGS__; \
     BENCHMARK(theirs)->Name(name ":peer")->Unit(benchmark::kMillisecond)->MinTime(0.5) __VA_ARGS__
 ROW("kernel gemm", gemm_dispatched, peer_nn, ->Arg(512)->Arg(1024));
-ROW("kernel gemm sse2", gemm_sse2, peer_nn, ->Arg(512)->Arg(1024));
-ROW("kernel gemm avx2", gemm_avx2, peer_nn, ->Arg(512)->Arg(1024));
 ROW("PseudoinvSymGSL reconstruction", recon_full, peer_nt, ->Arg(1000));
 ROW("InvSymEigenOp reconstruction", recon_lower, peer_nt, ->Arg(1000));
 ROW("kernel cholesky_rows", chol_dispatched, chol_peer, ->Arg(1000));
-ROW("kernel cholesky_rows avx2", chol_avx2, chol_peer, ->Arg(1000));
-ROW("kernel cholesky_rows sse2", chol_sse2, chol_peer, ->Arg(1000));
+
+// One row of each kernel per path, named after it ("kernel gemm avx2").
+const bool path_rows_added = [] {
+    for (const PathKernels &path : kPaths) {
+        const std::string gemm_row = std::string("kernel gemm ") + path.name;
+        benchmark::RegisterBenchmark((gemm_row + ":ours").c_str(), [path](benchmark::State &s) {
+            run(s, path.gemm, path.available(), false, false, Region::full);
+        })->Unit(benchmark::kMillisecond)->MinTime(0.5)->Arg(512)->Arg(1024);
+        benchmark::RegisterBenchmark((gemm_row + ":peer").c_str(), peer_nn)
+            ->Unit(benchmark::kMillisecond)->MinTime(0.5)->Arg(512)->Arg(1024);
+        const std::string chol_row = std::string("kernel cholesky_rows ") + path.name;
+        benchmark::RegisterBenchmark((chol_row + ":ours").c_str(), [path](benchmark::State &s) {
+            factor(s, path.cholesky_rows, path.available());
+        })->Unit(benchmark::kMillisecond)->MinTime(0.5)->Arg(1000);
+        benchmark::RegisterBenchmark((chol_row + ":peer").c_str(), chol_peer)
+            ->Unit(benchmark::kMillisecond)->MinTime(0.5)->Arg(1000);
+    }
+    return true;
+}();
 
 }  // namespace

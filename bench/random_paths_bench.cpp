@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -45,12 +46,15 @@ void fill_path(benchmark::State &state, const WordPath &path)
 }
 
 
-void sse2(benchmark::State &state) { fill_path(state, nuvmath::random::word_paths[0]); }
-void avx2(benchmark::State &state) { fill_path(state, nuvmath::random::word_paths[1]); }
-
-BENCHMARK(sse2)->Name("fill_int32 sse2:ours")->Arg(100000);
-BENCHMARK(nb::fill_int32_std_mt19937)->Name("fill_int32 sse2:peer")->Arg(100000);
-BENCHMARK(avx2)->Name("fill_int32 avx2:ours")->Arg(100000);
-BENCHMARK(nb::fill_int32_std_mt19937)->Name("fill_int32 avx2:peer")->Arg(100000);
+// One row per path of arch/paths.h ("fill_int32 avx2").
+const bool rows_added = [] {
+    for (const WordPath &path : nuvmath::random::word_paths) {
+        const std::string row = std::string("fill_int32 ") + path.name;
+        benchmark::RegisterBenchmark((row + ":ours").c_str(), [&path](benchmark::State &s) { fill_path(s, path); })
+            ->Arg(100000);
+        benchmark::RegisterBenchmark((row + ":peer").c_str(), nb::fill_int32_std_mt19937)->Arg(100000);
+    }
+    return true;
+}();
 
 }  // namespace

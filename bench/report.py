@@ -51,6 +51,9 @@ TARGETS = {
     "nuvmath_mt_fill_int32": ("genrand_int32 (.so)", ">=", 4.0),
     "nuvmath_mt_fill_int32_vs_std": ("std::mt19937", ">=", 3.0),
     "nuvmath_mt_fill_real2": ("genrand_real2 (.so)", "info", None),
+    "nuvmath_mt_fill_res53": ("nuvmath_mt_res53 (.so)", ">=", 5.0),
+    # Skipping n words, per call: the polynomial jump against drawing them.
+    "nuvmath_mt_discard": ("std::mt19937::discard", "<=", 1.0),
     "fill_int32 sse2": ("std::mt19937", "info", None),
     "fill_int32 avx2": ("std::mt19937", "info", None),
 }
@@ -80,6 +83,7 @@ for name in GSL:
     PER_CALL[name] = 64
 # Rows timed over a fill of `size` values: shown per value.
 PER_VALUE = {"nuvmath_mt_fill_int32", "nuvmath_mt_fill_int32_vs_std", "nuvmath_mt_fill_real2",
+             "nuvmath_mt_fill_res53",
              "fill_int32 sse2", "fill_int32 avx2"}
 
 UNIT = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}

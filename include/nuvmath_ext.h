@@ -11,9 +11,11 @@
  * owns and places where it likes (on the stack, in an array per thread,
  * inside its own structs); the library never allocates one. A zero-filled
  * object is unseeded and starts, like the classic stream, as after seeding
- * with 5489. Each nuvmath_mt_ routine is the classic routine of the same
- * name applied to the given object: same words consumed, same bits returned.
- * The classic routines are these applied to the one process-wide object.
+ * with 5489. Each nuvmath_mt_ routine named after a classic one is that
+ * routine applied to the given object: same words consumed, same bits
+ * returned. The classic routines are these applied to the one process-wide
+ * object. Beyond them: jumps ahead (independent streams for parallel work),
+ * states in numpy's convention, unbiased bounded integers and bulk forms.
  * Calls on one object must not overlap; calls on different objects may run
  * on any threads at once.
  *
@@ -27,14 +29,21 @@
  * them in place of the classic message and exit(1); the routine returns,
  * and a per-thread last-error code tells the host what happened.
  *
+ * Output sink and warning codes: a host that cannot see the process's
+ * standard streams (a notebook, a service, a test runner) takes every byte
+ * the library prints through a function of its own, and learns of each
+ * warning that carries on from a per-thread code.
+ *
  * Accurate forms: the incomplete gamma and beta ratios and the thirteen
  * distributions to full double precision over their whole parameter range,
  * both tails computed directly, beside the classic forms, which are
  * unchanged.
  *
  * Every exported name is listed in nuvmath.exports, the classic names under
- * the version node NUVMATH_1, these under NUVMATH_EXT_1 and, from the
- * accurate forms on, NUVMATH_EXT_2.
+ * the version node NUVMATH_1, these under NUVMATH_EXT_1 as first released and
+ * NUVMATH_EXT_2 for the names added since (the generators' streams, states,
+ * bounded integers and further bulk forms, as a note in their section says;
+ * the output sink and the warning codes onward, and the accurate forms).
  */
 #ifndef NUVMATH_EXT_H
 #define NUVMATH_EXT_H
@@ -52,14 +61,23 @@ extern "C" {
 
 /* One MT19937 generator: 2504 bytes, no pointers inside, so a copy (assignment
  * or memcpy) is an independent generator at the same point of the same stream.
- * Zero-fill it (= {0}, memset) or seed it before the first draw; it needs no
- * alignment beyond its type's, and every g below must point to one (no NULL,
- * unchecked). The fields are the library's to change: state holds the 624
- * words (each stays below 2^32); left counts the words of the current block
- * not yet drawn, the next one being state[624 - left] (so it is also the read
- * position), and 0 (or any value above 624) renews the block at the next draw;
- * seeded is 0 until a seeding call, and an unseeded object seeds itself with
- * 5489 at its first draw. */
+ * Zero-fill it (= {0} in C, {} in C++, where = {0} draws -Wextra's
+ * missing-field-initializers warning; or memset) or seed it before the first
+ * draw; it needs no alignment beyond its type's. Every g below must point to
+ * one: a NULL g is not checked and crashes. The fields are the library's to
+ * change (nuvmath_mt_set_state is the way to put a state in): state holds the
+ * 624 words (each stays below 2^32); left counts the words of the current
+ * block not yet drawn, the next one being state[624 - left] (so 624 - left is
+ * the read position), and 0 (or any value above 624) renews the block at the
+ * next draw. seeded is 0 until a seeding call or nuvmath_mt_set_state, and
+ * the library reads it only when it renews the block (the draw after the last
+ * word of a block, the very first draw of a zero-filled object included) and
+ * in nuvmath_mt_discard, nuvmath_mt_jump and nuvmath_mt_get_state: an object
+ * still unseeded then is seeded with 5489 if its 624 words are all zero, and
+ * otherwise keeps its words as they are; seeded is 1 from then on. So a
+ * zero-filled object draws the stream of nuvmath_mt_seed(g, 5489) from its
+ * first draw, and an object whose words a host wrote itself continues from
+ * those words whatever seeded says. */
 typedef struct nuvmath_mt19937 {
     uint32_t state[624];
     uint32_t left;
@@ -70,7 +88,8 @@ typedef struct nuvmath_mt19937 {
  * next draw starts the new sequence. */
 NUVMATH_API void nuvmath_mt_seed(nuvmath_mt19937 *g, unsigned long s);
 /* Seeds g from words[0..count-1], low 32 bits of each (init_by_array). count = 0
- * reads no word (words may be NULL) and seeds as nuvmath_mt_seed(g, 19650218). */
+ * reads no word and seeds as nuvmath_mt_seed(g, 19650218); so does a NULL
+ * words, whatever count says. */
 NUVMATH_API void nuvmath_mt_seed_array(nuvmath_mt19937 *g, const unsigned long *words, unsigned long count);
 /* One tempered 32-bit word of g's stream, 0 .. 4294967295 (genrand_int32). */
 NUVMATH_API unsigned long nuvmath_mt_int32(nuvmath_mt19937 *g);
@@ -92,17 +111,91 @@ NUVMATH_API double nuvmath_mt_gaussdev(nuvmath_mt19937 *g);
 /* Standard normal deviate by inversion, one uniform per call (Normal). */
 NUVMATH_API double nuvmath_mt_normal(nuvmath_mt19937 *g);
 /* Fills a[0..n-1] with a random permutation of 0..n-1, n - 1 draws; n <= 0
- * does nothing (shuffle). */
+ * or a NULL a does nothing (shuffle). */
 NUVMATH_API void nuvmath_mt_shuffle(nuvmath_mt19937 *g, int *a, int n);
-/* Permutes the n entries of a in place, bit for bit; n <= 1 draws nothing
- * (shufflef). */
+/* Permutes the n entries of a in place, bit for bit; n <= 1 draws nothing,
+ * a NULL a does nothing (shufflef). */
 NUVMATH_API void nuvmath_mt_shufflef(nuvmath_mt19937 *g, double *a, int n);
 /* Bulk draws: out[0..n-1] receive the next n words of g's stream, or those words
  * times 2^-32 (doubles on [0, 1)), exactly as n calls of nuvmath_mt_int32 or
  * nuvmath_mt_real2 would give them, wherever in its block g stands; g is left
- * where those calls would leave it. n = 0 writes and draws nothing. */
+ * where those calls would leave it. n = 0 writes and draws nothing; so does a
+ * NULL out, whatever n says. */
 NUVMATH_API void nuvmath_mt_fill_int32(nuvmath_mt19937 *g, uint32_t *out, size_t n);
 NUVMATH_API void nuvmath_mt_fill_real2(nuvmath_mt19937 *g, double *out, size_t n);
+
+/* From here to the end of this section: independent streams (long jumps
+ * ahead), saved states in numpy's convention, bounded integers and the
+ * remaining bulk forms, exported at the version node NUVMATH_EXT_2. */
+
+/* Advances g by n words, as n calls of nuvmath_mt_int32 would, and leaves g
+ * exactly as they would (words, countdown and seeded flag), in time that grows
+ * with log n: plain block renewals up to about five million words, beyond
+ * that one to two milliseconds whatever n. n = 0 changes nothing. */
+NUVMATH_API void nuvmath_mt_discard(nuvmath_mt19937 *g, uint64_t n);
+/* Advances g by 2^e words, exactly as 2^e calls of nuvmath_mt_int32 would
+ * (for e < 64, as nuvmath_mt_discard(g, 2^e)). About a millisecond for
+ * e = 64, 128, 192 or 256, whose powers are tabulated; any other e costs one
+ * polynomial squaring (some 30 microseconds) per unit beyond the nearest of
+ * them below, counting e modulo 19937 (the period 2^19937 - 1 makes that
+ * part of the work repeat), so at most about 0.6 s. e = 128 is the distance
+ * numpy's MT19937.jumped() uses: streams of one seed jumped by 0, 1, 2, ...
+ * times 2^128 words cannot overlap in any feasible run. numpy's own jumped()
+ * state differs (see nuvmath_mt_jump_numpy). */
+NUVMATH_API void nuvmath_mt_jump(nuvmath_mt19937 *g, unsigned e);
+/* g's state transformed exactly as numpy's MT19937.jumped(jumps) transforms
+ * the state (key, pos) of nuvmath_mt_get_state, bit for bit, for hosts that
+ * must reproduce numpy's jumped streams. numpy reads key as the window of the
+ * 624 words last generated, oldest first from key[p], p = pos mod 624 (pos 624
+ * counts as 0); advances that window by 2^128 words; and stores it back,
+ * oldest first, from key[p'], p' = p - 35 mod 624, with pos = p' (jumps times).
+ * Its draws, though, take key[pos] as the next word of the current block, so
+ * the stream that follows is a valid MT19937 stream but not the one 2^128
+ * draws ahead, which nuvmath_mt_jump(g, 128) gives. jumps = 0 does nothing;
+ * each jump takes about a millisecond. */
+NUVMATH_API void nuvmath_mt_jump_numpy(nuvmath_mt19937 *g, unsigned jumps);
+/* g's state in numpy's convention, the "key" and "pos" of MT19937's and
+ * RandomState's state: key[0..623] the 624 words of the block, pos the index
+ * of the next word to draw, 624 - left (0 .. 624; 624 renews the block at the
+ * next draw, as does a countdown above 624). key = g's words and pos as stored
+ * after, say, nuvmath_mt_seed(g, s) is RandomState(s)'s state (pos 624). An
+ * unseeded zero-filled g reports the state its draws follow, that of
+ * nuvmath_mt_seed(g, 5489); g itself is not changed. key or pos may be NULL:
+ * that part is not written. */
+NUVMATH_API void nuvmath_mt_get_state(const nuvmath_mt19937 *g, uint32_t key[624], int *pos);
+/* Puts the state (key, pos) of numpy's convention into g (see
+ * nuvmath_mt_get_state), which is then seeded, and returns 0. Returns one of
+ * the codes below and leaves g unchanged for a NULL key, a pos outside
+ * 0 .. 624, or a degenerate key: all of key[1..623] and the top bit of key[0]
+ * zero, a state whose next block and all after it are zero (numpy accepts it
+ * and then draws zeros). */
+NUVMATH_API int nuvmath_mt_set_state(nuvmath_mt19937 *g, const uint32_t key[624], int pos);
+typedef enum nuvmath_mt_state_error {
+    nuvmath_mt_state_ok = 0,
+    nuvmath_mt_state_null_key = 1,
+    nuvmath_mt_state_bad_position = 2,
+    nuvmath_mt_state_degenerate = 3
+} nuvmath_mt_state_error;
+
+/* A uniform integer on 0 .. range - 1 with no bias: the word times range as a
+ * 64-bit product, its high half the result, the few words whose low half falls
+ * below 2^32 mod range rejected and replaced by the next (a chance below
+ * range / 2^32 each). range 0 stands for 2^32 and gives the word itself. One
+ * word per result as a rule; the stream position depends on the rejections. */
+NUVMATH_API uint32_t nuvmath_mt_bounded(nuvmath_mt19937 *g, uint32_t range);
+
+/* Bulk forms: out[0..n-1] receive what n calls of nuvmath_mt_real1,
+ * nuvmath_mt_real3, nuvmath_mt_res53, nuvmath_mt_expondev, nuvmath_mt_gaussdev,
+ * nuvmath_mt_normal or nuvmath_mt_bounded(g, range) would return, bit for bit,
+ * and g is left where those calls would leave it. n = 0 writes and draws
+ * nothing; so does a NULL out, whatever n says. */
+NUVMATH_API void nuvmath_mt_fill_real1(nuvmath_mt19937 *g, double *out, size_t n);
+NUVMATH_API void nuvmath_mt_fill_real3(nuvmath_mt19937 *g, double *out, size_t n);
+NUVMATH_API void nuvmath_mt_fill_res53(nuvmath_mt19937 *g, double *out, size_t n);
+NUVMATH_API void nuvmath_mt_fill_expondev(nuvmath_mt19937 *g, double *out, size_t n);
+NUVMATH_API void nuvmath_mt_fill_gaussdev(nuvmath_mt19937 *g, double *out, size_t n);
+NUVMATH_API void nuvmath_mt_fill_normal(nuvmath_mt19937 *g, double *out, size_t n);
+NUVMATH_API void nuvmath_mt_fill_bounded(nuvmath_mt19937 *g, uint32_t range, uint32_t *out, size_t n);
 
 /* ==== Re-entrant integration: caller-held state, user-data integrands == */
 
@@ -158,7 +251,8 @@ NUVMATH_API double nuvmath_romberg_data(nuvmath_integrand *f, void *data, double
  * kernels are not scratch of this kind: without them the plain loops run,
  * with the same results, and nothing is reported. Warnings that print and
  * carry on (ludcmp's zero row, gammp, gammq, gcf, gser's iteration limit,
- * integrate_qsimp, InBeta) are unchanged and never reach the handler. GSL's
+ * integrate_qsimp, InBeta) never reach the handler; they print as before
+ * and leave a warning code (nuvmath_last_warning, below). GSL's
  * own errors still go to GSL's handler, which the library does not touch.
  *
  * Without a handler (the default, and after nuvmath_set_error_handler(NULL))
@@ -203,6 +297,91 @@ NUVMATH_API nuvmath_error_handler *nuvmath_set_error_handler(nuvmath_error_handl
 NUVMATH_API int nuvmath_last_error(void);
 /* Sets this thread's last error to nuvmath_error_none. */
 NUVMATH_API void nuvmath_clear_error(void);
+
+/* ==== Output sink: the library's console output, owned by the host ===== */
+
+/* Without a sink (the default) the library writes to the process's C
+ * standard output and standard error exactly as nuvmath.h describes: the
+ * same stdio calls, so buffering and interleaving with the host's own
+ * output are unchanged. With a sink installed, every byte the library would
+ * write to either stream goes to the sink instead: the print routines,
+ * VerifyRotMat's and ClosestRotMatIp's diagnostics, the warnings that carry
+ * on, and the classic fatal messages when no error handler is installed
+ * (perror's line included, formatted by the library as perror would write
+ * it, the process still ending with exit(1) afterwards). Nothing is then
+ * written to stdio, and the print routines' fflush(NULL) is not made.
+ *
+ * Pieces: the sink receives one piece for each stdio call the library
+ * would make (a putchar is a piece of one byte, a puts one piece of its
+ * text and the newline, a printf one piece of what it formats), in the same
+ * order; numbers are formatted by the C library's printf conversions, so
+ * the bytes are those the stream would have received. A piece longer than
+ * 2048 bytes (no format of the library can produce one) comes as several
+ * consecutive pieces of at most 2048 bytes. The library allocates nothing
+ * for this: each piece is formatted on the stack. */
+
+/* The streams a piece was meant for: the values of their file descriptors. */
+typedef enum nuvmath_stream {
+    nuvmath_stream_stdout = 1,
+    nuvmath_stream_stderr = 2
+} nuvmath_stream;
+
+/* An output sink. stream: nuvmath_stream_stdout or nuvmath_stream_stderr.
+ * text: length bytes (length >= 1), followed by a NUL that is not part of
+ * the piece (the library writes no NUL byte itself, so text is also the
+ * piece as a C string). data: the pointer given to nuvmath_set_output,
+ * unchanged. text is valid only during the call. The sink runs on the
+ * thread that called the routine, possibly on several threads at once; it
+ * may call nuvmath_set_output, but it must not leave by longjmp or a
+ * foreign exception, and a library routine it calls prints through the
+ * sink again. */
+typedef void nuvmath_output_fn(int stream, const char *text, size_t length, void *data);
+
+/* Installs fn with its data for the whole process; NULL (data is then
+ * ignored) restores the standard streams. The pair is swapped atomically,
+ * safe from any thread: a routine reads it once when it starts printing and
+ * sends all its pieces to that sink, so the previous sink (and its data)
+ * may still receive pieces from calls that began before the swap; keep it
+ * valid until those have returned. */
+NUVMATH_API void nuvmath_set_output(nuvmath_output_fn *fn, void *data);
+/* The installed sink (NULL when none) and, if data is not NULL, its data in
+ * *data, read as one pair. */
+NUVMATH_API nuvmath_output_fn *nuvmath_get_output(void **data);
+
+/* ==== Warning codes ==================================================== */
+
+/* The warnings that print and carry on also leave a code as the calling
+ * thread's last warning, errno-like: it is set (before the message is
+ * printed, so a sink can read it) whether or not a sink or an error handler
+ * is installed, and kept until nuvmath_clear_warning; a call that warns
+ * of nothing does not reset it. Clear, call, then check. */
+typedef enum nuvmath_warning_code {
+    nuvmath_warning_none = 0,
+    /* ludcmp (and matinv through it) met a row of zeros: "ERROR: Singular
+     * Matrix in Routine ludcmp()" and the row; the factorisation went on
+     * with an infinite scale for that row. */
+    nuvmath_warning_zero_row = 1,
+    /* gammp or gammq with x < 0 or a < 0 (ERROR12, ERROR13); 0 returned. */
+    nuvmath_warning_invalid_argument = 2,
+    /* gser's series did not settle within its iterations (ERROR16); its last
+     * partial sum was returned. */
+    nuvmath_warning_series_limit = 3,
+    /* gcf's continued fraction did not settle (ERROR14); its last convergent
+     * was returned. */
+    nuvmath_warning_fraction_limit = 4,
+    /* InBeta reached its iteration limit (WARNING989); its last convergent
+     * was used. */
+    nuvmath_warning_inbeta_limit = 5,
+    /* integrate_qsimp passed its 20th stage without meeting its tolerance
+     * (ERROR303); the last estimate was returned. */
+    nuvmath_warning_qsimp_limit = 6
+} nuvmath_warning_code;
+
+/* The code of this thread's last warning; nuvmath_warning_none when there
+ * was none since the thread began or since nuvmath_clear_warning. */
+NUVMATH_API int nuvmath_last_warning(void);
+/* Sets this thread's last warning to nuvmath_warning_none. */
+NUVMATH_API void nuvmath_clear_warning(void);
 
 /* ==== Accurate incomplete gamma and beta ratios ======================== */
 

@@ -30,6 +30,12 @@ TEST_PACKAGES=(libgtest-dev man-db)
 # memcheck run, python3 for memcheck's reading of CTest's test list.
 CHECK_PACKAGES=(clang valgrind python3)
 
+# The python stage: Debian's interpreter with numpy, pybind11 and a build
+# backend to build the package, venv and pip to install it, pytest and
+# hypothesis to test it.
+PYTHON_PACKAGES=(python3-dev python3-numpy pybind11-dev python3-pybind11 python3-setuptools python3-wheel
+                 python3-build python3-venv python3-pip python3-pytest python3-hypothesis)
+
 # The compiler-rt package (sanitizer and libFuzzer runtimes) of the clang that
 # is installed: libclang-rt-<major>-dev, or, on releases that ship the
 # runtimes with clang's headers, libclang-common-<major>-dev.

@@ -8,9 +8,10 @@
 // libc). Such a library still loads with dlopen, from the static TLS space
 // glibc keeps in reserve for this; four bytes of it are used here.
 #include "common/fail.h"
+#include "common/output.h"
 
 #include <stdarg.h>
-#include <stdio.h>
+#include <stdio.h>  // vsnprintf
 #include <stdlib.h>
 
 namespace {
@@ -47,8 +48,9 @@ void alloc_fail(const char *routine, const char *fmt, ...)
         va_end(ap);
         return;
     }
-    perror("\n ERROR");
-    vprintf(fmt, ap);
+    nuvmath::Console c;
+    c.error_line("\n ERROR");
+    c.vprint(nuvmath::Stream::out, fmt, ap);
     va_end(ap);
     exit(1);
 }
@@ -63,7 +65,7 @@ void fatal_stderr(const char *routine, int code, const char *fmt, ...)
         va_end(ap);
         return;
     }
-    vfprintf(stderr, fmt, ap);
+    nuvmath::Console().vprint(nuvmath::Stream::err, fmt, ap);
     va_end(ap);
     exit(1);
 }

@@ -5,10 +5,10 @@
 // at an absolute change below 1e-10; after 300 steps it warns once on standard
 // output and returns what it has (large a and b need more steps).
 #include "nuvmath.h"
+#include "common/warning.h"
 #include "distributions/lanczos_lngamma.h"
 
 #include <math.h>
-#include <stdio.h>
 
 namespace {
 
@@ -58,7 +58,7 @@ double InBeta(double a, double b, double x)
             f = p1;
         }
         if (n > kMaxSteps) {
-            printf("    WARNING989: Maximum iterations in InBeta\n");
+            nuvmath::warn(nuvmath_warning_inbeta_limit, nuvmath::Stream::out, "    WARNING989: Maximum iterations in InBeta\n");
             break;
         }
         if (fabs(f - g) < kTolerance)

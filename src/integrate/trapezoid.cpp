@@ -9,9 +9,9 @@
 // Simpson's rule is the extrapolation (4 T(2h) - T(h)) / 3 of two stages,
 // whose error falls as h^4 for smooth integrands.
 #include "nuvmath_ext.h"
+#include "common/warning.h"
 
 #include <math.h>
-#include <stdio.h>
 
 namespace {
 
@@ -121,7 +121,7 @@ double integrate_qsimp(double (*f)(double, double, double), double p1, double p2
     bool converged;
     double s = simpson(ParametricEval{f, p1, p2}, a, b, &trapzd_estimate, &converged);
     if (!converged)
-        fputs("\n ERROR303: Too many iterations in routine qsimp ", stderr);
+        nuvmath::warn(nuvmath_warning_qsimp_limit, nuvmath::Stream::err, "\n ERROR303: Too many iterations in routine qsimp ");
     return s;
 }
 

@@ -15,6 +15,8 @@
 #ifndef NUVMATH_KERNELS_CHOLESKY_H
 #define NUVMATH_KERNELS_CHOLESKY_H
 
+#include "arch/paths.h"
+
 namespace nuvmath::kernels {
 
 // Returns -1 when every diagonal sum is greater than zero: L's off-diagonal
@@ -28,15 +30,10 @@ namespace nuvmath::kernels {
 int cholesky_rows(double *const *a, int n, double *p);
 
 // The code paths selected when the library is loaded (IFUNC), one namespace
-// each; tests call them directly, avx2's only where cpu_has_avx2()
-// (kernels/cpu.h). scalar's is the loop above as written, needing no scratch
+// each (arch/paths.h); tests call them directly, each only where its path's
+// test holds. scalar's is the loop above as written, needing no scratch
 // memory: the fallback of the others.
-namespace sse2 {
-int cholesky_rows(double *const *a, int n, double *p);
-}
-namespace avx2 {
-int cholesky_rows(double *const *a, int n, double *p);
-}
+NUVMATH_PER_PATH(int cholesky_rows(double *const *a, int n, double *p);)
 namespace scalar {
 int cholesky_rows(double *const *a, int n, double *p);
 }

@@ -1,8 +1,8 @@
 // The left-looking tiled factorisation shared by the vector code paths,
 // written once over a path's configuration V (the Cholesky of
-// kernels/config_*.h): its vector interface and V::tile_rows, T below, the
+// arch/config_*.h): its vector interface and V::tile_rows, T below, the
 // rows of a tile (a multiple of V::W). The file is compiled into the path's
-// namespace (NUVMATH_KERNEL_TARGET), for its instruction set alone.
+// namespace (NUVMATH_PATH), for its instruction set alone.
 //
 // Columns are taken in blocks of T. Within a block, the tile of rows that
 // starts at the block's diagonal is formed first, then every tile below it.
@@ -27,11 +27,11 @@
 #include <math.h>
 #include <stddef.h>
 
-#ifndef NUVMATH_KERNEL_TARGET
-#error "include a path's configuration (kernels/config_*.h) first"
+#ifndef NUVMATH_PATH
+#error "include the kernels through kernels/instantiate.h"
 #endif
 
-namespace nuvmath::kernels::NUVMATH_KERNEL_TARGET {
+namespace nuvmath::kernels::NUVMATH_PATH {
 
 template <class V>
 struct CholeskyRows {
@@ -115,6 +115,6 @@ struct CholeskyRows {
     }
 };
 
-}  // namespace nuvmath::kernels::NUVMATH_KERNEL_TARGET
+}  // namespace nuvmath::kernels::NUVMATH_PATH
 
 #endif

@@ -13,6 +13,8 @@
 #ifndef NUVMATH_KERNELS_GEMM_H
 #define NUVMATH_KERNELS_GEMM_H
 
+#include "arch/paths.h"
+
 namespace nuvmath::kernels {
 
 // One factor as the product reads it. Element (i, l) of the factor is
@@ -45,16 +47,11 @@ enum class Start { zero, current };
 void gemm(double *const *C, int m, int n, int k, Operand a, Operand b, Region part, Start start = Start::zero);
 
 // The code paths gemm selects among when the library is loaded (IFUNC), one
-// namespace each: sse2 (any x86-64 processor) and avx2. Tests call them
-// directly; avx2::gemm may only be called where cpu_has_avx2()
-// (kernels/cpu.h) holds. scalar::gemm is the plain loop, needing no scratch
-// memory: the fallback of both.
-namespace sse2 {
-void gemm(double *const *C, int m, int n, int k, Operand a, Operand b, Region part, Start start = Start::zero);
-}
-namespace avx2 {
-void gemm(double *const *C, int m, int n, int k, Operand a, Operand b, Region part, Start start = Start::zero);
-}
+// namespace each (arch/paths.h: sse2 on any x86-64 processor, avx2). Tests
+// call them directly, each only where its path's test holds. scalar::gemm is
+// the plain loop, needing no scratch memory: the fallback of them all.
+NUVMATH_PER_PATH(void gemm(double *const *C, int m, int n, int k, Operand a, Operand b, Region part,
+                           Start start = Start::zero);)
 namespace scalar {
 void gemm(double *const *C, int m, int n, int k, Operand a, Operand b, Region part, Start start = Start::zero);
 }

@@ -1,6 +1,6 @@
 // The blocked product shared by every vector code path, written once over a
-// path's configuration V (the Product of kernels/config_sse2.h,
-// kernels/config_avx2.h):
+// path's configuration V (the Product of arch/config_sse2.h,
+// arch/config_avx2.h):
 //
 //   V::reg                    a vector of V::W doubles
 //   V::zero, load (aligned), loadu, storeu, bcast, mul, add, sub
@@ -27,7 +27,7 @@
 // The same blocks serve the products (gemm: add, from zero or from C) and
 // the LU factorisation's update (kernels/lu_blocked.h: subtract, from C),
 // the operation being a template parameter of the tile. The file is included
-// after a path's configuration, whose namespace (NUVMATH_KERNEL_TARGET) it
+// after a path's configuration, whose namespace (NUVMATH_PATH) it
 // is compiled into, for that path's instruction set alone.
 #ifndef NUVMATH_KERNELS_GEMM_BLOCKED_H
 #define NUVMATH_KERNELS_GEMM_BLOCKED_H
@@ -37,11 +37,11 @@
 
 #include <stddef.h>
 
-#ifndef NUVMATH_KERNEL_TARGET
-#error "include a path's configuration (kernels/config_*.h) first"
+#ifndef NUVMATH_PATH
+#error "include the kernels through kernels/instantiate.h"
 #endif
 
-namespace nuvmath::kernels::NUVMATH_KERNEL_TARGET {
+namespace nuvmath::kernels::NUVMATH_PATH {
 
 // How each rounded product enters its element: acc + a*b, or acc - a*b.
 enum class Accumulate { add, subtract };
@@ -469,6 +469,6 @@ struct GemmBlocked {
     }
 };
 
-}  // namespace nuvmath::kernels::NUVMATH_KERNEL_TARGET
+}  // namespace nuvmath::kernels::NUVMATH_PATH
 
 #endif

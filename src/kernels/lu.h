@@ -30,6 +30,8 @@
 #ifndef NUVMATH_KERNELS_LU_H
 #define NUVMATH_KERNELS_LU_H
 
+#include "arch/paths.h"
+
 namespace nuvmath::kernels {
 
 // The column loop above on an n x n matrix a (only a[i][j] is used; rows need
@@ -39,16 +41,11 @@ namespace nuvmath::kernels {
 void lu_columns(double *const *a, int n, double *scale, int *index, double *parity);
 
 // The code paths selected when the library is loaded (IFUNC), one namespace
-// each; tests call them directly, avx2's only where cpu_has_avx2()
-// (kernels/cpu.h). scalar's is the loop as written (the finished part of
-// column j gathered in pieces, the sums still one term at a time in
-// increasing k), needing no scratch memory.
-namespace sse2 {
-void lu_columns(double *const *a, int n, double *scale, int *index, double *parity);
-}
-namespace avx2 {
-void lu_columns(double *const *a, int n, double *scale, int *index, double *parity);
-}
+// each (arch/paths.h); tests call them directly, each only where its path's
+// test holds. scalar's is the loop as written (the finished part of column j
+// gathered in pieces, the sums still one term at a time in increasing k),
+// needing no scratch memory.
+NUVMATH_PER_PATH(void lu_columns(double *const *a, int n, double *scale, int *index, double *parity);)
 namespace scalar {
 void lu_columns(double *const *a, int n, double *scale, int *index, double *parity);
 }
@@ -76,12 +73,7 @@ void lu_solve(double *const *a, int n, const int *index, double *b);
 // its sum exactly as it is. Otherwise every column is solved by the plain
 // substitution. Scratch comes from malloc; without it the plain loop runs.
 void lu_inverse(double *const *a, int n, const int *index, double *const *y, double *col);
-namespace sse2 {
-void lu_inverse(double *const *a, int n, const int *index, double *const *y, double *col);
-}
-namespace avx2 {
-void lu_inverse(double *const *a, int n, const int *index, double *const *y, double *col);
-}
+NUVMATH_PER_PATH(void lu_inverse(double *const *a, int n, const int *index, double *const *y, double *col);)
 namespace scalar {
 void lu_inverse(double *const *a, int n, const int *index, double *const *y, double *col);
 }

@@ -1,5 +1,5 @@
 // The blocked LU factorisation shared by the vector code paths, written
-// once over a path's configuration V (the Lu of kernels/config_*.h): its
+// once over a path's configuration V (the Lu of arch/config_*.h): its
 // product tile and blocks, and
 //
 //   V::panel_cols          widest column panel factored column by column
@@ -23,7 +23,7 @@
 //
 // update is the library's product kernel itself (kernels/gemm_blocked.h),
 // its tiles starting from the elements of a and subtracting. The file is
-// compiled into the path's namespace (NUVMATH_KERNEL_TARGET), for its
+// compiled into the path's namespace (NUVMATH_PATH), for its
 // instruction set alone.
 #ifndef NUVMATH_KERNELS_LU_BLOCKED_H
 #define NUVMATH_KERNELS_LU_BLOCKED_H
@@ -37,11 +37,11 @@
 #include <stdint.h>
 #include <string.h>
 
-#ifndef NUVMATH_KERNEL_TARGET
-#error "include a path's configuration (kernels/config_*.h) first"
+#ifndef NUVMATH_PATH
+#error "include the kernels through kernels/instantiate.h"
 #endif
 
-namespace nuvmath::kernels::NUVMATH_KERNEL_TARGET {
+namespace nuvmath::kernels::NUVMATH_PATH {
 
 template <class V>
 struct LuFactor {
@@ -266,6 +266,6 @@ struct LuFactor {
 
 };
 
-}  // namespace nuvmath::kernels::NUVMATH_KERNEL_TARGET
+}  // namespace nuvmath::kernels::NUVMATH_PATH
 
 #endif

@@ -1,6 +1,6 @@
 // The inverse's many-column solves (lu_inverse, kernels/lu.h) shared by the
 // vector code paths, written once over a path's configuration V (the Inverse
-// of kernels/config_*.h): its vector interface and
+// of arch/config_*.h): its vector interface and
 //
 //   V::block_vectors       vectors of right-hand sides per block, one
 //                          column per lane (BV below; M = BV*W columns)
@@ -16,7 +16,7 @@
 // tiles of FR rows (each row's sum over k in increasing order, the rows of a
 // tile finishing one another's triangle from registers); the back
 // substitution goes row by row, upward, all lanes at once. The file is
-// compiled into the path's namespace (NUVMATH_KERNEL_TARGET), for its
+// compiled into the path's namespace (NUVMATH_PATH), for its
 // instruction set alone.
 #ifndef NUVMATH_KERNELS_LU_INVERSE_BLOCKED_H
 #define NUVMATH_KERNELS_LU_INVERSE_BLOCKED_H
@@ -28,11 +28,11 @@
 #include <stdint.h>
 #include <string.h>
 
-#ifndef NUVMATH_KERNEL_TARGET
-#error "include a path's configuration (kernels/config_*.h) first"
+#ifndef NUVMATH_PATH
+#error "include the kernels through kernels/instantiate.h"
 #endif
 
-namespace nuvmath::kernels::NUVMATH_KERNEL_TARGET {
+namespace nuvmath::kernels::NUVMATH_PATH {
 
 template <class V>
 struct LuInverse {
@@ -181,6 +181,6 @@ struct LuInverse {
     }
 };
 
-}  // namespace nuvmath::kernels::NUVMATH_KERNEL_TARGET
+}  // namespace nuvmath::kernels::NUVMATH_PATH
 
 #endif

@@ -1,10 +1,10 @@
 // 3x3 rotation matrices: an orthonormality check with printed diagnostics, the
 // nearest proper rotation through an SVD, and conversions to axis and angle.
 #include "nuvmath.h"
+#include "common/output.h"
 #include "eigen/scratch.h"
 
 #include <math.h>
-#include <stdio.h>
 #include <stdlib.h>
 
 namespace {
@@ -48,9 +48,10 @@ int VerifyRotMat(double **R, double tol)
             colsum = colsum + R[j][i] * R[j][i];
         if (exceeds(fabs(rowsum - 1.0), tol) || exceeds(fabs(colsum - 1.0), tol)) {
             MatDestroy(&M);
-            puts(" ERROR: rotation matrix not normalized");
-            printf("        row %d sum = %f, column %d sum = %f\n", i, rowsum, i, colsum);
-            fflush(NULL);
+            nuvmath::Console c;
+            c.put_line(" ERROR: rotation matrix not normalized");
+            c.print(nuvmath::Stream::out, "        row %d sum = %f, column %d sum = %f\n", i, rowsum, i, colsum);
+            c.flush_all();
             return 0;
         }
     }
@@ -67,14 +68,15 @@ int VerifyRotMat(double **R, double tol)
         for (int j = 0; j < 3; j++) {
             double e = i == j ? fabs(M[i][i] - 1.0) : fabs(M[i][j]);
             if (exceeds(e, tol)) {
-                puts(" ERROR: rotation matrix not orthogonal");
+                nuvmath::Console c;
+                c.put_line(" ERROR: rotation matrix not orthogonal");
                 if (i == j)
-                    printf("        on diag error = %e\n", e);
+                    c.print(nuvmath::Stream::out, "        on diag error = %e\n", e);
                 else
-                    printf("        off diag error = %e\n", e);
-                puts(" Matrix multiplied by self-transpose should be identity:");
+                    c.print(nuvmath::Stream::out, "        off diag error = %e\n", e);
+                c.put_line(" Matrix multiplied by self-transpose should be identity:");
                 Mat3Print(M);
-                fflush(NULL);
+                c.flush_all();
                 MatDestroy(&M);
                 return 0;
             }

@@ -16,12 +16,13 @@
 // matrix.
 #include "nuvmath.h"
 #include "common/fail.h"
+#include "common/output.h"
+#include "common/warning.h"
 #include "kernels/lu.h"
 
 #include <math.h>
 #include <stddef.h>
 #include <stdint.h>
-#include <stdio.h>
 #include <stdlib.h>
 
 namespace {
@@ -67,10 +68,12 @@ void factor(double **a, int n, int *index, double *d, double *scale)
         }
         if (big == 0.0) {
             // Reported, then carried on: the row's scale becomes +Inf.
-            fprintf(stderr, "\nERROR: Singular Matrix in Routine ludcmp()\n");
+            nuvmath::note_warning(nuvmath_warning_zero_row);
+            nuvmath::Console c;
+            c.print(nuvmath::Stream::err, "\nERROR: Singular Matrix in Routine ludcmp()\n");
             for (int j = 0; j < n; j++)
-                printf(" %f ", a[i][j]);
-            printf("\n");
+                c.print(nuvmath::Stream::out, " %f ", a[i][j]);
+            c.put_char(nuvmath::Stream::out, '\n');
         }
         scale[i] = 1.0 / big;
     }

@@ -1,61 +1,70 @@
 // Console printing of matrices and vectors. Each layout is fixed to the byte;
-// numbers are rendered by printf so that Inf and NaN print as the C library
-// writes them. Every routine ends with fflush(NULL).
+// numbers are rendered by printf's conversions so that Inf and NaN print as
+// the C library writes them. Every routine ends with fflush(NULL). All output
+// goes through the console layer (common/output.h): the stdio calls named
+// there, or the host's sink.
 #include "nuvmath.h"
+#include "common/output.h"
 
-#include <stdio.h>
+using nuvmath::Console;
+using nuvmath::Stream;
 
 extern "C" {
 
 void MatPrint(double **m, int n)
 {
-    putchar('\n');
+    Console c;
+    c.put_char(Stream::out, '\n');
     for (int i = 0; i < n; i++) {
-        putchar('[');
+        c.put_char(Stream::out, '[');
         for (int j = 0; j < n; j++)
-            printf(" % 8.2e", m[i][j]);
-        puts(" ]");
+            c.print(Stream::out, " % 8.2e", m[i][j]);
+        c.put_line(" ]");
     }
-    putchar('\n');
-    fflush(NULL);
+    c.put_char(Stream::out, '\n');
+    c.flush_all();
 }
 
 void MatPrintRec(double **m, int rows, int cols)
 {
-    putchar('\n');
+    Console c;
+    c.put_char(Stream::out, '\n');
     for (int i = 0; i < rows; i++) {
-        fputs(" [", stdout);
+        c.put_text(Stream::out, " [");
         for (int j = 0; j < cols; j++)
-            printf(" % 14.8f", m[i][j]);
-        fputs(" ]\n", stdout);
+            c.print(Stream::out, " % 14.8f", m[i][j]);
+        c.put_text(Stream::out, " ]\n");
     }
-    putchar('\n');
-    fflush(NULL);
+    c.put_char(Stream::out, '\n');
+    c.flush_all();
 }
 
 void Mat3Print(double **m)
 {
-    putchar('\n');
+    Console c;
+    c.put_char(Stream::out, '\n');
     for (int i = 0; i < 3; i++)
-        printf(" [ % 14.8f % 14.8f % 14.8f ]\n", m[i][0], m[i][1], m[i][2]);
-    fflush(NULL);
+        c.print(Stream::out, " [ % 14.8f % 14.8f % 14.8f ]\n", m[i][0], m[i][1], m[i][2]);
+    c.flush_all();
 }
 
 void Mat4Print(double **m)
 {
-    putchar('\n');
+    Console c;
+    c.put_char(Stream::out, '\n');
     for (int i = 0; i < 4; i++)
-        printf(" [ % 14.8f % 14.8f % 14.8f % 14.8f ]\n", m[i][0], m[i][1], m[i][2], m[i][3]);
-    putchar('\n');
-    fflush(NULL);
+        c.print(Stream::out, " [ % 14.8f % 14.8f % 14.8f % 14.8f ]\n", m[i][0], m[i][1], m[i][2], m[i][3]);
+    c.put_char(Stream::out, '\n');
+    c.flush_all();
 }
 
 void VecPrint(double *v, int n)
 {
+    Console c;
     for (int i = 0; i < n; i++)
-        printf(" %4d [ % 14.8e ]\n", i, v[i]);
-    putchar('\n');
-    fflush(NULL);
+        c.print(Stream::out, " %4d [ % 14.8e ]\n", i, v[i]);
+    c.put_char(Stream::out, '\n');
+    c.flush_all();
 }
 
 }  // extern "C"

@@ -9,6 +9,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "arch/paths.h"
+
 #pragma GCC visibility push(hidden)
 
 namespace nuvmath::random {
@@ -19,6 +21,8 @@ void refill_words(uint32_t *state);
 void temper_words(const uint32_t *src, uint32_t *out, size_t n);
 // out[i] = the tempered src[i] times 2^-32, for i < n.
 void temper_reals(const uint32_t *src, double *out, size_t n);
+// out[i] = the res53 double of the tempered src[2i] and src[2i + 1], i < n.
+void temper_res53(const uint32_t *src, double *out, size_t n);
 
 // One path: its operations, and whether this processor can run it.
 struct WordPath {
@@ -27,23 +31,18 @@ struct WordPath {
     void (*refill_words)(uint32_t *state);
     void (*temper_words)(const uint32_t *src, uint32_t *out, size_t n);
     void (*temper_reals)(const uint32_t *src, double *out, size_t n);
+    void (*temper_res53)(const uint32_t *src, double *out, size_t n);
 };
 
-namespace sse2 {
-void refill_words(uint32_t *state);
-void temper_words(const uint32_t *src, uint32_t *out, size_t n);
-void temper_reals(const uint32_t *src, double *out, size_t n);
-}  // namespace sse2
+// Each path's own (arch/paths.h).
+NUVMATH_PER_PATH(void refill_words(uint32_t *state);
+                 void temper_words(const uint32_t *src, uint32_t *out, size_t n);
+                 void temper_reals(const uint32_t *src, double *out, size_t n);
+                 void temper_res53(const uint32_t *src, double *out, size_t n);)
 
-namespace avx2 {
-void refill_words(uint32_t *state);
-void temper_words(const uint32_t *src, uint32_t *out, size_t n);
-void temper_reals(const uint32_t *src, double *out, size_t n);
-}  // namespace avx2
-
-// Every path compiled into the library, the baseline first; for the tests and
-// the benchmarks.
-extern const WordPath word_paths[2];
+// Every path compiled into the library, in the order of arch/paths.h (the
+// baseline first); for the tests and the benchmarks.
+extern const WordPath word_paths[arch::path_count];
 
 }  // namespace nuvmath::random
 

@@ -29,8 +29,8 @@ void mt_seed_array(Generator *g, const unsigned long *words, unsigned long count
 {
     mt_seed(g, 19650218UL);
     // With no words there is nothing to mix in: the preliminary seeding alone
-    // stands, and the word array is never read.
-    if (count == 0)
+    // stands, and the word array is never read. A NULL array counts as none.
+    if (count == 0 || words == nullptr)
         return;
 
     uint32_t *x = g->state;
@@ -64,10 +64,21 @@ void mt_seed_array(Generator *g, const unsigned long *words, unsigned long count
     g->seeded = 1;
 }
 
+void mt_settle_seed(Generator *g)
+{
+    if (g->seeded)
+        return;
+    uint32_t any = 0;
+    for (uint32_t i = 0; i < kMtWords; i++)
+        any |= g->state[i];
+    if (any == 0)
+        mt_seed(g, 5489UL);
+    g->seeded = 1;
+}
+
 void mt_refill(Generator *g)
 {
-    if (!g->seeded)
-        mt_seed(g, 5489UL);
+    mt_settle_seed(g);
     random::refill_words(g->state);
     g->left = kMtWords;
 }

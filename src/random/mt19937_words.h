@@ -1,9 +1,9 @@
 // The generator's block operations over many words at once: the refill of all
 // 624 state words, the tempering of a run of words into a caller's array, and
 // the same run turned into doubles on [0, 1). Written once over a vector of
-// 32-bit lanes, V, and instantiated once per instruction set
-// (random/mt19937_sse2.cpp, random/mt19937_avx2.cpp), which name the vector
-// types.
+// 32-bit lanes, V, and instantiated once per code path
+// (random/mt19937_instantiate.h) with the lane types of the path's
+// configuration (arch/config_<path>.h, Words).
 //
 // The refill renews, in index order and in place,
 //   x[p] = x[p + 397 mod 624] ^ twist(x[p], x[p + 1 mod 624]),
@@ -102,6 +102,43 @@ struct WordBlock {
         for (; p < kWords - 1; p++)
             x[p] = x[p - kSplit] ^ twist(x[p], x[p + 1]);
         x[kWords - 1] = x[kMiddle - 1] ^ twist(x[kWords - 1], x[0]);
+    }
+
+    static HalfSigned even_lanes(Signed w)
+    {
+        if constexpr (lanes == 4)
+            return __builtin_shufflevector(w, w, 0, 2);
+        else
+            return __builtin_shufflevector(w, w, 0, 2, 4, 6);
+    }
+    static HalfSigned odd_lanes(Signed w)
+    {
+        if constexpr (lanes == 4)
+            return __builtin_shufflevector(w, w, 1, 3);
+        else
+            return __builtin_shufflevector(w, w, 1, 3, 5, 7);
+    }
+
+    // n doubles of 53-bit resolution from 2n words, each from a pair: the
+    // first word's 27 high bits times 2^26 plus the second's 26 high bits,
+    // times 2^-53. Both parts convert exactly (below 2^27, so as signed
+    // integers too), the product and the sum are exact (below 2^53) and the
+    // scale is a power of two: every lane is the single draw's value.
+    static void temper_res53(const uint32_t *src, double *out, size_t n)
+    {
+        size_t i = 0;
+        for (; i + lanes / 2 <= n; i += lanes / 2) {
+            Signed w = (Signed)(temper(load<V>(src + 2 * i)) >> 5);
+            HalfReals hi = __builtin_convertvector(even_lanes(w), HalfReals);
+            HalfReals lo = __builtin_convertvector(odd_lanes(w) >> 1, HalfReals);
+            HalfReals d = (hi * 67108864.0 + lo) * 0x1p-53;
+            memcpy(out + i, &d, sizeof d);
+        }
+        for (; i < n; i++) {
+            double hi = static_cast<double>(temper(src[2 * i]) >> 5);
+            double lo = static_cast<double>(temper(src[2 * i + 1]) >> 6);
+            out[i] = (hi * 67108864.0 + lo) * 0x1p-53;
+        }
     }
 
     static void temper_words(const uint32_t *src, uint32_t *out, size_t n)

@@ -19,7 +19,16 @@ extern "C" {
 void shuffle(int *a, int n) { permutation(&nuvmath::mt_process, a, n); }
 void shufflef(double *a, int n) { nuvmath::shuffle_in_place(a, n, nuvmath::Real2Stream{&nuvmath::mt_process}); }
 
-void nuvmath_mt_shuffle(nuvmath_mt19937 *g, int *a, int n) { permutation(g, a, n); }
-void nuvmath_mt_shufflef(nuvmath_mt19937 *g, double *a, int n) { nuvmath::shuffle_in_place(a, n, nuvmath::Real2Stream{g}); }
+// A host's NULL array is refused before anything is drawn.
+void nuvmath_mt_shuffle(nuvmath_mt19937 *g, int *a, int n)
+{
+    if (a != nullptr)
+        permutation(g, a, n);
+}
+void nuvmath_mt_shufflef(nuvmath_mt19937 *g, double *a, int n)
+{
+    if (a != nullptr)
+        nuvmath::shuffle_in_place(a, n, nuvmath::Real2Stream{g});
+}
 
 }  // extern "C"

@@ -1,8 +1,7 @@
 // The uniform draws, for a host's generator object and, in their classic
 // form, for the process-wide one: each tempers one word of the stream (two for
-// the 53-bit form) and scales it. Every scale is a power of two or the double
-// nearest 1/(2^32 - 1), and every intermediate is exact, so the results are
-// the words themselves on a fixed grid.
+// the 53-bit form) and scales it (random/mt19937.h), so the results are the
+// words themselves on a fixed grid; and the bounded integers.
 #include "random/mt19937.h"
 
 namespace {
@@ -17,22 +16,19 @@ inline long int31(Generator *g)
 
 inline double real1(Generator *g)
 {
-    // 4294967295 * (1.0 / 4294967295.0) rounds to exactly 1.0.
-    return static_cast<double>(mt_draw(g)) * (1.0 / 4294967295.0);
+    return nuvmath::word_real1(mt_draw(g));
 }
 
 inline double real3(Generator *g)
 {
-    return (static_cast<double>(mt_draw(g)) + 0.5) * 0x1p-32;
+    return nuvmath::word_real3(mt_draw(g));
 }
 
 inline double res53(Generator *g)
 {
-    // 27 high bits of the first word above 26 high bits of the second: a
-    // 53-bit integer, formed exactly, times 2^-53.
-    uint32_t a = mt_draw(g) >> 5;
-    uint32_t b = mt_draw(g) >> 6;
-    return (static_cast<double>(a) * 67108864.0 + static_cast<double>(b)) * 0x1p-53;
+    uint32_t a = mt_draw(g);
+    uint32_t b = mt_draw(g);
+    return nuvmath::words_res53(a, b);
 }
 
 Generator *const process = &nuvmath::mt_process;
@@ -54,5 +50,6 @@ double nuvmath_mt_real1(nuvmath_mt19937 *g) { return real1(g); }
 double nuvmath_mt_real2(nuvmath_mt19937 *g) { return nuvmath::mt_draw_real2(g); }
 double nuvmath_mt_real3(nuvmath_mt19937 *g) { return real3(g); }
 double nuvmath_mt_res53(nuvmath_mt19937 *g) { return res53(g); }
+uint32_t nuvmath_mt_bounded(nuvmath_mt19937 *g, uint32_t range) { return nuvmath::mt_draw_bounded(g, range); }
 
 }  // extern "C"

@@ -26,10 +26,10 @@
 // host's error handler that returns, gives NaN).
 #include "nuvmath.h"
 #include "common/fail.h"
+#include "common/warning.h"
 #include "special/libm_lgamma.h"
 
 #include <math.h>
-#include <stdio.h>
 
 namespace {
 
@@ -157,7 +157,7 @@ double gser(double a, double x)
     bool converged;
     double p = series(a, x, converged);
     if (!converged)
-        fprintf(stderr, "\n ERROR16: 'a' param too large, ITMAX too small in gser(). \n\n");
+        nuvmath::warn(nuvmath_warning_series_limit, nuvmath::Stream::err, "\n ERROR16: 'a' param too large, ITMAX too small in gser(). \n\n");
     return p;
 }
 
@@ -168,14 +168,14 @@ double gcf(double a, double x)
     // A fraction that has not settled is still returned: the caller gets the
     // last convergent together with the warning.
     if (!converged)
-        fprintf(stderr, "\n ERROR14: 'a' param too large, ITMAX too small in gcf(). \n\n");
+        nuvmath::warn(nuvmath_warning_fraction_limit, nuvmath::Stream::err, "\n ERROR14: 'a' param too large, ITMAX too small in gcf(). \n\n");
     return q;
 }
 
 double gammp(double a, double x)
 {
     if (x < 0.0 || a < 0.0) {
-        fprintf(stderr, "\n ERROR12: Invalid arguments in gammp(). \n");
+        nuvmath::warn(nuvmath_warning_invalid_argument, nuvmath::Stream::err, "\n ERROR12: Invalid arguments in gammp(). \n");
         return 0.0;
     }
     if (a < kEpsilon)
@@ -200,7 +200,7 @@ double gammp(double a, double x)
 double gammq(double a, double x)
 {
     if (x < 0.0 || a < 0.0) {
-        fprintf(stderr, "\n ERROR13: Invalid arguments in gammq(): a:%e x:%e. \n", a, x);
+        nuvmath::warn(nuvmath_warning_invalid_argument, nuvmath::Stream::err, "\n ERROR13: Invalid arguments in gammq(): a:%e x:%e. \n", a, x);
         return 0.0;
     }
     // gser gives 0 at x = 0, so Q(a, 0) is 1 for every a.

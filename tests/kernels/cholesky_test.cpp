@@ -24,8 +24,7 @@ namespace {
 
 using CholFn = int(double *const *, int, double *);
 
-const auto kPaths = nmtest::paths_of<CholFn>(cholesky_rows, sse2::cholesky_rows, avx2::cholesky_rows,
-                                         scalar::cholesky_rows);
+const auto kPaths = NMTEST_PATHS_OF(CholFn, cholesky_rows);
 
 // Symmetric positive definite with rounding-sensitive entries: off-diagonal
 // values of mixed sign and magnitude (some set to 0.0 or -0.0), and each

@@ -25,7 +25,7 @@ namespace {
 
 using GemmFn = void(double *const *, int, int, int, Operand, Operand, Region, Start);
 
-const auto kPaths = nmtest::paths_of<GemmFn>(gemm, sse2::gemm, avx2::gemm, scalar::gemm);
+const auto kPaths = NMTEST_PATHS_OF(GemmFn, gemm);
 
 // The stated order, written without any cleverness.
 void reference(double *const *C, int m, int n, int k, const Matrix &A, bool at, const std::vector<double> *s,

@@ -31,10 +31,8 @@ namespace {
 using ColumnsFn = void(double *const *, int, double *, int *, double *);
 using InverseFn = void(double *const *, int, const int *, double *const *, double *);
 
-const auto kColumnsPaths = nmtest::paths_of<ColumnsFn>(lu_columns, sse2::lu_columns, avx2::lu_columns,
-                                                   scalar::lu_columns);
-const auto kInversePaths = nmtest::paths_of<InverseFn>(lu_inverse, sse2::lu_inverse, avx2::lu_inverse,
-                                                   scalar::lu_inverse);
+const auto kColumnsPaths = NMTEST_PATHS_OF(ColumnsFn, lu_columns);
+const auto kInversePaths = NMTEST_PATHS_OF(InverseFn, lu_inverse);
 
 // ludcmp's scaling pass.
 std::vector<double> scale_of(const Matrix &a)

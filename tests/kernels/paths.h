@@ -1,11 +1,11 @@
 // The kernels' code paths as a test parameter: one test body runs on every
-// path the library was built with (the dispatched entry point, sse2, avx2,
-// the scalar loop), and a path this processor cannot run is reported as
+// path the library was built with (the dispatched entry point, each path of
+// arch/paths.h, the scalar loop), and a path this processor cannot run is reported as
 // skipped, so the test listing shows which paths were compared.
 #ifndef NUVMATH_TEST_KERNELS_PATHS_H
 #define NUVMATH_TEST_KERNELS_PATHS_H
 
-#include "kernels/cpu.h"
+#include "arch/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +22,17 @@ struct Path {
     bool available;
 };
 
-// The paths of one kernel: its dispatched name and each namespace's copy.
-template <class Fn>
-std::vector<Path<Fn>> paths_of(Fn *dispatched, Fn *sse2, Fn *avx2, Fn *scalar)
-{
-    return {
-        {.name = "dispatched", .fn = dispatched, .available = true},
-        {.name = "sse2", .fn = sse2, .available = true},
-        {.name = "avx2", .fn = avx2, .available = nuvmath::kernels::cpu_has_avx2()},
-        {.name = "scalar", .fn = scalar, .available = true},
-    };
-}
+// The paths of one kernel: its dispatched name, each instruction-set path's
+// copy in the order of arch/paths.h, and the scalar loop.
+#define NMTEST_PATH_OF_(path, runs, Fn, kernel) \
+    nmtest::Path<Fn>{.name = #path, .fn = &nuvmath::kernels::path::kernel, .available = runs()},
+#define NMTEST_PATHS_OF(Fn, kernel)                                                                 \
+    std::vector<nmtest::Path<Fn>>                                                                   \
+    {                                                                                               \
+        nmtest::Path<Fn>{.name = "dispatched", .fn = &nuvmath::kernels::kernel, .available = true}, \
+            NUVMATH_ARCH_PATHS(NMTEST_PATH_OF_, Fn, kernel)                                         \
+                nmtest::Path<Fn>{.name = "scalar", .fn = &nuvmath::kernels::scalar::kernel, .available = true}, \
+    }
 
 // The fixture of a kernel's tests: kernel() is the path under test.
 template <class Fn>

@@ -2,6 +2,7 @@
 // each code path of the block operations against the recurrence and the
 // tempering written out one word at a time.
 #include "nuvmath_ext.h"
+#include "memcheck.h"
 #include "random/mt19937_paths.h"
 #include "values.h"
 
@@ -41,6 +42,74 @@ TEST(BulkFill, EqualsSingleDrawsAtEveryOffsetInTheBlock)
             }
             ASSERT_EQ(std::memcmp(&bulk_w, &single, sizeof single), 0) << "offset " << offset << ", n " << n;
             ASSERT_EQ(std::memcmp(&bulk_r, &single, sizeof single), 0) << "offset " << offset << ", n " << n;
+        }
+    }
+}
+
+namespace {
+
+// A bulk form and the single draw it must equal, on doubles.
+struct RealFill {
+    const char *name;
+    void (*fill)(nuvmath_mt19937 *, double *, size_t);
+    double (*single)(nuvmath_mt19937 *);
+};
+
+const RealFill real_fills[] = {
+    {"real1", nuvmath_mt_fill_real1, nuvmath_mt_real1},
+    {"real3", nuvmath_mt_fill_real3, nuvmath_mt_real3},
+    {"res53", nuvmath_mt_fill_res53, nuvmath_mt_res53},
+    {"expondev", nuvmath_mt_fill_expondev, nuvmath_mt_expondev},
+    {"gaussdev", nuvmath_mt_fill_gaussdev, nuvmath_mt_gaussdev},
+    {"normal", nuvmath_mt_fill_normal, nuvmath_mt_normal},
+};
+
+}  // namespace
+
+TEST(BulkFill, OtherDrawsEqualSingleDrawsAtEveryOffset)
+{
+    // Every starting position in the block; lengths around the block and the
+    // fills' 512-word buffer (res53 takes two words a value, the deviates a
+    // varying number).
+    NMTEST_SKIP_UNDER_MEMCHECK();
+    const size_t lengths[] = {0, 1, 2, 256, 257, 312, 625, 1300};
+    std::vector<double> out(1300);
+    for (const RealFill &f : real_fills) {
+        for (int offset = 0; offset <= 624; offset++) {
+            nuvmath_mt19937 base{};
+            nuvmath_mt_seed(&base, 777);
+            for (int i = 0; i < offset; i++)
+                nuvmath_mt_int32(&base);
+            for (size_t n : lengths) {
+                nuvmath_mt19937 single = base, bulk = base;
+                f.fill(&bulk, out.data(), n);
+                for (size_t i = 0; i < n; i++)
+                    ASSERT_TRUE(BitsEqual(out[i], f.single(&single))) << f.name << ", offset " << offset << ", n " << n << ", index " << i;
+                ASSERT_EQ(std::memcmp(&bulk, &single, sizeof single), 0) << f.name << ", offset " << offset << ", n " << n;
+            }
+        }
+    }
+}
+
+TEST(BulkFill, BoundedEqualsSingleDraws)
+{
+    // Ranges that never reject (0, powers of two), rarely, and about half
+    // the time (2^31 + 1).
+    const uint32_t ranges[] = {0, 1, 2, 3, 7, 1000, 1u << 31, 0x80000001u, 0xfffffffeu, 0xffffffffu};
+    std::vector<uint32_t> out(1400);
+    for (uint32_t range : ranges) {
+        for (int offset : {0, 1, 300, 623, 624}) {
+            nuvmath_mt19937 base{};
+            nuvmath_mt_seed(&base, 4321);
+            for (int i = 0; i < offset; i++)
+                nuvmath_mt_int32(&base);
+            for (size_t n : {size_t{0}, size_t{1}, size_t{623}, size_t{625}, size_t{1400}}) {
+                nuvmath_mt19937 single = base, bulk = base;
+                nuvmath_mt_fill_bounded(&bulk, range, out.data(), n);
+                for (size_t i = 0; i < n; i++)
+                    ASSERT_EQ(out[i], nuvmath_mt_bounded(&single, range)) << "range " << range << ", offset " << offset << ", index " << i;
+                ASSERT_EQ(std::memcmp(&bulk, &single, sizeof single), 0) << "range " << range << ", offset " << offset << ", n " << n;
+            }
         }
     }
 }
@@ -158,6 +227,17 @@ TEST_P(WordPaths, TemperingAndRealsAtEveryLengthAndAlignment)
             // Outputs offset by one element too, so that no alignment is assumed.
             GetParam().temper_words(src + start, words.data() + 1, n);
             GetParam().temper_reals(src + start, reals.data() + 1, n);
+            if (2 * n <= 700 - start) {
+                std::vector<double> pairs(n + 2, -1.0);
+                GetParam().temper_res53(src + start, pairs.data() + 1, n);
+                for (size_t i = 0; i < n; i++) {
+                    double want = (static_cast<double>(reference_temper(src[start + 2 * i]) >> 5) * 67108864.0 +
+                                   static_cast<double>(reference_temper(src[start + 2 * i + 1]) >> 6)) * 0x1p-53;
+                    ASSERT_TRUE(BitsEqual(pairs[1 + i], want)) << "res53, start " << start << ", n " << n << ", index " << i;
+                }
+                ASSERT_EQ(pairs[0], -1.0);
+                ASSERT_EQ(pairs[1 + n], -1.0);
+            }
             for (size_t i = 0; i < n; i++) {
                 uint32_t t = reference_temper(src[start + i]);
                 ASSERT_EQ(words[1 + i], t) << "start " << start << ", n " << n << ", index " << i;

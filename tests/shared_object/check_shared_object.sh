@@ -3,8 +3,11 @@
 # path, that every undefined symbol is supplied by libc, libm or GSL, and that
 # the exported functions are exactly those of the export list (the linker's
 # version script) and of the headers, each at its version node.
-# Usage: check_shared_object.sh libnuvmath.so nuvmath.exports NODE=header...
-#   e.g. NUVMATH_1=include/nuvmath.h NUVMATH_EXT_1+NUVMATH_EXT_2=include/nuvmath_ext.h
+# Usage: check_shared_object.sh libnuvmath.so nuvmath.exports NODE[,NODE...]=header...
+#   e.g. NUVMATH_1=include/nuvmath.h NUVMATH_EXT_1,NUVMATH_EXT_2=include/nuvmath_ext.h
+# A released node is frozen: where a file <NODE>.released sits beside this
+# script, the node lists exactly the names in it, so that no released name is
+# ever moved, renamed or dropped, and no new one joins it.
 set -u
 so=$1 list=$2
 shift 2
@@ -51,26 +54,25 @@ d1=$(comm -3 <(echo "$exported") <(echo "$listed"))
 [ -z "$d1" ] || err "shared object exports and export list differ (left: exported only, right: listed only):
 $d1"
 
-# Each header declares exactly the names of its node.
+# Each header declares exactly the names of its nodes (one header may carry
+# several: a released node and the ones added after it).
 # The declarations as scripts/header-api reads them (as the manual page does).
 header_api="$(dirname "$0")/../../scripts/header-api"
-# A header may carry several nodes (NUVMATH_EXT_1+NUVMATH_EXT_2=header): its
-# names are then compared with the union of those nodes' lists.
-declared=$(for pair in "$@"; do
+for pair in "$@"; do
   nodes=${pair%%=*} header=${pair#*=}
-  bash "$header_api" --names "$header" | sed "s/\$/@$nodes/"
-done | sort -u)
-grouped=$(echo "$listed" | while IFS=@ read -r name node; do
-  group=$node
-  for pair in "$@"; do
-    nodes=${pair%%=*}
-    case "+$nodes+" in *"+$node+"*) group=$nodes ;; esac
-  done
-  echo "$name@$group"
-done | sort -u)
-d2=$(comm -3 <(echo "$declared") <(echo "$grouped"))
-[ -z "$d2" ] || err "header declarations and export list differ (left: declared only, right: listed only):
+  declared=$(bash "$header_api" --names "$header" | sort -u)
+  in_nodes=$(echo "$listed" | awk -F@ -v nodes=",$nodes," 'index(nodes, "," $2 ",") {print $1}' | sort -u)
+  d2=$(comm -3 <(echo "$declared") <(echo "$in_nodes"))
+  [ -z "$d2" ] || err "$header and the export list's $nodes differ (left: declared only, right: listed only):
 $d2"
+done
+for frozen in "$(dirname "$0")"/*.released; do
+  [ -e "$frozen" ] || continue
+  node=$(basename "$frozen" .released)
+  d3=$(comm -3 <(sort -u "$frozen") <(echo "$listed" | sed -n "s/@$node\$//p" | sort -u))
+  [ -z "$d3" ] || err "released node $node changed (left: released only, right: listed there now):
+$d3"
+done
 ext_names=$(echo "$listed" | grep -v '@NUVMATH_1$' | grep -v '^nuvmath_' || true)
 [ -z "$ext_names" ] || err "extension names without the nuvmath_ prefix: $(echo $ext_names)"
 

@@ -1,19 +1,25 @@
-// The AVX2 code path: its vector interface (four doubles) and every block
-// size of its kernels, in one place. Include it only after
-// NUVMATH_AVX2_BEGIN (kernels/target_avx2.h), which switches AVX2 code
-// generation on but not FMA: multiplies and adds stay separate instructions.
-// Everything here lives in nuvmath::kernels::avx2, and the kernel templates
-// included after it (NUVMATH_KERNEL_TARGET) are instantiated in that
-// namespace too, so no function compiled for AVX2 can be merged at link time
-// with the SSE2 path's copy and then run on a processor without AVX2.
-#ifndef NUVMATH_KERNELS_CONFIG_AVX2_H
-#define NUVMATH_KERNELS_CONFIG_AVX2_H
+// The AVX2 code path: its vector interface (four doubles), every block size
+// of its kernels and the generator's lane types, in one place; the contract
+// they meet is arch/contract.h. Its own code is compiled for AVX2 without
+// FMA (arch/target.h): multiplies and adds stay separate instructions.
+// Everything here lives in nuvmath::arch::avx2, and the per-path bodies
+// included after it (kernels/instantiate.h, random/mt19937_instantiate.h)
+// are compiled into the avx2 namespaces of their families (NUVMATH_PATH),
+// so no function compiled for AVX2 can be merged at link time with the SSE2
+// path's copy and then run on a processor without AVX2.
+#ifndef NUVMATH_ARCH_CONFIG_AVX2_H
+#define NUVMATH_ARCH_CONFIG_AVX2_H
 
 #include <immintrin.h>
+#include <stdint.h>
 
-#define NUVMATH_KERNEL_TARGET avx2
+#include "arch/target.h"
 
-namespace nuvmath::kernels::avx2 {
+#define NUVMATH_PATH avx2
+
+NUVMATH_TARGET_BEGIN(avx2)
+
+namespace nuvmath::arch::avx2 {
 
 struct Vec {
     using reg = __m256d;
@@ -57,6 +63,15 @@ struct Vec {
     }
 };
 
+// The generator's block operations (random/mt19937_words.h): eight 32-bit
+// lanes.
+struct Words {
+    typedef uint32_t Lanes __attribute__((vector_size(32)));
+    typedef int32_t SignedLanes __attribute__((vector_size(32)));
+    typedef int32_t HalfSignedLanes __attribute__((vector_size(16)));
+    typedef double HalfReals __attribute__((vector_size(32)));
+};
+
 // The product kernel (kernels/gemm_blocked.h), for the products and the LU
 // update alike: a 4 x 8 register tile (eight of the sixteen YMM registers
 // accumulate), blocks of 256 in l, 96 rows of A, 512 columns of B.
@@ -93,6 +108,8 @@ struct Cholesky : Vec {
     static constexpr int tile_rows = 24;
 };
 
-}  // namespace nuvmath::kernels::avx2
+}  // namespace nuvmath::arch::avx2
+
+NUVMATH_TARGET_END(avx2)
 
 #endif

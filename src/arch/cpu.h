@@ -1,14 +1,21 @@
 // What the processor we run on can execute, read straight from CPUID and
-// XGETBV. The kernels' IFUNC resolvers call this while the dynamic linker is
+// XGETBV. The IFUNC resolvers (arch/paths.h) call this while the dynamic linker is
 // still relocating the library, before any constructor has run, so it keeps
 // no state, touches no memory but its own registers, and is left out of the
 // sanitizers' instrumentation (their shadow memory does not exist yet).
-#ifndef NUVMATH_KERNELS_CPU_H
-#define NUVMATH_KERNELS_CPU_H
+#ifndef NUVMATH_ARCH_CPU_H
+#define NUVMATH_ARCH_CPU_H
 
 #include <cpuid.h>
 
-namespace nuvmath::kernels {
+namespace nuvmath::arch {
+
+// Every x86-64 processor runs SSE2: the baseline path needs no test.
+__attribute__((always_inline, no_sanitize("address", "undefined")))
+inline bool cpu_has_sse2()
+{
+    return true;
+}
 
 // True when the CPU has AVX2 and the operating system saves the YMM state
 // across context switches (OSXSAVE set and XCR0 enabling SSE and AVX state).
@@ -30,6 +37,6 @@ inline bool cpu_has_avx2()
     return (b & (1u << 5)) != 0;
 }
 
-}  // namespace nuvmath::kernels
+}  // namespace nuvmath::arch
 
 #endif

@@ -1,17 +1,24 @@
 // The SSE2 code path, which every x86-64 processor runs: its vector
-// interface (two doubles) and every block size of its kernels, in one place.
-// Everything here lives in nuvmath::kernels::sse2, and the kernel templates
-// included after it (NUVMATH_KERNEL_TARGET) are instantiated in that
-// namespace too, so no function compiled for this path can be merged at link
-// time with one compiled for another.
-#ifndef NUVMATH_KERNELS_CONFIG_SSE2_H
-#define NUVMATH_KERNELS_CONFIG_SSE2_H
+// interface (two doubles), every block size of its kernels and the
+// generator's lane types, in one place; the contract they meet is
+// arch/contract.h. Everything here lives in nuvmath::arch::sse2, and the
+// per-path bodies included after it (kernels/instantiate.h,
+// random/mt19937_instantiate.h) are compiled into the sse2 namespaces of
+// their families (NUVMATH_PATH), so no function compiled for this path can be
+// merged at link time with one compiled for another.
+#ifndef NUVMATH_ARCH_CONFIG_SSE2_H
+#define NUVMATH_ARCH_CONFIG_SSE2_H
 
 #include <emmintrin.h>
+#include <stdint.h>
 
-#define NUVMATH_KERNEL_TARGET sse2
+#include "arch/target.h"
 
-namespace nuvmath::kernels::sse2 {
+#define NUVMATH_PATH sse2
+
+NUVMATH_TARGET_BEGIN(sse2)
+
+namespace nuvmath::arch::sse2 {
 
 struct Vec {
     using reg = __m128d;
@@ -39,6 +46,15 @@ struct Vec {
         else
             _mm_store_sd(p, x);
     }
+};
+
+// The generator's block operations (random/mt19937_words.h): four 32-bit
+// lanes.
+struct Words {
+    typedef uint32_t Lanes __attribute__((vector_size(16)));
+    typedef int32_t SignedLanes __attribute__((vector_size(16)));
+    typedef int32_t HalfSignedLanes __attribute__((vector_size(8)));
+    typedef double HalfReals __attribute__((vector_size(16)));
 };
 
 // The product kernel (kernels/gemm_blocked.h), for the products and the LU
@@ -74,6 +90,8 @@ struct Cholesky : Vec {
     static constexpr int tile_rows = 8;
 };
 
-}  // namespace nuvmath::kernels::sse2
+}  // namespace nuvmath::arch::sse2
+
+NUVMATH_TARGET_END(sse2)
 
 #endif

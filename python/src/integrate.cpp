@@ -1,0 +1,3 @@
+#include "common.h"
+
+void init_integrate(py::module_ &m) { (void)m; }
