@@ -80,3 +80,32 @@ def beta_i(a, b, x):
     i = mp.betainc(a, b, 0, x, regularized=True)
     ic = mp.betainc(a, b, x, 1, regularized=True)
     return i, ic
+
+
+def beta_tail_quad(a, b, x, upper):
+    """The tail of the beta(a, b) distribution beyond x (upper: over [x, 1],
+    else over [0, x]) by mpmath's quadrature of the density, with enough
+    digits for the large logarithms of large a and b; for parameters where
+    mpmath's betainc does not converge. Meant for x on the far side of the
+    mode, where the integrand falls from x on."""
+    import math as _m
+    with mp.workdps(50 + 2 * int(_m.log10(float(a) + float(b)))):
+        a = mp.mpf(a)
+        b = mp.mpf(b)
+        x = mp.mpf(x)
+        ln_b = mp.loggamma(a) + mp.loggamma(b) - mp.loggamma(a + b)
+        sig = mp.sqrt(a * b / (a + b) ** 3)
+
+        def f(t):
+            return mp.exp((a - 1) * mp.log(t) + (b - 1) * mp.log(1 - t) - ln_b)
+
+        if upper:
+            pts = [x + k * sig for k in range(0, 62, 2) if x + k * sig < 1]
+            if x + 62 * sig >= 1:
+                pts.append(mp.mpf(1))
+        else:
+            pts = [x - k * sig for k in range(0, 62, 2) if x - k * sig > 0][::-1]
+            if x - 62 * sig <= 0:
+                pts.insert(0, mp.mpf(0))
+        v = abs(mp.quad(f, pts))
+    return +v

@@ -521,8 +521,12 @@ void accurate()
     Hash h;
     Args g(17);
     for (int i = 0; i < 200; i++) {
-        const double a = ldexp(g.in(1, 2), static_cast<int>(g.next() % 120) - 20);
-        const double big = ldexp(g.in(1, 2), static_cast<int>(g.next() % 990));
+        // One draw a statement: the order of evaluation of a call's arguments
+        // is the compiler's.
+        const double am = g.in(1, 2);
+        const double a = ldexp(am, static_cast<int>(g.next() % 120) - 20);
+        const double bm = g.in(1, 2);
+        const double big = ldexp(bm, static_cast<int>(g.next() % 990));
         const double u = g.unit(), t = g.in(-6, 6), p = g.in(0.001, 0.999);
         const long n = 1 + static_cast<long>(g.next() % 100000000);
         const double k = floor(n * p + t * sqrt(n * p * (1 - p)));
