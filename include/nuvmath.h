@@ -558,15 +558,20 @@ NUVMATH_API double integrate_romberg(double (*f)(double, double, double), double
 /* ==== Special functions ================================================ */
 
 /* P(a, x). x < 0 or a < 0: "\n ERROR12: Invalid arguments in gammp(). \n" on stderr, returns
- * 0.0. a below 2^-52 gives 1.0, then x below 2^-52 gives 0.0. a > 1e7 gives the step 0 / 0.5 / 1
- * at x = a; a NaN x there goes on to the fraction (NaN). An unsettled evaluator's value outside
- * [0, 1] is returned as the nearer end. */
+ * 0.0. a below 2^-52 gives 1.0, then x below 2^-52 gives 0.0; x = +inf gives 1.0 silently. a > 1e7
+ * gives the step 0 / 0.5 / 1 at x = a; a NaN x there goes on to the fraction (NaN). An unsettled
+ * evaluator's value outside [0, 1] is returned as the nearer end. These fixed values stand
+ * beside gammq's own formula, so P + Q = 1 (within the evaluators' 1e-8) holds except for a
+ * below 2^-52 (gammp 1, gammq a E1(x) or 1 at x = 0), x below 2^-52 (gammp 0, gammq 1 - gser)
+ * and a > 1e7 (the step beside gammq's evaluator values). */
 NUVMATH_API double gammp(double a, double x);
 /* Q(a, x) = 1 - P(a, x). x < 0 or a < 0: "\n ERROR13: Invalid arguments in gammq(): a:%e x:%e. \n"
- * (with a, x) on stderr, returns 0.0. a below 2^-52 with 0 < x < a + 1: a E1(x) (P is 1 there),
- * without a message. a > 1e7 with a number x: the evaluator's value where it settles in [0, 1],
- * otherwise 1 - gammp's step (1 / 0.5 / 0 at x = a), without a message. Elsewhere a value
- * outside [0, 1] is returned as the nearer end. */
+ * (with a, x) on stderr, returns 0.0. x = +inf gives 0.0 silently. a below 2^-52 with
+ * 0 < x < a + 1: a E1(x) (P is 1 there), without a message. a > 1e7 with a number x: the
+ * evaluator's value where it settles in [0, 1], or where the fraction has nearly settled (its
+ * last step below 5 %: just above x = a, error below 0.015), otherwise 1 - gammp's step (1 / 0.5
+ * / 0 at x = a), without a message. Elsewhere a value outside [0, 1] is returned as the nearer
+ * end. */
 NUVMATH_API double gammq(double a, double x);
 /* P(a, x) by its series (for x < a + 1), relative step 1e-8. x < 0:
  * "\n ERROR15: x < 0.0 in routine gser(). \n\n" on stderr and exit(1) (handler: NaN);
@@ -575,25 +580,32 @@ NUVMATH_API double gammq(double a, double x);
 NUVMATH_API double gser(double a, double x);
 /* Q(a, x) by its continued fraction (for x >= a + 1), relative step 1e-8; 1000 steps without
  * convergence: "\n ERROR14: 'a' param too large, ITMAX too small in gcf(). \n\n" on stderr,
- * returns the last value. No other checks. */
+ * returns the last value. No other checks: from a = 2^53 on, where x + 1 - a rounds, the value
+ * near x = a may be NaN. */
 NUVMATH_API double gcf(double a, double x);
-/* Gamma(a, x) = tgamma(a) * gammq(a, x), with gammq's messages (then tgamma(a) * 0). */
+/* Gamma(a, x) = tgamma(a) * gammq(a, x), with gammq's messages (then tgamma(a) * 0). For
+ * 0 <= a < 2^-5 and x < a + 1, where that product cancels (a E1(x)-sized Q times 1/a), it is
+ * formed directly to a few ulps (E1(x) at a = 0); where tgamma(a) overflows (a = 0, subnormal a,
+ * a > 171.6) x >= a + 1 gives x^a e^-x times the fraction in one exponential and x < a + 1 gives
+ * +inf. x = +inf gives 0. */
 NUVMATH_API double UpperIncompleteGamma(double a, double x);
 /* I_x(a, b). x outside [0, 1] (NaN is not):
  * "\n\n ERROR: 0.0 < 'x' = %12.3e > 1.0 in routine betai \n" on stderr, exit(1) (handler:
  * NaN); betacf's exit where its fraction fails (large a or b, beyond about 3e4). a, b
- * unchecked. */
+ * unchecked. A value that rounding takes outside [0, 1] is returned as the nearer end. */
 NUVMATH_API double betai(double a, double b, double x);
 /* The continued fraction of I_x(a, b), for x < (a+1)/(a+b+2). Stops at a relative step below
  * 1e-15; 200 steps without it: "\n\n ERROR: a or b too big, or MAXIT too small in betacf \n" on
  * stderr, exit(1) (handler: NaN, and so from betai). */
 NUVMATH_API double betacf(double a, double b, double x);
-/* B(a, b) = exp(lgamma(a) + lgamma(b) - lgamma(a + b)); no checks. */
+/* B(a, b) = exp(lgamma(a) + lgamma(b) - lgamma(a + b)); no checks. From max(a, b) = 2^53 on,
+ * where a + b rounds, lgamma(big) - lgamma(big + small) is taken from Stirling's series. */
 NUVMATH_API double beta(double a, double b);
 /* ln Gamma_p(a) for dimension p; 0 for p = 0 (p < 0 leaves only the (p-1)p/4 ln(pi) term). GSL's
  * error handler sees the poles of gamma. */
 NUVMATH_API double MultivarLnGamma(int p, double a);
-/* He_n(x), probabilists' Hermite polynomial; 0.0 for n < 0. */
+/* He_n(x), probabilists' Hermite polynomial; 0.0 for n < 0. Where the value overflows, +-inf
+ * with the sign of He_n(x) (by the recurrence on scaled terms), never NaN from a finite x. */
 NUVMATH_API double Hermite(int n, double x);
 /* BesselI, BesselI0, BesselI1: I_nu(x), I_0(x), I_1(x) by a 200-term power series (absolute
  * tolerance 2^-23); BesselI0(x) and BesselI1(x) equal BesselI(0, x) and BesselI(1, x) bit for
@@ -636,7 +648,10 @@ NUVMATH_API double bessi1(double x);
  * of about 1e5 and beyond near the mean may lie outside [0, 1]; the cdfs built on them (binomial,
  * Pascal, Poisson, Erlang, normal, lognormal, chi-square, Student) return the nearer end of
  * [0, 1] there ("kept in [0, 1]"); a NaN stays NaN. The closed-form cdfs and every pdf are as
- * their formulas give (the pdfs run no iteration and are never below 0 inside their domain). */
+ * their formulas give (the pdfs run no iteration and are never below 0 inside their domain),
+ * except that no finite in-domain argument gives NaN (0 * inf and inf - inf are taken at their
+ * limits: a density whose exponential underflows is 0) and a probability mass is at most 1.
+ * ln Beta(a, b) is formed without cancellation from max(a, b) = 2^32 on. */
 /* LogFactorial: ln(n!) = ln Gamma(n + 1) by a six-term Lanczos series, for n >= 0; ~1e-14 off 0
  * at n = 0, 1. */
 NUVMATH_API double LogFactorial(long n);
@@ -651,7 +666,9 @@ NUVMATH_API double InGammaP(double a, double x);
 NUVMATH_API double InGammaQ(double a, double x);
 /* I_x(a, b), for a, b > 0, 0 <= x <= 1; after 301 steps prints
  * "    WARNING989: Maximum iterations in InBeta" and a newline (stdout, once) and returns its last
- * value. */
+ * value. Not kept in [0, 1]: the prefactor's Lanczos error (about 1e-10) and a cut-off fraction
+ * (large shapes near the mean, or one shape tiny against the other) may take it outside. For
+ * shapes beyond about 1e300 its logarithms overflow and the value may be NaN. */
 NUVMATH_API double InBeta(double a, double b, double x);
 /* 1 - p at x = 0, p for every other x (for 0 < p < 1). */
 NUVMATH_API double pdfBernoulli(double p, long x);
@@ -673,7 +690,10 @@ NUVMATH_API double pdfBinomial(long n, double p, long x);
 NUVMATH_API double cdfBinomial(long n, double p, long x);
 /* Smallest x >= 0 with cdf(x) > u, stepping from trunc(n p) within 0 ... n; u >= 1 gives n (0 if
  * n < 0). The searches (also idfPascal, idfPoisson) return the top of their range at once where
- * the cdf is 0 at the start and still not above u at the top. */
+ * the cdf is 0 at the start and still not above u at the top. A climb longer than 16 steps ends
+ * by bracketing (from the standard deviation, doubling) and bisection on the same cdf and
+ * comparison: the same x wherever the computed cdf does not decrease, a crossing of u where a
+ * truncated cdf does; at most about 2 log2(sd) + 30 cdf calls. */
 NUVMATH_API long idfBinomial(long n, double p, double u);
 /* (1 - p) p^x, for 0 < p < 1, x >= 0. */
 NUVMATH_API double pdfGeometric(double p, long x);
@@ -693,10 +713,12 @@ NUVMATH_API long idfPascal(long n, double p, double u);
 NUVMATH_API double pdfPoisson(double m, long x);
 /* 1 - P(x + 1, m), kept in [0, 1]. */
 NUVMATH_API double cdfPoisson(double m, long x);
-/* Smallest x >= 0 with cdf(x) > u, stepping from trunc(m) (~sqrt(m) steps); u >= 1 gives
- * LONG_MAX, as does a cdf of 0 at the start that is still not above u at LONG_MAX (m = +inf). */
+/* Smallest x >= 0 with cdf(x) > u, stepping from trunc(m) (bracketing as idfBinomial); u >= 1
+ * gives LONG_MAX, as does a cdf of 0 at the start that is still not above u at LONG_MAX
+ * (m = +inf). */
 NUVMATH_API long idfPoisson(double m, double u);
-/* 1/(b - a) whatever x is (for a < b). */
+/* 1/(b - a) whatever x is (for a < b). Where b - a overflows, the uniform functions run on a/2
+ * and b/2 (finite values). */
 NUVMATH_API double pdfUniform(double a, double b, double x);
 /* (x - a)/(b - a), not clamped. */
 NUVMATH_API double cdfUniform(double a, double b, double x);
@@ -715,7 +737,8 @@ NUVMATH_API double cdfErlang(long n, double b, double x);
 /* Newton inverses (idfErlang, idfChisquare, idfStudent, idfNormal, idfLognormal): the Newton
  * result wherever it settles (|step| < 1e-10), at any u; after 200 unsettled steps, or at a NaN
  * or infinite iterate, bisection on the same cdf to ~1e-12 relative (u = 0 then gives the lower
- * end of the support, 0 or -inf); NaN where no root exists (u outside [0, 1]). idfErlang and
+ * end of the support, 0 or -inf; +inf where the quantile is beyond DBL_MAX); NaN where no root
+ * exists (u outside [0, 1]). They run on the cdf before its clamp into [0, 1]. idfErlang and
  * idfChisquare replace an iterate at or below 0 by half the previous one; the others do not.
  * idfErlang starts from n b. */
 NUVMATH_API double idfErlang(long n, double b, double u);

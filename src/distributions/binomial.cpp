@@ -15,8 +15,8 @@ extern "C" {
 
 double pdfBinomial(long n, double p, long x)
 {
-    return exp(log_choose(n, x) + static_cast<double>(x) * log(p) +
-               to_double(static_cast<wide>(n) - x) * log(1 - p));
+    return unit_max(exp(log_choose(n, x) + static_cast<double>(x) * log(p) +
+                        to_double(static_cast<wide>(n) - x) * log(1 - p)));
 }
 
 double cdfBinomial(long n, double p, long x)
@@ -30,7 +30,8 @@ double cdfBinomial(long n, double p, long x)
 long idfBinomial(long n, double p, double u)
 {
     long top = n > 0 ? n : 0;
-    return step_search(trunc_to_long(static_cast<double>(n) * p), top, u,
+    double dn = static_cast<double>(n);
+    return step_search(trunc_to_long(dn * p), top, u, sqrt(dn * p * (1 - p)),
                        [=](long x) { return cdfBinomial(n, p, x); });
 }
 

@@ -13,18 +13,27 @@ using namespace nuvmath::dist;
 
 extern "C" {
 
+// Where x/b overflows the density is 0 (inf - inf otherwise); where it is 0
+// the power (x/b)^(n - 1) is 1 for n = 1 (0 * -inf otherwise).
 double pdfErlang(long n, double b, double x)
 {
-    return exp(to_double(static_cast<wide>(n) - 1) * log(x / b) - x / b - log(b) -
-               LnGamma(static_cast<double>(n)));
+    double y = x / b;
+    if (y == HUGE_VAL)
+        return 0.0;
+    double power = n == 1 && y == 0 ? 0.0 : to_double(static_cast<wide>(n) - 1) * log(y);
+    return exp(power - y - log(b) - LnGamma(static_cast<double>(n)));
 }
 
 double cdfErlang(long n, double b, double x) { return unit_interval(InGamma(static_cast<double>(n), x / b)); }
 
+// idfErlang runs on the cdf before its clamp into [0, 1]: where a truncated
+// evaluator overshoots, the clamp would make the cdf flat at 1 (or 0) and
+// send Newton's steps astray, while the unclamped values still lead it to
+// the quantile.
 double idfErlang(long n, double b, double u)
 {
     return newton_inverse(static_cast<double>(n) * b, true, u,
-                          [=](double x) { return cdfErlang(n, b, x); },
+                          [=](double x) { return InGamma(static_cast<double>(n), x / b); },
                           [=](double x) { return pdfErlang(n, b, x); });
 }
 

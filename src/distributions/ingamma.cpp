@@ -27,9 +27,24 @@ double InGamma(double a, double x)
     if (x == HUGE_VAL && a > 0)
         return 1.0;
     // x^a e^-x / Gamma(a), formed as one exponential of a sum of logarithms.
-    double factor = x > 0 ? exp(a * log(x) - x - LnGamma(a)) : 0.0;
+    // Where a ln x and ln Gamma(a) both overflow (a near DBL_MAX) their
+    // difference is inf - inf; there the limit of the Lanczos form,
+    // ln Gamma(a) = (a - 1/2) ln a - a + ln(2 pi)/2, gives the exponent as
+    // a ln(x/a) + (a - x) + ln(a/(2 pi))/2, which does not overflow.
+    double factor = 0.0;
+    if (x > 0) {
+        double e = a * log(x) - x - LnGamma(a);
+        if (e != e && a > 0 && a < HUGE_VAL && x < HUGE_VAL)
+            e = a * log(x / a) + (a - x) + 0.5 * log(a) - 0.91893853320467274;  // ln(2 pi)/2
+        factor = exp(e);
+    }
 
     if (x < a + 1) {
+        // For a so small that 1/a overflows (below 2^-1024), P(a, x) is 1 to
+        // double precision at every x > 0 (Q is about a E1(x) < 1e-300), and 0
+        // at x = 0; the series would form 0 * inf.
+        if (1 / a == HUGE_VAL)
+            return x > 0 ? 1.0 : 0.0;
         double term = 1 / a, sum = term, d = a;
         int count = 0;
         while (term >= kTolerance * sum && count < kMaxSteps) {

@@ -9,7 +9,13 @@ using namespace nuvmath::dist;
 
 extern "C" {
 
-double pdfLognormal(double a, double b, double x) { return pdfStdNormal((log(x) - a) / b) / (b * x); }
+// Where the standard density underflows to 0 the density is 0, even where
+// b x underflows to 0 as well (0/0 otherwise).
+double pdfLognormal(double a, double b, double x)
+{
+    double d = pdfStdNormal((log(x) - a) / b);
+    return d == 0 ? 0.0 : d / (b * x);
+}
 
 double cdfLognormal(double a, double b, double x) { return cdfStdNormal((log(x) - a) / b); }
 

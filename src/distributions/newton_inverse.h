@@ -15,6 +15,14 @@
 
 namespace nuvmath::dist {
 
+// Where the bracket has passed DBL_MAX: the quantile lies beyond every double
+// (+inf) if the cdf's limit at +inf reaches u; otherwise no root exists (NaN).
+template <class Cdf>
+double beyond_range(double u, Cdf cdf)
+{
+    return cdf(INFINITY) >= u ? INFINITY : NAN;
+}
+
 // Bisection for the smallest x with cdf(x) >= u, to a relative width of about
 // 1e-12 (the quantile itself is known only to the accuracy the cdf allows).
 // positive: the support is (0, inf) and the search brackets on it, else on
@@ -38,7 +46,7 @@ double bisect_inverse(double start, bool positive, double u, Cdf cdf)
             lo = hi;
             hi = 2 * hi;
             if (hi == INFINITY)
-                return NAN;
+                return beyond_range(u, cdf);
         }
     } else if (cdf(0) >= u) {
         hi = 0;
@@ -56,7 +64,7 @@ double bisect_inverse(double start, bool positive, double u, Cdf cdf)
             lo = hi;
             hi = 2 * hi;
             if (hi == INFINITY)
-                return NAN;
+                return beyond_range(u, cdf);
         }
     }
     for (int k = 0; k < kMaxHalvings; k++) {

@@ -14,13 +14,23 @@ namespace nuvmath::dist {
 // 2.506628274631 is the literal this family has always used for sqrt(2 pi).
 double pdfStdNormal(double z) { return exp(-0.5 * z * z) / 2.506628274631; }
 
-double cdfStdNormal(double z)
+namespace {
+
+// The inverse runs on the cdf before its clamp into [0, 1]: where a truncated
+// evaluator overshoots, the clamp would make the cdf flat at 1 (or 0) and
+// send Newton's steps astray, while the unclamped values still lead it to
+// the quantile.
+double cdf_std_normal_unclamped(double z)
 {
     double t = InGamma(0.5, 0.5 * z * z);
-    return unit_interval(z < 0 ? 0.5 * (1 - t) : 0.5 * (1 + t));
+    return z < 0 ? 0.5 * (1 - t) : 0.5 * (1 + t);
 }
 
-double idfStdNormal(double u) { return newton_inverse(0.0, false, u, cdfStdNormal, pdfStdNormal); }
+}  // namespace
+
+double cdfStdNormal(double z) { return unit_interval(cdf_std_normal_unclamped(z)); }
+
+double idfStdNormal(double u) { return newton_inverse(0.0, false, u, cdf_std_normal_unclamped, pdfStdNormal); }
 
 }  // namespace nuvmath::dist
 

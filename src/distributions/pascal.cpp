@@ -16,8 +16,8 @@ extern "C" {
 
 double pdfPascal(long n, double p, long x)
 {
-    return exp(log_choose(static_cast<wide>(n) + x - 1, x) + static_cast<double>(x) * log(p) +
-               static_cast<double>(n) * log(1 - p));
+    return unit_max(exp(log_choose(static_cast<wide>(n) + x - 1, x) + static_cast<double>(x) * log(p) +
+                        static_cast<double>(n) * log(1 - p)));
 }
 
 double cdfPascal(long n, double p, long x)
@@ -33,7 +33,8 @@ long idfPascal(long n, double p, double u)
     // long. The quantile is then beyond every long for any u >= 0.
     if (p >= 1)
         return u >= 0 ? LONG_MAX : 0;
-    return step_search(trunc_to_long(static_cast<double>(n) * p / (1 - p)), LONG_MAX, u,
+    double dn = static_cast<double>(n);
+    return step_search(trunc_to_long(dn * p / (1 - p)), LONG_MAX, u, sqrt(dn * p) / (1 - p),
                        [=](long x) { return cdfPascal(n, p, x); });
 }
 

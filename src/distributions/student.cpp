@@ -11,6 +11,24 @@
 
 using namespace nuvmath::dist;
 
+namespace {
+
+// The inverse runs on the cdf before its clamp into [0, 1]: where a truncated
+// evaluator overshoots, the clamp would make the cdf flat at 1 (or 0) and
+// send Newton's steps astray, while the unclamped values still lead it to
+// the quantile.
+double cdf_unclamped(long n, double x)
+{
+    // Beyond |x| of about 1.3e154 the square overflows and inf/inf would make
+    // the ratio NaN; its limit there is 1.
+    double xx = x * x;
+    double ratio = xx == HUGE_VAL ? 1.0 : xx / (xx + static_cast<double>(n));
+    double s = InBeta(0.5, static_cast<double>(n) / 2, ratio);
+    return x >= 0 ? 0.5 * (1 + s) : 0.5 * (1 - s);
+}
+
+}  // namespace
+
 extern "C" {
 
 double pdfStudent(long n, double x)
@@ -20,19 +38,11 @@ double pdfStudent(long n, double x)
            sqrt(dn);
 }
 
-double cdfStudent(long n, double x)
-{
-    // Beyond |x| of about 1.3e154 the square overflows and inf/inf would make
-    // the ratio NaN; its limit there is 1.
-    double xx = x * x;
-    double ratio = xx == HUGE_VAL ? 1.0 : xx / (xx + static_cast<double>(n));
-    double s = InBeta(0.5, static_cast<double>(n) / 2, ratio);
-    return unit_interval(x >= 0 ? 0.5 * (1 + s) : 0.5 * (1 - s));
-}
+double cdfStudent(long n, double x) { return unit_interval(cdf_unclamped(n, x)); }
 
 double idfStudent(long n, double u)
 {
-    return newton_inverse(0.0, false, u, [=](double x) { return cdfStudent(n, x); },
+    return newton_inverse(0.0, false, u, [=](double x) { return cdf_unclamped(n, x); },
                           [=](double x) { return pdfStudent(n, x); });
 }
 

@@ -11,6 +11,10 @@ namespace nuvmath::dist {
 
 inline double unit_interval(double v) { return v < 0 ? 0.0 : (v > 1 ? 1.0 : v); }
 
+// A probability mass formed as an exponential (never below 0) that rounding
+// or a cancelled logarithm took above 1: 1. NaN passes.
+inline double unit_max(double v) { return v > 1 ? 1.0 : v; }
+
 }  // namespace nuvmath::dist
 
 #endif

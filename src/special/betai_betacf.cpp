@@ -73,13 +73,27 @@ double betai(double a, double b, double x)
     if (x != 0.0 && x != 1.0)
         bt = exp(nuvmath::log_gamma(a + b) - nuvmath::log_gamma(a) - nuvmath::log_gamma(b) + a * log(x) +
                  b * log(1.0 - x));
-    if (x < (a + 1.0) / (a + b + 2.0))
-        return betacf(a, b, x) * bt / a;
-    return 1.0 - betacf(b, a, 1.0 - x) * bt / b;
+    // A value outside [0, 1] (rounding of the prefactor where a or b is tiny
+    // against the other) is returned as the nearer end; NaN passes.
+    double v = x < (a + 1.0) / (a + b + 2.0) ? betacf(a, b, x) * bt / a : 1.0 - betacf(b, a, 1.0 - x) * bt / b;
+    return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v);
 }
 
+// From 2^53 on, big + small rounds, and ln Gamma(big) - ln Gamma(big + small)
+// is a difference of numbers of size big ln big that keeps nothing but
+// rounding (B(1, 1e300) would be 1, and inf - inf = NaN once they overflow).
+// There Stirling's series gives the difference directly,
+//   ln Gamma(A) - ln Gamma(A + s) = -s ln A - (A + s - 1/2) ln(1 + s/A) + s,
+// exact to O(1/A), below 1e-16 at such A. The plain formula holds below.
 double beta(double a, double b)
 {
+    double big = a > b ? a : b, small = a > b ? b : a;
+    if (big >= 9007199254740992.0 && big < HUGE_VAL && small > 0.0) {
+        double ratio = small / big;
+        double diff = -small * log(big) - ((big - 0.5) + small) * log1p(ratio) + small;
+        // -inf: both huge, B underflows (ln Gamma(small) may be +inf there).
+        return diff == -HUGE_VAL ? 0.0 : exp(nuvmath::log_gamma(small) + diff);
+    }
     return exp(nuvmath::log_gamma(a) + nuvmath::log_gamma(b) - nuvmath::log_gamma(a + b));
 }
 

@@ -9,6 +9,7 @@
 
 #include "nuvmath.h"
 
+#include <limits.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -69,6 +70,66 @@ public:
         uint64_t span = static_cast<uint64_t>(hi - lo) + 1;
         return lo + static_cast<long>(bits() % span);
     }
+    // A positive finite double from anywhere in the range, the next byte
+    // choosing the kind: subnormal, near DBL_MAX, any exponent, near 1, an
+    // ordinary value, a power of two, a large integer, log-uniform.
+    double wide()
+    {
+        const int kind = byte() % 8;
+        const uint64_t v = bits();
+        const uint64_t mantissa = v & ((uint64_t{1} << 52) - 1);
+        double x;
+        switch (kind) {
+        case 0: x = static_cast<double>(mantissa | 1) * 0x1p-1074; break;
+        case 1: x = ldexp(1.0 + static_cast<double>(mantissa) * 0x1p-52, 1023); break;
+        case 2: {
+            uint64_t w = v & 0x7fffffffffffffffULL;
+            if ((w >> 52) == 0x7ff)
+                w &= ~(uint64_t{1} << 62);
+            memcpy(&x, &w, sizeof x);
+            if (x == 0)
+                x = 1;
+            break;
+        }
+        case 3: x = 1.0 + static_cast<double>(static_cast<int64_t>(v % 65) - 32) * 0x1p-52; break;
+        case 4: x = 1e-3 + static_cast<double>(v >> 11) * 0x1p-53 * 100; break;
+        case 5: x = ldexp(1.0, static_cast<int>(v % 2098) - 1074); break;
+        case 6: x = ldexp(1.0, static_cast<int>(v % 50) + 20) + static_cast<double>((v >> 8) % 64) - 32; break;
+        default: x = pow(10.0, -300 + 600 * (static_cast<double>(v >> 11) * 0x1p-53)); break;
+        }
+        return x > 0 ? x : 1;
+    }
+    // A probability in (0, 1) from near either end or the middle.
+    double wide_unit()
+    {
+        const int kind = byte() % 6;
+        const uint64_t v = bits();
+        double u;
+        switch (kind) {
+        case 0: u = ldexp(1.0, -1 - static_cast<int>(v % 1074)); break;
+        case 1: u = 1.0 - ldexp(1.0, -1 - static_cast<int>(v % 53)); break;
+        case 2: u = static_cast<double>(v >> 11) * 0x1p-53; break;
+        case 3: u = 1.0 - static_cast<double>((v % 64) + 1) * 0x1p-53; break;
+        case 4: u = static_cast<double>((v % 64) + 1) * 0x1p-1074; break;
+        default: u = static_cast<double>(v >> 11) * 0x1p-53 * 1e-6; break;
+        }
+        return u > 0 && u < 1 ? u : 0.5;
+    }
+    // A count in [lo, LONG_MAX]: small, near a power of two, near LONG_MAX, any.
+    long wide_count(long lo)
+    {
+        const int kind = byte() % 4;
+        const uint64_t v = bits();
+        uint64_t c;
+        switch (kind) {
+        case 0: c = v % 64; break;
+        case 1: c = (uint64_t{1} << (v % 63)) + (v >> 58); break;
+        case 2: c = static_cast<uint64_t>(LONG_MAX) - (v % 64); break;
+        default: c = v >> 1; break;
+        }
+        long r = static_cast<long>(c & static_cast<uint64_t>(LONG_MAX));
+        return r < lo ? lo : r;
+    }
 
 private:
     const uint8_t *d_;
@@ -77,6 +138,35 @@ private:
 };
 
 bool same_bits(double a, double b) { return memcmp(&a, &b, sizeof a) == 0; }
+
+
+// ---------------------------------------------------------------- value checks
+// What a value of each kind must be: a probability lies in [0, 1], a density
+// or a magnitude is >= 0 (+inf allowed), and no finite in-domain argument
+// gives NaN unless the header says so.
+void probability(const char *what, double v, double p1, double p2, double p3 = 0)
+{
+    if (!(v >= 0.0 && v <= 1.0))
+        Broken(what, p1, p2, p3);
+}
+
+void non_negative(const char *what, double v, double p1, double p2, double p3 = 0)
+{
+    if (!(v >= 0.0))
+        Broken(what, p1, p2, p3);
+}
+
+void not_nan(const char *what, double v, double p1, double p2, double p3 = 0)
+{
+    if (isnan(v))
+        Broken(what, p1, p2, p3);
+}
+
+void exactly(const char *what, double v, double want, double p1, double p2)
+{
+    if (!same_bits(v, want))
+        Broken(what, p1, p2, v);
+}
 
 // ---------------------------------------------------------------- sorting
 void sorting(Reader &r)
@@ -169,6 +259,10 @@ void shuffles(Reader &r)
 }
 
 // ---------------------------------------------------------------- special functions
+void special_wide(Reader &r);
+void discrete_wide(Reader &r);
+void continuous_wide(Reader &r);
+
 // P and Q are probabilities for every a >= 0 and x >= 0 (NaN only from a NaN).
 void gamma_pair(double a, double x)
 {
@@ -212,6 +306,91 @@ void special(Reader &r)
     const double la = pow(10.0, r.in(5, 25));
     const double lx = la + sqrt(la) * r.in(-8, 8);
     gamma_pair(la, lx);
+    special_wide(r);
+}
+
+
+// Every special function at arguments from anywhere in the double range.
+void special_wide(Reader &r)
+{
+    const double a = r.byte() < 16 ? 0.0 : r.wide(), x = r.byte() < 16 ? 0.0 : r.wide();
+    const double p = gammp(a, x), q = gammq(a, x);
+    probability("gammp in [0, 1]", p, a, x);
+    probability("gammq in [0, 1]", q, a, x);
+    // P + Q = 1 wherever neither is held at a fixed value: gammp is 1 for a
+    // below 2^-52, 0 for x below 2^-52 and a step beyond a = 1e7.
+    if (a >= 0x1p-52 && x >= 0x1p-52 && a <= 1e7 && !(fabs(p + q - 1) <= 1e-7))
+        Broken("gammp + gammq = 1", a, x, p + q);
+    exactly("gammp(a, inf) = 1", gammp(a, INFINITY), 1.0, a, INFINITY);
+    exactly("gammq(a, inf) = 0", gammq(a, INFINITY), 0.0, a, INFINITY);
+    non_negative("UpperIncompleteGamma >= 0", UpperIncompleteGamma(a, x), a, x);
+    exactly("UpperIncompleteGamma(a, inf) = 0", UpperIncompleteGamma(a, INFINITY), 0.0, a, INFINITY);
+    if (a > 0) {
+        not_nan("gser not NaN", gser(a, x < a + 1 ? x : a / 2), a, x);
+        // From a = 2^53 on x + 1 - a rounds and the fraction near x = a may
+        // give NaN, as its header says.
+        if (a < 0x1p53)
+            not_nan("gcf not NaN", gcf(a, x >= a + 1 ? x : a + 1 + x), a, x);
+        if (x > 0)
+            non_negative("beta >= 0", beta(a, x), a, x);
+        not_nan("InGamma not NaN", InGamma(a, x), a, x);
+        const double ig = InGamma(a, x);
+        exactly("InGammaP = InGamma", InGammaP(a, x), ig, a, x);
+        exactly("InGammaQ = 1 - InGamma", InGammaQ(a, x), 1 - ig, a, x);
+        exactly("InGamma(a, inf) = 1", InGamma(a, INFINITY), 1.0, a, INFINITY);
+    }
+    // betai ends the process where its fraction fails (a or b beyond about
+    // 3e4): the shapes stay below 1e4 here, from the smallest subnormal up.
+    // InBeta carries the Lanczos error of its prefactor (1e-10) and is not
+    // kept in [0, 1] itself (the cdfs built on it are); beyond shapes of
+    // 1e300 its logarithms overflow (NaN, as its header says).
+    {
+        const double ba = fmin(r.wide(), 1e4), bb = fmin(r.wide(), 1e4), bx = r.wide_unit();
+        probability("betai in [0, 1]", betai(ba, bb, bx), ba, bb, bx);
+        // Where one shape is tiny against the other, or both are large, the
+        // 300 steps may be too few and the value leave [0, 1]; on shapes in
+        // [1e-3, 300] the fraction settles.
+        const double ia = fmax(fmin(ba, 300.0), 1e-3), ibb = fmax(fmin(bb, 300.0), 1e-3);
+        const double ib = InBeta(ia, ibb, bx);
+        if (!(ib >= -1e-9 && ib <= 1 + 1e-9))
+            Broken("InBeta in [0, 1] within 1e-9", ia, ibb, bx);
+        const double ha = fmin(r.wide(), 1e300), hb = fmin(r.wide(), 1e300), hx = r.wide_unit();
+        not_nan("InBeta not NaN", InBeta(ha, hb, hx), ha, hb, hx);
+    }
+    {
+        const int n = static_cast<int>(r.integer(0, 400));
+        const double hx = r.wide() * (r.byte() & 1 ? -1 : 1);
+        not_nan("Hermite not NaN", Hermite(n, hx), n, hx);
+        const double bi = bessi(n, hx), i0 = Izero(hx);
+        not_nan("bessi not NaN", bi, n, hx);
+        if (hx > 0)
+            non_negative("bessi >= 0 for x > 0", bi, n, hx);
+        if (!(i0 >= 1.0))
+            Broken("Izero >= 1", hx, i0);
+        if (!(bessi0(hx) >= 1.0))
+            Broken("bessi0 >= 1", hx, bessi0(hx));
+        not_nan("bessi1 not NaN", bessi1(hx), hx, 0);
+        // The power series overflow into NaN from x of about 73 (documented).
+        const double sx = fmin(fabs(hx), 60.0), nu = fmin(r.wide(), 50.0);
+        non_negative("BesselI >= 0", BesselI(nu, sx), nu, sx);
+        non_negative("BesselI0 >= 0", BesselI0(sx), sx, 0);
+        non_negative("BesselI1 >= 0", BesselI1(sx), sx, 0);
+    }
+    {
+        const int dims = static_cast<int>(r.integer(1, 12));
+        const double ma = (dims - 1) * 0.5 + r.wide();
+        if (isfinite(ma) && ma > (dims - 1) * 0.5)
+            not_nan("MultivarLnGamma not NaN", MultivarLnGamma(dims, ma), dims, ma);
+    }
+    {
+        const long n = r.wide_count(0);
+        const long m = static_cast<long>(static_cast<uint64_t>(r.wide_count(0)) % (static_cast<uint64_t>(n) + 1));
+        const double lf = LogFactorial(n), lc = LogChoose(n, m);
+        if (!(lf >= -1e-13))
+            Broken("LogFactorial >= 0", n, lf);
+        if (!(lc >= -1e-9 * fmax(1.0, log(static_cast<double>(n) + 1))))
+            Broken("LogChoose >= 0", n, m, lc);
+    }
 }
 
 // ---------------------------------------------------------------- distributions
@@ -279,6 +458,7 @@ void discrete(Reader &r)
         const double hu = r.raw();
         (void)idfEquilikely(ha, hb, hu);
     }
+    discrete_wide(r);
 }
 
 // Newton inverses settle to 1e-10 in x, so the cdf at the result lies within
@@ -339,6 +519,103 @@ void continuous(Reader &r)
         const double ha = r.raw(), hb = r.raw();
         (void)idfLognormal(ha, hb, h);
     }
+    continuous_wide(r);
+}
+
+
+// The discrete distributions at parameters from anywhere in their domains:
+// every pmf and cdf a probability, every quantile inside the support.
+void discrete_wide(Reader &r)
+{
+    const double p = r.wide_unit(), u = r.wide_unit(), m = r.wide();
+    const long n = r.wide_count(1), x = r.wide_count(0);
+    const long xb = static_cast<long>(static_cast<uint64_t>(x) % (static_cast<uint64_t>(n) + 1));
+    probability("pdfBernoulli in [0, 1]", pdfBernoulli(p, x & 1), p, x & 1);
+    probability("cdfBernoulli in [0, 1]", cdfBernoulli(p, x & 1), p, x & 1);
+    probability("pdfBinomial in [0, 1]", pdfBinomial(n, p, xb), n, p, xb);
+    probability("cdfBinomial in [0, 1]", cdfBinomial(n, p, xb), n, p, xb);
+    probability("pdfPascal in [0, 1]", pdfPascal(n, p, x), n, p, x);
+    probability("cdfPascal in [0, 1]", cdfPascal(n, p, x), n, p, x);
+    probability("pdfGeometric in [0, 1]", pdfGeometric(p, x), p, x);
+    probability("cdfGeometric in [0, 1]", cdfGeometric(p, x), p, x);
+    probability("pdfPoisson in [0, 1]", pdfPoisson(m, x), m, x);
+    probability("cdfPoisson in [0, 1]", cdfPoisson(m, x), m, x);
+    {
+        const long ea = r.wide_count(0) - r.wide_count(0), span = r.wide_count(0);
+        const long eb = span <= LONG_MAX - (ea > 0 ? ea : 0) ? ea + span : LONG_MAX;
+        if (eb >= ea) {
+            probability("pdfEquilikely in [0, 1]", pdfEquilikely(ea, eb, ea), ea, eb);
+            probability("cdfEquilikely in [0, 1]", cdfEquilikely(ea, eb, ea), ea, eb);
+            const long xe = idfEquilikely(ea, eb, u);
+            // (b - a + 1) u may round up to b - a + 1 within an ulp of u = 1.
+            if (xe < ea || (xe > eb && xe - 1 > eb))
+                Broken("idfEquilikely inside a .. b", ea, eb, u);
+        }
+    }
+    const long qb = idfBinomial(n, p, u);
+    if (qb < 0 || qb > n)
+        Broken("idfBinomial inside 0 .. n", n, p, u);
+    if (idfPascal(n, p, u) < 0)
+        Broken("idfPascal >= 0", n, p, u);
+    if (idfPoisson(m, u) < 0)
+        Broken("idfPoisson >= 0", m, u);
+    if (idfGeometric(p, u) < 0)
+        Broken("idfGeometric >= 0", p, u);
+    const long qe = idfBernoulli(p, u);
+    if (qe != 0 && qe != 1)
+        Broken("idfBernoulli 0 or 1", p, u);
+}
+
+// The continuous distributions at parameters from anywhere in their
+// domains: densities >= 0, cdfs in [0, 1] with their limits at the ends,
+// quantiles inside the support and no NaN.
+void continuous_wide(Reader &r)
+{
+    const double sign = r.byte() & 1 ? -1.0 : 1.0;
+    const double m = r.wide(), s = r.wide(), xp = r.wide(), u = r.wide_unit();
+    const double xm = sign * r.wide(), loc = (r.byte() & 1 ? -1.0 : 1.0) * r.wide();
+    const long n = r.wide_count(1);
+    {
+        const double a = loc, b = loc + fabs(xm);
+        if (b > a && b < HUGE_VAL) {
+            non_negative("pdfUniform >= 0", pdfUniform(a, b, a), a, b);
+            probability("cdfUniform in [0, 1] on [a, b]", cdfUniform(a, b, b), a, b);
+            const double q = idfUniform(a, b, u);
+            if (!(q >= a && q <= b))
+                Broken("idfUniform inside [a, b]", a, b, u);
+        }
+    }
+    non_negative("pdfExponential >= 0", pdfExponential(m, xp), m, xp);
+    probability("cdfExponential in [0, 1]", cdfExponential(m, xp), m, xp);
+    non_negative("idfExponential >= 0", idfExponential(m, u), m, u);
+    non_negative("pdfErlang >= 0", pdfErlang(n, s, xp), n, s, xp);
+    probability("cdfErlang in [0, 1]", cdfErlang(n, s, xp), n, s, xp);
+    exactly("cdfErlang(+inf) = 1", cdfErlang(n, s, INFINITY), 1.0, n, s);
+    non_negative("pdfChisquare >= 0", pdfChisquare(n, xp), n, xp);
+    probability("cdfChisquare in [0, 1]", cdfChisquare(n, xp), n, xp);
+    exactly("cdfChisquare(+inf) = 1", cdfChisquare(n, INFINITY), 1.0, n, 0);
+    non_negative("pdfStudent >= 0", pdfStudent(n, xm), n, xm);
+    probability("cdfStudent in [0, 1]", cdfStudent(n, xm), n, xm);
+    exactly("cdfStudent(+inf) = 1", cdfStudent(n, INFINITY), 1.0, n, 0);
+    exactly("cdfStudent(-inf) = 0", cdfStudent(n, -INFINITY), 0.0, n, 0);
+    exactly("pdfStudent(inf) = 0", pdfStudent(n, INFINITY), 0.0, n, 0);
+    non_negative("pdfNormal >= 0", pdfNormal(loc, s, xm), loc, s, xm);
+    probability("cdfNormal in [0, 1]", cdfNormal(loc, s, xm), loc, s, xm);
+    exactly("cdfNormal(+inf) = 1", cdfNormal(loc, s, INFINITY), 1.0, loc, s);
+    exactly("cdfNormal(-inf) = 0", cdfNormal(loc, s, -INFINITY), 0.0, loc, s);
+    exactly("pdfNormal(inf) = 0", pdfNormal(loc, s, INFINITY), 0.0, loc, s);
+    const double la = loc > 1e300 || loc < -1e300 ? loc * 1e-10 : loc;
+    non_negative("pdfLognormal >= 0", pdfLognormal(la, s, xp), la, s, xp);
+    probability("cdfLognormal in [0, 1]", cdfLognormal(la, s, xp), la, s, xp);
+    exactly("cdfLognormal(+inf) = 1", cdfLognormal(la, s, INFINITY), 1.0, la, s);
+    exactly("cdfLognormal(0) = 0", cdfLognormal(la, s, 0.0), 0.0, la, s);
+    // Quantiles: inside the support (+inf allowed where the quantile is
+    // beyond DBL_MAX), never NaN for u in (0, 1).
+    non_negative("idfErlang >= 0", idfErlang(n % 100000 + 1, s, u), n % 100000 + 1, s, u);
+    non_negative("idfChisquare >= 0", idfChisquare(n % 100000 + 1, u), n % 100000 + 1, u);
+    not_nan("idfStudent not NaN", idfStudent(n, u), n, u);
+    not_nan("idfNormal not NaN", idfNormal(loc, s, u), loc, s, u);
+    non_negative("idfLognormal >= 0", idfLognormal(la, s, u), la, s, u);
 }
 
 // ---------------------------------------------------------------- matrices

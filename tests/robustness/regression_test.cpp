@@ -3,13 +3,16 @@
 #include "nuvmath.h"
 #include "sweep_fills.h"
 #include "capture.h"
+#include "memcheck.h"
 #include "invariants.h"
 
 #include <gsl/gsl_errno.h>
 #include <gtest/gtest.h>
 
+#include <float.h>
 #include <math.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -326,7 +329,9 @@ TEST(Regression, CdfsOfTruncatedFractionsStayInTheUnitInterval)
     EXPECT_GT(raw, 1.0);  // the truncated value, as it always was
     EXPECT_EQ(binomial, 0.0);
     EXPECT_EQ(pascal, 0.0);
-    EXPECT_EQ(student, 0.0);
+    // Since ln B(1/2, n/2) is formed without cancellation at huge n this one is
+    // no longer clamped: 0.2946, near Phi(-0.5244) = 0.3000.
+    EXPECT_TRUE(student >= 0.0 && student <= 1.0) << student;
     EXPECT_EQ(o.err, "");
 }
 
@@ -475,4 +480,202 @@ TEST(Regression, SvdWrappersOnHugeAndTinyMatrices)
                     nmtest::Check(fabs(a[i][j] - b[i][j]) < 1e-14, "the rotation of the matrix at size 1");
         });
     }
+}
+
+// Beyond a = 1e7 the continued fraction just above x = a runs out of its 1000
+// steps while its value is already good to 1e-3 or better; gammq threw such
+// values away for the complement of gammp's step (0, where Q is near 0.46).
+// A fraction whose last step changed it by less than 5 % is now kept
+// (independent values: 0.46013266673, 0.46015906332).
+TEST(Regression, GammqKeepsNearlySettledFractionsBeyondTheLargeShape)
+{
+    double q1 = -1.0, q2 = -1.0;
+    auto o = nmtest::Capture([&] {
+        q1 = gammq(11000000, 0x1.4fb417533073cp+23);
+        q2 = gammq(1e8, 100001000);
+    });
+    EXPECT_NEAR(q1, 0.46013266673, 1e-7);
+    EXPECT_NEAR(q2, 0.46015906332, 1e-4);
+    EXPECT_EQ(o.err, "");
+    // Where the last step is large the step's complement stays (x just above a).
+    EXPECT_EQ(gammq(1e10, 1e10 + 2), 0.0);
+}
+
+// P(a, inf) = 1 and Q(a, inf) = 0 came out NaN with ERROR14 for a <= 1e7 (the
+// fraction's prefactor formed inf - inf); they are now the limits, silently.
+TEST(Regression, IncompleteGammaAtInfinity)
+{
+    for (double a : {1e-10, 0.5, 1.0, 100.0, 1e7, 2e7, 1e300}) {
+        double p = -1.0, q = -1.0, g = -1.0;
+        auto o = nmtest::Capture([&] {
+            p = gammp(a, kInf);
+            q = gammq(a, kInf);
+            g = UpperIncompleteGamma(a, kInf);
+        });
+        EXPECT_EQ(p, 1.0) << a;
+        EXPECT_EQ(q, 0.0) << a;
+        EXPECT_EQ(g, 0.0) << a;
+        EXPECT_EQ(o.err, "") << a;
+    }
+}
+
+// Gamma(a, x) = Gamma(a) Q(a, x) multiplied a huge Gamma(a) by a Q that for
+// small a is all rounding: NaN at a = 0 (inf * 0), 8.54 for 0.219 at 1e-10,
+// 0 for 15.6. It is now formed directly for a below 2^-5 on the series' side,
+// and without Gamma(a) where that overflows (independent values).
+TEST(Regression, UpperIncompleteGammaForSmallAndHugeShapes)
+{
+    struct Case {
+        double a, x, want;
+    };
+    const Case cases[] = {
+        {.a = 0.0, .x = 1.0, .want = 0.21938393439552027},              // E1(1)
+        {.a = 0.0, .x = 3.0, .want = 0.013048381094197037},             // E1(3), by the fraction
+        {.a = 1e-10, .x = 1.0, .want = 0.21938393440530459},
+        {.a = 3.8743064576638044e-16, .x = 9.186981859930028e-08, .want = 15.625677704170061},
+        {.a = kDenorm, .x = 1e-300, .want = 690.19831223331217},         // E1(1e-300)
+        {.a = 200.0, .x = 1e4, .want = 0.0},                            // Gamma(200) overflows
+    };
+    for (const Case &c : cases) {
+        double g = -1.0;
+        auto o = nmtest::Capture([&] { g = UpperIncompleteGamma(c.a, c.x); });
+        // The fraction's side (x >= a + 1) keeps the evaluators' 1e-8.
+        EXPECT_NEAR(g, c.want, 5e-8 * c.want) << c.a << ", " << c.x;
+        EXPECT_EQ(o.err, "") << c.a << ", " << c.x;
+    }
+}
+
+// Where gammp's rules fix its value (1 for a below 2^-52, 0 for x below
+// 2^-52), gammq keeps its own formula, so P + Q is not 1 there: both are kept
+// as the header says. gammq(1e-3, 1e-20) is the true Q (0.0444568036967).
+TEST(Regression, GammpFixedValuesBesideGammq)
+{
+    EXPECT_EQ(gammp(1e-3, 1e-20), 0.0);
+    EXPECT_NEAR(gammq(1e-3, 1e-20), 0.0444568036967, 1e-9);
+    EXPECT_EQ(gammp(1e-20, 0.0), 1.0);
+    EXPECT_EQ(gammq(1e-20, 0.0), 1.0);
+}
+
+// Densities and probabilities that no such function can take, at extreme
+// in-domain arguments: above 1, NaN from 0 * inf or inf - inf, 5e152 for a
+// probability of 4.7e-17 (independent values where not exact).
+TEST(Regression, DensitiesAtExtremeArguments)
+{
+    EXPECT_EQ(pdfPoisson(0x1.4dd95f9d7640ap-422, 0), 1.0);
+    EXPECT_NEAR(pdfPascal(120, 0x1.ffffffffffff2p-1, 80893170467864480), 4.7275481790765885e-17, 1e-6 * 4.7e-17);
+    EXPECT_EQ(pdfExponential(5e-324, 0x1.a9ea8ee8ad1c4p+425), 0.0);
+    EXPECT_NEAR(pdfChisquare(2, 5e-324), 0.5, 1e-14);
+    EXPECT_EQ(pdfErlang(896559380, 0x1.8a848b4b03b44p-838, 0x1.f6f459878e49fp+530), 0.0);
+    EXPECT_NEAR(pdfErlang(1, 2.0, 0.0), 0.5, 1e-12);
+    EXPECT_EQ(pdfLognormal(0.0, 1e-300, 1e-300), 0.0);
+    // The uniform distribution over the whole range: b - a overflows.
+    EXPECT_EQ(pdfUniform(-DBL_MAX, DBL_MAX, 0.0), 0.5 / DBL_MAX);
+    EXPECT_EQ(cdfUniform(-DBL_MAX, DBL_MAX, DBL_MAX), 1.0);
+    EXPECT_EQ(cdfUniform(-DBL_MAX, DBL_MAX, 0.0), 0.5);
+    EXPECT_EQ(idfUniform(-DBL_MAX, DBL_MAX, 1.0), DBL_MAX);
+    EXPECT_EQ(idfUniform(-DBL_MAX, DBL_MAX, 0.5), 0.0);
+}
+
+// The incomplete beta functions at tiny and huge shapes: InBeta formed
+// (a + n) - 1 = 0 for a below 2^-53 and gave NaN; betai rounded above 1;
+// beta, InGamma and gser formed inf - inf or 0 * inf (independent values).
+TEST(Regression, IncompleteBetaAndGammaAtExtremeShapes)
+{
+    double ib = -1.0;
+    auto o = nmtest::Capture([&] { ib = InBeta(0x1.37338b528c5e8p-343, 0x1.12e14d4966e67p-325, 0x1.ffffffffb7945p-1); });
+    EXPECT_NEAR(ib, 0.99999568126665435, 1e-9);
+    EXPECT_LE(betai(0x1.52585d0b70620p-686, 0x1.be37b10334874p-22, 0x1.fe134ea490692p-26), 1.0);
+    EXPECT_NEAR(InBeta(kDenorm, kDenorm, 0.5), 0.5, 1e-9);
+    EXPECT_EQ(InGamma(5.5246660096110416e-309, 0.99999999999999623), 1.0);
+    EXPECT_EQ(InGamma(1.2203831328910364e+308, 77.080497600339513), 0.0);
+    EXPECT_EQ(beta(1.2056933155822238e+308, 1.7043592325255247e+308), 0.0);
+    EXPECT_NEAR(beta(1.0, 1e300), 1e-300, 1e-312);
+    double s = -1.0;
+    auto o2 = nmtest::Capture([&] { s = gser(9.2849938725854069e+307, 1.1455561567389984e+251); });
+    EXPECT_EQ(s, 0.0);
+}
+
+// The Hermite recurrence met inf - inf where the value overflows (NaN); it
+// now gives the infinity with the sign of He_n(x). He_400(1) is 2.6e433 > 0.
+TEST(Regression, HermiteWhereTheValueOverflows)
+{
+    EXPECT_EQ(Hermite(10, 0x1.7c617a6919dcbp+526), kInf);
+    EXPECT_EQ(Hermite(11, -0x1.7c617a6919dcbp+526), -kInf);
+    EXPECT_EQ(Hermite(400, 1.0), kInf);
+    EXPECT_EQ(Hermite(3, 2.0), 2.0);  // finite values stay the recurrence's
+}
+
+// Quantiles: idfErlang's bisection passed DBL_MAX and gave NaN where the
+// quantile is beyond every double (+inf); idfStudent at huge n ran Newton on
+// the clamped cdf, flat at 1, and stopped at 1.69 for the true 7.8698.
+TEST(Regression, NewtonQuantilesKeepWhatTheCdfGives)
+{
+    EXPECT_EQ(idfErlang(1, DBL_MAX, 0x1.fffffff9ad698p-1), kInf);
+    double t = 0.0;
+    auto o = nmtest::Capture([&] { t = idfStudent(408065469332115, 0x1.ffffffffffff0p-1); });
+    EXPECT_NEAR(t, 7.8698, 0.02);
+}
+
+// Near huge means the stepping searches climbed one integer at a time, each
+// step a cdf call that may warn: 98 s and one WARNING989 a step for
+// idfBinomial(1e15, 0.5, 0.99), 255 s and 1.2 GB for idfPascal. Long climbs
+// now end by bracketing and bisection on the same cdf: the result meets the
+// search's own rule (cdf(x) > u >= cdf(x - 1)), and the warnings are a few
+// dozen, one at most per cdf call.
+TEST(Regression, SteppingSearchesNearHugeMeans)
+{
+    NMTEST_SKIP_UNDER_MEMCHECK();
+    struct Case {
+        const char *what;
+        std::function<long()> idf;
+        std::function<double(long)> cdf;
+        double u;
+    };
+    const double u99 = 0.99, u10 = 1 - 1e-10;
+    const Case cases[] = {
+        {"idfBinomial(1e15, 0.5, 0.99)", [&] { return idfBinomial(1000000000000000L, 0.5, u99); },
+         [](long x) { return cdfBinomial(1000000000000000L, 0.5, x); }, u99},
+        {"idfBinomial(1e12, 0.5, 0.99)", [&] { return idfBinomial(1000000000000L, 0.5, u99); },
+         [](long x) { return cdfBinomial(1000000000000L, 0.5, x); }, u99},
+        {"idfPascal(1e15, 0.5, 1 - 1e-10)", [&] { return idfPascal(1000000000000000L, 0.5, u10); },
+         [](long x) { return cdfPascal(1000000000000000L, 0.5, x); }, u10},
+        {"idfPoisson(1e15, 1 - 1e-10)", [&] { return idfPoisson(1e15, u10); },
+         [](long x) { return cdfPoisson(1e15, x); }, u10},
+    };
+    for (const Case &c : cases) {
+        long x = -1;
+        auto r = nmtest::RunChild(
+            [&] {
+                x = c.idf();
+                fflush(stdout);
+                nmtest::Check(c.cdf(x) > c.u && !(c.cdf(x - 1) > c.u), "the search's own rule at the result");
+                nmtest::FlushCoverage();
+            },
+            60.0);
+        EXPECT_FALSE(r.timed_out) << c.what;
+        EXPECT_TRUE(r.exited && r.status == 0) << c.what << ": " << r.err;
+        long warnings = 0;
+        for (size_t at = r.out.find("WARNING989"); at != std::string::npos; at = r.out.find("WARNING989", at + 1))
+            warnings++;
+        EXPECT_LE(warnings, 80) << c.what;
+    }
+}
+
+// Found by the fixed fuzz exploration (fuzz/regressions/
+// gcf-near-x-equal-a-at-huge-shape): from a = 2^53 on, x + 1 - a rounds, and
+// at x = a + 1 (which is a) the fraction collapses to 0 while its prefactor
+// overflows: gcf gives NaN there, as its header now says, and
+// UpperIncompleteGamma, which formed x^a e^-x times that 0, gives its true
+// +inf (Gamma(a, a) is about Gamma(a)/2).
+TEST(Regression, FractionAtXEqualAForHugeShapes)
+{
+    const double a = 4.827428169121801e+297, x = a + 1 + 4.7947317585686904e-157;
+    double g = 0.0, q = -1.0;
+    auto o = nmtest::Capture([&] {
+        g = UpperIncompleteGamma(a, x);
+        q = gammq(a, x);
+    });
+    EXPECT_EQ(g, kInf);
+    EXPECT_EQ(q, 0.5);  // x = a: the step's middle
+    EXPECT_EQ(o.err, "");
 }
