@@ -1,4 +1,5 @@
 #include "eigen/scratch.h"
+#include "common/counted_alloc.h"
 #include "common/fail.h"
 
 #include <errno.h>
@@ -24,7 +25,7 @@ size_t bytes_of(int count)
 
 double *alloc_doubles(int count, const char *routine)
 {
-    double *p = static_cast<double *>(malloc(bytes_of(count)));
+    double *p = static_cast<double *>(malloc_count(count, sizeof(double)));
     if (p == NULL)
         array_fail(count, routine);
     return p;  // NULL only when a handler returned

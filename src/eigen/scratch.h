@@ -8,8 +8,8 @@ namespace nuvmath {
 
 // count doubles from malloc (contents undefined). On failure: perror("\n ERROR")
 // on standard error, "\n ERROR: Failure to allocate array in ROUTINE(): (count)\n"
-// on standard output, exit(1). A negative count is widened with its sign and
-// so is refused like exhausted memory. NULL only when a host's error handler
+// on standard output, exit(1). A negative count is refused before malloc
+// is asked (errno ENOMEM), as exhausted memory. NULL only when a host's error handler
 // took the failure and returned; the caller then releases and returns.
 double *alloc_doubles(int count, const char *routine);
 
