@@ -86,6 +86,20 @@ PER_VALUE = {"nuvmath_mt_fill_int32", "nuvmath_mt_fill_int32_vs_std", "nuvmath_m
              "nuvmath_mt_fill_res53",
              "fill_int32 sse2", "fill_int32 avx2", "fill_int32 avx512"}
 
+# Rows per code path (bench/kernels_bench.cpp, bench/random_paths_bench.cpp)
+# are named "<row> <path>" after the list in src/arch/paths.h; a path without
+# a target of its own above is shown for information, against the row's peer.
+PATH_ROWS = {"kernel gemm": "cblas_dgemm", "kernel cholesky_rows": "dpotrf", "fill_int32": "std::mt19937"}
+
+
+def learn_path_row(routine):
+    row = routine.rpartition(" ")[0]
+    if routine not in TARGETS and row in PATH_ROWS:
+        TARGETS[routine] = (PATH_ROWS[row], "info", None)
+        if row == "fill_int32":
+            PER_VALUE.add(routine)
+
+
 UNIT = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 
@@ -110,6 +124,7 @@ def main(paths):
                 continue
             head, _, size = b["name"].partition("/")
             routine, _, side = head.partition(":")
+            learn_path_row(routine)
             size = size.split("/")[0]
             key = (routine, size)
             if key not in order:

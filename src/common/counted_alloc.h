@@ -15,6 +15,19 @@
 
 namespace nuvmath {
 
+// *product = a * b as an int, the library's element counts being ints.
+// False, with errno ENOMEM and *product the product as int arithmetic wraps
+// it, when it does not fit: such a request is refused as exhausted memory
+// rather than granted a block too small.
+inline bool int_product(int a, int b, int *product)
+{
+    if (__builtin_mul_overflow(a, b, product)) {
+        errno = ENOMEM;
+        return false;
+    }
+    return true;
+}
+
 inline bool refuse_count(ptrdiff_t count, size_t size)
 {
     if (count >= 0 && static_cast<size_t>(count) <= static_cast<size_t>(PTRDIFF_MAX) / size)

@@ -9,7 +9,7 @@
 #include "common/gsl_route.h"
 #include "eigen/gsl_view.h"
 #include "eigen/safe_range.h"
-#include "eigen/scratch.h"
+#include "common/scratch_or_fail.h"
 
 #include <gsl/gsl_eigen.h>
 #include <gsl/gsl_sort_vector.h>

@@ -12,7 +12,7 @@
 // stand; the reconstruction starts each element from 0.0.
 #include "nuvmath.h"
 #include "common/gsl_route.h"
-#include "eigen/scratch.h"
+#include "common/scratch_or_fail.h"
 #include "kernels/gemm.h"
 
 #include <stddef.h>

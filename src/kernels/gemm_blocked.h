@@ -33,7 +33,7 @@
 #define NUVMATH_KERNELS_GEMM_BLOCKED_H
 
 #include "kernels/gemm.h"
-#include "kernels/scratch.h"
+#include "kernels/scratch_or_fallback.h"
 
 #include <stddef.h>
 
@@ -567,7 +567,7 @@ struct GemmBlocked {
         const int mcmax = m < MC ? (m + MR - 1) / MR * MR : MC;
         const int ncmax = n < NC ? (n + NR - 1) / NR * NR : NC;
         const size_t a_len = (size_t)mcmax * kcmax, b_len = (size_t)ncmax * kcmax;
-        Scratch scratch(a_len + b_len);
+        ScratchOrFallback scratch(a_len + b_len);
         if (scratch.data == nullptr) {
             scalar::gemm(C, m, n, k, a, b, part, start);
             return;

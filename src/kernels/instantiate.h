@@ -23,7 +23,7 @@
 #include "kernels/cholesky.h"
 #include "kernels/gemm.h"
 #include "kernels/lu.h"
-#include "kernels/scratch.h"
+#include "kernels/scratch_or_fallback.h"
 
 #ifndef NUVMATH_PATH_CONFIG
 #error "name the path's configuration (NUVMATH_PATH_CONFIG) first"

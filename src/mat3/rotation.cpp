@@ -3,7 +3,7 @@
 #include "nuvmath.h"
 #include "common/gsl_route.h"
 #include "common/output.h"
-#include "eigen/scratch.h"
+#include "common/scratch_or_fail.h"
 
 #include <math.h>
 #include <stdlib.h>

@@ -5,7 +5,6 @@
 #include "common/counted_alloc.h"
 #include "common/fail.h"
 
-#include <errno.h>
 #include <stddef.h>
 #include <stdlib.h>
 
@@ -21,8 +20,7 @@ T **alloc_two_level(int rows, int cols, const char *routine, const char *block_m
     // count would give a block smaller than the row pointers address, so the
     // request is refused outright and reported as exhausted memory.
     int count;
-    if (__builtin_mul_overflow(rows, cols, &count)) {
-        errno = ENOMEM;
+    if (!nuvmath::int_product(rows, cols, &count)) {
         nuvmath::alloc_fail(routine, block_msg, rows, cols);
         return NULL;
     }

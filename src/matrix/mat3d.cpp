@@ -43,9 +43,9 @@ Mat3D *Mat3DInit(int nplanes, int nrows, int ncols)
     // int products, as for the two-level arrays; one that overflows is refused
     // as exhausted memory rather than wrapped into a block too small.
     int nr, ne;
-    if (__builtin_mul_overflow(nplanes, nrows, &nr) || __builtin_mul_overflow(nr, ncols, &ne)) {
+    if (!nuvmath::int_product(nplanes, nrows, &nr) || !nuvmath::int_product(nr, ncols, &ne)) {
         free(a);
-        errno = ENOMEM;
+        errno = ENOMEM;  // as the refused product set it
         mat3d_fail(NULL);
         return NULL;
     }

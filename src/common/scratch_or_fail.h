@@ -1,8 +1,9 @@
-// Scratch arrays of doubles for the decompositions and the routines built on
-// them. A request that cannot be met ends the process as the matrix
-// allocators do, naming the routine that made it.
-#ifndef NUVMATH_EIGEN_SCRATCH_H
-#define NUVMATH_EIGEN_SCRATCH_H
+// Scratch arrays of doubles whose failure is fatal: a request that cannot be
+// met is reported as the matrix allocators report theirs, naming the routine
+// that made it (common/fail.h), and the routine cannot go on without it. (The
+// kernels' buffers follow the opposite rule: kernels/scratch_or_fallback.h.)
+#ifndef NUVMATH_COMMON_SCRATCH_OR_FAIL_H
+#define NUVMATH_COMMON_SCRATCH_OR_FAIL_H
 
 namespace nuvmath {
 
