@@ -344,7 +344,9 @@ NUVMATH_API void nuvmath_clear_error(void);
  * It works by one forwarding handler, installed with gsl_set_error_handler
  * when routing is turned on, which keeps the handler it replaced and tells
  * the two kinds of error apart by a per-thread mark that the library sets
- * around its GSL calls. A host that calls gsl_set_error_handler after
+ * around its GSL calls (not around a call of the host's code: a GSL error in
+ * a GSL call made by the library's error handler or an output sink is the
+ * host's). A host that calls gsl_set_error_handler after
  * turning routing on replaces the forwarder: from then on its new handler
  * sees every GSL error, the library's included (the library routine then
  * carries on with GSL's status, as it does without routing), until
