@@ -94,6 +94,18 @@ def stub_function(name, f, indent=""):
     return f"{indent}def {name}({', '.join(params)}) -> {rtype(ret)}: ...\n"
 
 
+def stub_namespace(name, mod, indent):
+    """A namespace (a submodule of the extension) as a class of static methods."""
+    text = f"{indent}class {name}:\n"
+    for sub in sorted(n for n in dir(mod) if not n.startswith("_")):
+        obj = getattr(mod, sub)
+        if inspect.ismodule(obj):
+            text += stub_namespace(sub, obj, indent + "    ")
+        else:
+            text += f"{indent}    @staticmethod\n" + stub_function(sub, obj, indent + "    ")
+    return text
+
+
 def stubs():
     """The stub files' texts, by file name, from the nuvmath that imports."""
     out = {}
@@ -103,10 +115,7 @@ def stubs():
         for name in mod.__all__:
             obj = getattr(mod, name)
             if inspect.ismodule(obj):
-                text += f"class {name}:\n"
-                for sub in sorted(n for n in dir(obj) if not n.startswith("_")):
-                    text += "    @staticmethod\n" + stub_function(sub, getattr(obj, sub), "    ")
-                text += "\n"
+                text += stub_namespace(name, obj, "") + "\n"
             elif isinstance(obj, type):
                 text += f"{name}: Any\n"
             else:

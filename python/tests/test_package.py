@@ -47,8 +47,13 @@ def test_every_public_function_documented():
         mod = getattr(nuvmath, modname)
         for name in mod.__all__:
             obj = getattr(mod, name)
-            subs = [obj] if callable(obj) else [getattr(obj, n) for n in dir(obj)
-                                                if not n.startswith("_") and callable(getattr(obj, n))]
+            subs, spaces = [], [obj]
+            while spaces:
+                o = spaces.pop()
+                if callable(o):
+                    subs.append(o)
+                else:
+                    spaces += [getattr(o, n) for n in dir(o) if not n.startswith("_")]
             for f in subs:
                 doc = f.__doc__ or ""
                 if "C function" not in doc or "Parameters" not in doc or "Returns" not in doc:

@@ -270,3 +270,43 @@ def test_exceptions_under_threads():
     for t in threads:
         t.join()
     assert not errors and sorted(results) == list(range(8))
+
+
+def accurate_functions():
+    """(python function, C name, argument kinds) of every accurate form, read from the docstrings."""
+    import re
+    found = []
+    spaces = [special] + [getattr(stats.accurate, n) for n in dir(stats.accurate) if not n.startswith("_")]
+    for ns in spaces:
+        for name in dir(ns):
+            f = getattr(ns, name)
+            doc = getattr(f, "__doc__", "") or ""
+            m = re.search(r"C function: (nuvmath_\w+)", doc)
+            if not callable(f) or not m:
+                continue
+            kinds = re.findall(r"^\w+ : array_like of (float|int)$", doc, re.M)
+            found.append((f, m.group(1), [D if k == "float" else L for k in kinds]))
+    return found
+
+
+ACCURATE = accurate_functions()
+
+
+def test_accurate_forms_all_there():
+    assert len(ACCURATE) == 73
+    for name in ("normal", "poisson", "student"):
+        assert getattr(stats, name).sf is getattr(stats, name).sf and callable(getattr(stats, name).isf)
+
+
+@pytest.mark.parametrize("pyf, cname, kinds", ACCURATE, ids=[a[1] for a in ACCURATE])
+def test_accurate_bits(pyf, cname, kinds):
+    cf = c.fn(cname, c.D, *[CT[k] for k in kinds])
+    values = {D: [0.3, 2.5, 7.0, 0.999, 1e-5], L: [1, 3, 12, 40, 7]}
+    rng = np.random.default_rng(len(cname))
+    for t in range(8):
+        args = [values[k][(t + i) % 5] if t < 5 else (float(rng.uniform(0, 1)) if k == D else int(rng.integers(1, 30)))
+                for i, k in enumerate(kinds)]
+        assert c.same_bits(pyf(*args), cf(*args)), (cname, args)
+    arrays = [np.array(values[k]) for k in kinds]
+    want = [cf(*[a[i].item() for a in arrays]) for i in range(5)]
+    assert c.same_bits(pyf(*arrays), want)
