@@ -7,8 +7,9 @@ and perturbed with Gaussian noise; the rotation is recovered from the two
 clouds alone (centre both, form the 3x3 cross-covariance, take its nearest
 proper rotation), and the fit is judged: the angular error, the RMSD before
 and after superposition, and a chi-square goodness-of-fit test of the
-residual sum of squares under the noise model. Run with the same options,
-it prints what the C demo prints.
+residual sum of squares under the noise model, with the accurate chi-square
+survival function and inverse, at every point count. Run with the same
+options, it prints what the C demo prints.
 
     python3 examples/superpose.py [--seed N] [--points N] [--sigma S]
 """
@@ -20,15 +21,12 @@ import numpy as np
 from nuvmath import random, rotation, stats
 
 HALF_WIDTH = 10.0  # points are uniform in a cube of this half-width
-# The largest number of degrees of freedom for which the chi-square
-# distribution function is accurate to 1e-6 (see the C demo).
-CHISQ_MAX_DOF = 7000
 PI = 3.141592653589793
 
 USAGE = ("usage: nuvmath-demo [--seed N] [--points N] [--sigma S]\n"
          "  --seed N    seed of the MT19937 generator (default 20261220)\n"
          "  --points N  number of 3-D points, 3 ... 1000000 (default 300); the fit is\n"
-         "              judged by a chi-square test up to 2335 points\n"
+         "              judged by a chi-square test\n"
          "  --sigma S   standard deviation of the noise per coordinate, > 0 (default 0.05)\n")
 
 
@@ -160,15 +158,12 @@ def main(argv):
     print("RMSD after superposition:  %.6f   (noise model: sigma*sqrt(3) = %.6f)"
           % (rmsd_after, sigma * math.sqrt(3.0)))
     print("RSS/sigma^2:               %.3f with %d degrees of freedom" % (chi2, dof))
-    if 0 < dof <= CHISQ_MAX_DOF:
-        p = 1.0 - stats.chisquare.cdf(dof, chi2)
+    if dof > 0:
+        # The upper tail directly: 1 - cdf would round to 0 or 1 in the tails.
+        p = stats.chisquare.sf(float(dof), chi2)
         print("Goodness of fit:           p = %.4f (probability of an RSS at least this large)" % p)
         print("Expected 95%% range:        [%.3f, %.3f]"
-              % (stats.chisquare.idf(dof, 0.025), stats.chisquare.idf(dof, 0.975)))
-    elif dof > CHISQ_MAX_DOF:
-        print("Goodness of fit:           not judged: the chi-square distribution function is\n"
-              "                           accurate only up to %d degrees of freedom (%d points)"
-              % (CHISQ_MAX_DOF, (CHISQ_MAX_DOF + 6) // 3))
+              % (stats.chisquare.idf_accurate(float(dof), 0.025), stats.chisquare.idf_accurate(float(dof), 0.975)))
     return 0 if valid else 1
 
 

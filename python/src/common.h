@@ -164,5 +164,3 @@ void init_stats(py::module_ &m);
 void init_integrate(py::module_ &m);
 void init_sort(py::module_ &m);
 void init_random(py::module_ &m);
-// The accurate special functions and distribution forms (accurate.cpp).
-void init_accurate(py::module_ &special, py::module_ &stats);

@@ -18,7 +18,6 @@ PYBIND11_MODULE(_core, m)
     init_special(special);
     auto stats = m.def_submodule("stats", "the thirteen distributions");
     init_stats(stats);
-    init_accurate(special, stats);
     auto integrate = m.def_submodule("integrate", "trapezoid, Simpson and Romberg rules");
     init_integrate(integrate);
     auto sort = m.def_submodule("sort", "in-place sorts and extremes");

@@ -376,7 +376,7 @@ def distributions(report):
 def accurate(report):
     h = Hash()
     g = Args(17)
-    sp, A = special, stats.accurate
+    sp, A = stats, stats
     for _ in range(200):
         am = g.in_(1, 2)
         a = math.ldexp(am, g.next() % 120 - 20)
@@ -388,15 +388,15 @@ def accurate(report):
         for v in (sp.gamma_p(a, a * (1 + t / math.sqrt(a + 1))), sp.gamma_q(a, a * u * 3),
                   sp.gamma_q(big, big + t * math.sqrt(big)), sp.gamma_p_inv(a, u), sp.gamma_q_inv(big, u),
                   sp.beta_i(a, a * p + 0.5, u), sp.beta_ic(a * 0.01, p * 30, u * 0.1), sp.beta_i_inv(a + 1, 3, u),
-                  A.binomial.cdf(n, p, k), A.binomial.sf(n, p, k), A.binomial.pmf(n, p, k),
-                  A.binomial.idf(n % 5000, p, u), A.pascal.cdf(n % 1000 + 1, p, k * 0.001),
-                  A.pascal.isf(n % 1000 + 1, p, u), A.poisson.cdf(big, big + t * math.sqrt(big)),
-                  A.poisson.pmf(a, math.floor(a + t)), A.poisson.idf(a * 10, u),
-                  A.chisquare.sf(big, big + t * math.sqrt(2 * big)), A.chisquare.idf(a, u),
-                  A.erlang.cdf(n, p * 3, n * p * 3 * (1 + t / math.sqrt(n))), A.exponential.sf(a, u * 100),
-                  A.normal.cdf(0, 1, t * 6), A.normal.isf(1, 2, u), A.lognormal.sf(0.5, 2, a),
-                  A.student.cdf(a, t * 3), A.student.isf(big, u), A.geometric.idf(p, u),
-                  A.equilikely.idf(-7, n, u), A.bernoulli.idf(p, u), A.uniform.isf(-1, 3, u)):
+                  A.binomial.cdf_accurate(n, p, k), A.binomial.sf(n, p, k), A.binomial.pdf_accurate(n, p, k),
+                  A.binomial.idf_accurate(n % 5000, p, u), A.pascal.cdf_accurate(n % 1000 + 1, p, k * 0.001),
+                  A.pascal.isf(n % 1000 + 1, p, u), A.poisson.cdf_accurate(big, big + t * math.sqrt(big)),
+                  A.poisson.pdf_accurate(a, math.floor(a + t)), A.poisson.idf_accurate(a * 10, u),
+                  A.chisquare.sf(big, big + t * math.sqrt(2 * big)), A.chisquare.idf_accurate(a, u),
+                  A.erlang.cdf_accurate(n, p * 3, n * p * 3 * (1 + t / math.sqrt(n))), A.exponential.sf(a, u * 100),
+                  A.normal.cdf_accurate(0, 1, t * 6), A.normal.isf(1, 2, u), A.lognormal.sf(0.5, 2, a),
+                  A.student.cdf_accurate(a, t * 3), A.student.isf(big, u), A.geometric.idf_accurate(p, u),
+                  A.equilikely.idf_accurate(-7, n, u), A.bernoulli.idf_accurate(p, u), A.uniform.isf(-1, 3, u)):
             h.add(float(v))
     report("accurate", h)
 
