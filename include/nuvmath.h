@@ -36,8 +36,8 @@
  * (every random-number routine) and the running trapezoid estimate (trapzd,
  * integrate_qsimp): the host serialises the calls that touch either. The
  * quicksorts call srand(time(NULL)) and rand() (the partial quicksorts for
- * their pivots, the full sorts once at the end), so they reset the host's
- * own rand() sequence. Everything else is re-entrant on arguments that do
+ * their pivots, the full sorts of 17 entries or more once at the end), so
+ * they reset the host's own rand() sequence. Everything else is re-entrant on arguments that do
  * not overlap. Threaded hosts and services find generator objects and
  * re-entrant integration forms in nuvmath_ext.h.
  *
@@ -242,7 +242,8 @@ NUVMATH_API void sslu(double a[][5], int *perm, double *b);
 NUVMATH_API void cholesky(double **a, int n, double *p);
 /* Sum of ln|eigenvalue| of symmetric A (contiguous, lower triangle read,
  * unchanged), by EigenGSL: the determinant's sign is lost, a zero eigenvalue
- * gives -Inf. Unallocatable eigenvalue array: perror("\n ERROR"), then
+ * gives -Inf (also beside one that overflows). Unallocatable eigenvalue
+ * array: perror("\n ERROR"), then
  * "\n ERROR: Failure to allocate array in MatSymLnDet(): (%d)\n" on stdout,
  * exit(1) (MatAlloc's messages for the eigenvectors; handler: NaN). n = 0
  * reaches GSL's error handler. */
@@ -379,10 +380,20 @@ NUVMATH_API void Mat4TransposeOp(double **O, double **A);
  * NaN for n = 0). The eigen and SVD wrappers hand GSL a matrix whose finite
  * non-zero elements all lie in [2^-300, 2^150] (in what GSL reads) exactly as
  * it is. Any other matrix (on which GSL's QR may never end, or its SVDs give
- * NaN, +-inf or a convergence error) is decomposed scaled by the exact power
- * of two that brings its largest element into [2^149, 2^150), elements then
- * below 2^-300 (2^-449 of the largest) read as zero; eigenvalues and singular
- * values are scaled back, and vectors do not depend on the scale.
+ * NaN, +-inf or a convergence error) is split into the blocks that its
+ * non-zero off-diagonal elements couple (a diagonal or block-diagonal matrix
+ * is then exact at any spread of scales), each block scaled by the exact
+ * power of two that brings its largest element into [2^149, 2^150) and
+ * decomposed on its own. Read as zero: off-diagonal elements below 2^-598
+ * of their row's or column's largest or, once scaled, below 2^-449 (for the
+ * Golub-Reinsch SVD 2^-449 and 2^-300, and a diagonal element subnormal
+ * once scaled in a block of two or more); no other diagonal element.
+ * Eigenvalues and singular values are scaled back and ordered as for one
+ * matrix, vectors do not depend on the scale and are zero outside their
+ * block. Scratch for the blocks (n*n or 2n*n doubles and a few arrays of
+ * n) unallocatable: perror("\n ERROR"), then
+ * "\n ERROR: Failure to allocate array in ROUTINE(): (%d)\n" on stdout,
+ * exit(1) (handler: outputs untouched).
  * GSL's status is not examined except where it is
  * returned: errors GSL detects (its own failed allocations, a matrix that is
  * not positive definite) go to GSL's error handler, which by default stops
@@ -436,8 +447,8 @@ NUVMATH_API void EigenReconSym(double **a, double **evec, double *eval, int n);
 
 /* ==== Random numbers: MT19937, deviates and shuffles =================== */
 
-/* One process-wide MT19937 stream shared by every routine below; no locks, so
- * the host serialises these calls. Unseeded, it starts as after
+/* One process-wide MT19937 stream shared by every routine below (see Threads
+ * at the top of this header). Unseeded, it starts as after
  * init_genrand(5489). Seeding replaces the whole state; the next draw starts
  * the new sequence. Only the low 32 bits of s are used: every s is valid. */
 NUVMATH_API void init_genrand(unsigned long s);
