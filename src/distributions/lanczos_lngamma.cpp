@@ -81,6 +81,13 @@ extern "C" {
 
 double LogFactorial(long n) { return LnGamma(to_double(static_cast<wide>(n) + 1)); }
 
-double LogChoose(long n, long m) { return log_choose(n, m); }
+// For 0 < m <= n, C(n, m) >= 1: where the cancellation in ln B (n of about 1e7
+// and more, below the rearranged form's 2^32) leaves a value a little below 0,
+// the result is 0.
+double LogChoose(long n, long m)
+{
+    double v = log_choose(n, m);
+    return v < 0 && m > 0 && m <= n ? 0.0 : v;
+}
 
 }
