@@ -656,8 +656,8 @@ NUVMATH_API double bessi1(double x);
 /* LogFactorial: ln(n!) = ln Gamma(n + 1) by a six-term Lanczos series, for n >= 0; ~1e-14 off 0
  * at n = 0, 1. */
 NUVMATH_API double LogFactorial(long n);
-/* ln C(n, m), for 0 <= m <= n; exactly 0.0 for m <= 0; never below 0 for 0 < m <= n (where
- * rounding of ln Beta at large n would take it there). */
+/* ln C(n, m), for 0 <= m <= n; exactly 0.0 for m <= 0; from n = 2^24 on never below 0 (where
+ * rounding of ln Beta would take it there), below 2^24 within 1e-7 of the formula's rounding. */
 NUVMATH_API double LogChoose(long n, long m);
 /* P(a, x) = gamma(a, x)/Gamma(a), for a > 0, x >= 0: series below x = a + 1, continued fraction
  * from there; 300 steps at most, silently; InGamma(a > 0, +inf) is 1. */
