@@ -55,7 +55,7 @@ const bool context_added = [] {
     benchmark::AddCustomContext("cpu", model + ", family " + family + " model " + number);
     return true;
 }();
-using GemmFn = void(double *const *, int, int, int, Operand, Operand, Region, Start);
+using GemmFn = void(double *const *, int, int, int, const Operand &, const Operand &, Region, Start);
 using CholFn = int(double *const *, int, double *);
 
 // Each instruction-set path's kernels, in the order of arch/paths.h.

@@ -31,14 +31,12 @@ TARGETS = {
     "MatMultSym": GEMM, "MatMultGenIp": GEMM,
     "MatTransMultGenIp": ("cblas_dgemm (A^T)", ">=", 0.5), "MatMultGenUSVOp": GEMM,
     "EigenReconSym": ("cblas_dgemm (B^T)", ">=", 0.5),
-    # The SSE2 paths are shown for information: the targets are for the
-    # path this machine selects.
-    "kernel gemm": GEMM, "kernel gemm sse2": ("cblas_dgemm", "info", None), "kernel gemm avx2": GEMM,
+    # The rows of each code path are shown for information: the targets are
+    # for the path this machine selects (the rows without a path's name).
+    "kernel gemm": GEMM,
     "PseudoinvSymGSL reconstruction": ("cblas_dgemm (B^T)", ">=", 0.5),
     "InvSymEigenOp reconstruction": ("cblas_dgemm (B^T)", ">=", 0.5),
     "kernel cholesky_rows": ("dpotrf", ">=", 0.35),
-    "kernel cholesky_rows avx2": ("dpotrf", ">=", 0.35),
-    "kernel cholesky_rows sse2": ("dpotrf", "info", None),
     # What this core can stream from L1, L2 and memory while the table ran.
     "stream read KiB": ("(read rate)", "bandwidth", None),
     "ludcmp": ("dgetrf", ">=", 0.95),
@@ -54,9 +52,11 @@ TARGETS = {
     "nuvmath_mt_fill_res53": ("nuvmath_mt_res53 (.so)", ">=", 5.0),
     # Skipping n words, per call: the polynomial jump against drawing them.
     "nuvmath_mt_discard": ("std::mt19937::discard", "<=", 1.0),
-    "fill_int32 sse2": ("std::mt19937", "info", None),
-    "fill_int32 avx2": ("std::mt19937", "info", None),
 }
+for path in ("sse2", "avx2", "avx512"):
+    TARGETS["kernel gemm " + path] = ("cblas_dgemm", "info", None)
+    TARGETS["kernel cholesky_rows " + path] = ("dpotrf", "info", None)
+    TARGETS["fill_int32 " + path] = ("std::mt19937", "info", None)
 # The full sorts on 10^6 doubles: four kinds of input, the way the library
 # orders each in the name (bench/sort_bench.cpp).
 for kind in ("random, radix", "sorted, run scan", "reversed, run scan + reversal", "duplicates, radix"):
@@ -84,7 +84,21 @@ for name in GSL:
 # Rows timed over a fill of `size` values: shown per value.
 PER_VALUE = {"nuvmath_mt_fill_int32", "nuvmath_mt_fill_int32_vs_std", "nuvmath_mt_fill_real2",
              "nuvmath_mt_fill_res53",
-             "fill_int32 sse2", "fill_int32 avx2"}
+             "fill_int32 sse2", "fill_int32 avx2", "fill_int32 avx512"}
+
+# Rows per code path (bench/kernels_bench.cpp, bench/random_paths_bench.cpp)
+# are named "<row> <path>" after the list in src/arch/paths.h; a path without
+# a target of its own above is shown for information, against the row's peer.
+PATH_ROWS = {"kernel gemm": "cblas_dgemm", "kernel cholesky_rows": "dpotrf", "fill_int32": "std::mt19937"}
+
+
+def learn_path_row(routine):
+    row = routine.rpartition(" ")[0]
+    if routine not in TARGETS and row in PATH_ROWS:
+        TARGETS[routine] = (PATH_ROWS[row], "info", None)
+        if row == "fill_int32":
+            PER_VALUE.add(routine)
+
 
 UNIT = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
@@ -110,6 +124,7 @@ def main(paths):
                 continue
             head, _, size = b["name"].partition("/")
             routine, _, side = head.partition(":")
+            learn_path_row(routine)
             size = size.split("/")[0]
             key = (routine, size)
             if key not in order:

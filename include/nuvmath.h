@@ -539,7 +539,8 @@ NUVMATH_API double trapzd(double (*f)(double, double, double), double p1, double
 NUVMATH_API double integrate_qsimp(double (*f)(double, double, double), double p1, double p2, double a, double b);
 /* Romberg integral of f over [a, a + h] (h > 0: a width, not an upper limit), at most maxsteps
  * (clamped to 0..27) stages, absolute tolerance eps; *status = 0 converged, -1 not (maxsteps <= 1:
- * -1 and the halved sum of the end values). Ends even where the step falls below x's precision.
+ * -1 and the halved sum of the end values). Converged means two successive estimates agreed, not
+ * that the result is accurate (nuvmath_ext.h, integration, has an integrand that fools it). Ends even where the step falls below x's precision.
  * No other checks: h <= 0 evaluates no midpoint and gives no meaningful result. Re-entrant. */
 NUVMATH_API double romberg_int(double a, double h, double eps, int maxsteps, double (*f)(double), int *status);
 /* Romberg integral of f(x, p1, p2) over [a, b] (b > a, unchecked): 5 stages at most, absolute

@@ -34,6 +34,9 @@
  * the library prints through a function of its own, and learns of each
  * warning that carries on from a per-thread code.
  *
+ * Pointers: each function's comment says what it does with a NULL argument
+ * where it accepts one or checks for one; every other pointer must be valid.
+ *
  * Every exported name is listed in nuvmath.exports, the classic names under
  * the version node NUVMATH_1, these under NUVMATH_EXT_1 as first released and
  * NUVMATH_EXT_2 for the names added since (the generators' streams, states,
@@ -195,7 +198,20 @@ NUVMATH_API void nuvmath_mt_fill_bounded(nuvmath_mt19937 *g, uint32_t range, uin
 /* ==== Re-entrant integration: caller-held state, user-data integrands == */
 
 /* An integrand with a user-data pointer: the routines below call f(x, data)
- * with the data pointer they were given, unchanged, and never read it. */
+ * with the data pointer they were given, unchanged, and never read it (it
+ * may be NULL).
+ *
+ * NULL: a NULL f, or a NULL estimate for the trapezoid forms, is refused:
+ * the routine calls nothing, writes nothing but *status (-1, when status is
+ * not NULL) and returns NaN. status may be NULL.
+ *
+ * What status 0 means: the rule's stopping test was met, that is two
+ * successive estimates agreed to the tolerance; it says nothing of their
+ * accuracy. An integrand whose first stages sample only its zeros agrees
+ * with itself at once: for (x (x - 1/2) (x - 1))^2 on [0, 1] (exactly 1/840)
+ * nuvmath_qsimp_data and nuvmath_romberg_data (and integrate_qsimp and
+ * integrate_romberg) return 0 with status 0: their first stages sample it
+ * only at its zeros 0, 1/2 and 1, and stop there. */
 typedef double nuvmath_integrand(double x, void *data);
 
 /* trapzd with the running estimate in *estimate instead of the library's: stage
@@ -248,7 +264,8 @@ NUVMATH_API double nuvmath_romberg_data(nuvmath_integrand *f, void *data, double
  * carry on (ludcmp's zero row, gammp, gammq, gcf, gser's iteration limit,
  * integrate_qsimp, InBeta) never reach the handler; they print as before
  * and leave a warning code (nuvmath_last_warning, below). GSL's
- * own errors still go to GSL's handler, which the library does not touch.
+ * own errors still go to GSL's handler, which the library does not touch
+ * unless a host turns routing on (nuvmath_route_gsl_errors, below).
  *
  * Without a handler (the default, and after nuvmath_set_error_handler(NULL))
  * the library behaves exactly as nuvmath.h describes, byte for byte: the
@@ -259,14 +276,17 @@ NUVMATH_API double nuvmath_romberg_data(nuvmath_integrand *f, void *data, double
  * (errno as it left it), or a size product that overflows int (errno
  * ENOMEM). zero_pivot_column: gepp, mipp, lupp. not_positive_definite:
  * cholesky (a NaN diagonal sum included). domain: gser with x < 0, betai
- * with x outside [0, 1]. no_convergence: betacf after 200 iterations. */
+ * with x outside [0, 1]. no_convergence: betacf after 200 iterations.
+ * gsl: a GSL error inside one of the library's GSL calls, only when a host
+ * has turned routing on (nuvmath_route_gsl_errors, below). */
 typedef enum nuvmath_error_code {
     nuvmath_error_none = 0,
     nuvmath_error_out_of_memory = 1,
     nuvmath_error_zero_pivot_column = 2,
     nuvmath_error_not_positive_definite = 3,
     nuvmath_error_domain = 4,
-    nuvmath_error_no_convergence = 5
+    nuvmath_error_no_convergence = 5,
+    nuvmath_error_gsl = 6
 } nuvmath_error_code;
 
 /* An error handler. routine: the name of the routine that met the condition
@@ -292,6 +312,52 @@ NUVMATH_API nuvmath_error_handler *nuvmath_set_error_handler(nuvmath_error_handl
 NUVMATH_API int nuvmath_last_error(void);
 /* Sets this thread's last error to nuvmath_error_none. */
 NUVMATH_API void nuvmath_clear_error(void);
+
+/* ==== GSL errors that return (opt-in) ================================= */
+
+/* GSL reports an error (a decomposition that does not converge, a matrix
+ * that is not positive definite, a pole of the log-gamma function, a
+ * workspace it cannot allocate) to one process-wide handler, whose default
+ * prints and aborts. The library never installs or changes it unless a host
+ * calls nuvmath_route_gsl_errors(1); then:
+ *
+ * - A GSL error raised inside one of the library's own GSL calls, on any
+ *   thread, reports through the library's error handler (code
+ *   nuvmath_error_gsl, message "\n ERROR: GSL error <gsl_errno> in
+ *   <routine>(): <GSL's reason>\n", the routine being the one that called
+ *   GSL) and the routine returns: svdGSLDest sets a, s and v to all NaN;
+ *   EigenvalsGSL and EigenvalsGSLDest set eval, EigenGSL and EigenGSLDest
+ *   eval and evec to all NaN; CalcGSLSVD3 sets u, s and vt to all NaN;
+ *   svdGSLJacobiDest and CholeskyGSLDest return GSL's error number, their
+ *   matrices as GSL left them; MultivarLnGamma returns NaN. The routines
+ *   built on them return as after their other handled errors, without a
+ *   second report: PseudoinvSymGSL leaves ainv untouched; InvSymEigenOp
+ *   returns NaN with ainv untouched (eval and evec NaN); MatSymLnDet returns
+ *   NaN; ClosestRotMatIp leaves A all NaN and prints only its first matrix.
+ *   Without a library handler the message goes to standard error and the
+ *   process ends with exit(1), as for the other fatal conditions.
+ * - A GSL error raised anywhere else (the host's own GSL calls, on any
+ *   thread) goes to the handler that was installed when routing was turned
+ *   on, unchanged: the host's own, gsl_set_error_handler_off's, or GSL's
+ *   default (its report, then abort) when there was none.
+ *
+ * It works by one forwarding handler, installed with gsl_set_error_handler
+ * when routing is turned on, which keeps the handler it replaced and tells
+ * the two kinds of error apart by a per-thread mark that the library sets
+ * around its GSL calls. A host that calls gsl_set_error_handler after
+ * turning routing on replaces the forwarder: from then on its new handler
+ * sees every GSL error, the library's included (the library routine then
+ * carries on with GSL's status, as it does without routing), until
+ * nuvmath_route_gsl_errors(1) is called again, which installs the forwarder
+ * over the new handler and forwards to that one. nuvmath_route_gsl_errors(0)
+ * turns routing off and puts back the handler the forwarder replaced (or
+ * leaves in place a handler the host has set since). GSL's handler variable
+ * is not atomic: like gsl_set_error_handler, call this function while no
+ * other thread calls GSL or sets its handler (before the threads start). */
+
+/* Turns the routing on (on != 0) or off (on = 0); returns 1 if it was on
+ * before the call, 0 if not. */
+NUVMATH_API int nuvmath_route_gsl_errors(int on);
 
 /* ==== Output sink: the library's console output, owned by the host ===== */
 

@@ -35,6 +35,9 @@ CHECK_PACKAGES=(clang valgrind python3)
 # hypothesis to test it.
 PYTHON_PACKAGES=(python3-dev python3-numpy pybind11-dev python3-pybind11 python3-setuptools python3-wheel
                  python3-build python3-venv python3-pip python3-pytest python3-hypothesis)
+# The Dask example and its tests (examples/bootstrap_superpose.py): the
+# distributed engine, the progress bar, the histograms.
+PYTHON_PACKAGES+=(python3-distributed python3-tqdm python3-matplotlib)
 
 # The compiler-rt package (sanitizer and libFuzzer runtimes) of the clang that
 # is installed: libclang-rt-<major>-dev, or, on releases that ship the

@@ -68,6 +68,9 @@ struct Product : Vec {
     // tiles read the factors in place: direct_rows x direct_vectors vectors,
     // or twice the rows when one vector spans the tile.
     static constexpr int thin_max = 8, small_max = 32;
+    // Square products up to small_order are straight-line code, with at
+    // most small_accumulators vectors of sums in registers at once.
+    static constexpr int small_order = 8, small_accumulators = 8;
     static constexpr int direct_rows = 4, direct_vectors = 2, direct_rows_narrow = 8;
 };
 

@@ -49,6 +49,7 @@ concept ProductConfig = DoubleVector<P> && requires {
     requires P::tile_rows >= 1 && P::tile_cols >= P::W && P::tile_cols % P::W == 0;
     requires P::depth_block >= 1 && P::row_block >= P::tile_rows && P::col_block >= P::tile_cols;
     requires P::thin_max >= 1 && P::small_max >= 1;
+    requires P::small_order == 8 && P::small_accumulators >= 1;
     requires P::direct_rows >= 1 && P::direct_vectors >= 1 && P::direct_rows_narrow >= 1;
 };
 

@@ -37,6 +37,24 @@ inline bool cpu_has_avx2()
     return (b & (1u << 5)) != 0;
 }
 
+// True when the CPU has AVX-512 F, DQ and VL besides AVX2, and the operating
+// system saves the opmask registers and all 32 ZMM registers across context
+// switches (XCR0 bits 5 to 7 besides the SSE and AVX state).
+__attribute__((always_inline, no_sanitize("address", "undefined")))
+inline bool cpu_has_avx512()
+{
+    if (!cpu_has_avx2())
+        return false;
+    unsigned a, b, c, d;
+    unsigned xcr0_lo, xcr0_hi;
+    __asm__("xgetbv" : "=a"(xcr0_lo), "=d"(xcr0_hi) : "c"(0));
+    if ((xcr0_lo & 0xe6u) != 0xe6u)
+        return false;
+    __cpuid_count(7, 0, a, b, c, d);
+    const unsigned f = 1u << 16, dq = 1u << 17, vl = 1u << 31;
+    return (b & (f | dq | vl)) == (f | dq | vl);
+}
+
 }  // namespace nuvmath::arch
 
 #endif

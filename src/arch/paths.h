@@ -20,9 +20,10 @@
 
 #include "arch/cpu.h"
 
-#define NUVMATH_ARCH_PATHS(X, ...)                      \
-    X(sse2, ::nuvmath::arch::cpu_has_sse2, __VA_ARGS__) \
-    X(avx2, ::nuvmath::arch::cpu_has_avx2, __VA_ARGS__)
+#define NUVMATH_ARCH_PATHS(X, ...)                        \
+    X(sse2, ::nuvmath::arch::cpu_has_sse2, __VA_ARGS__)   \
+    X(avx2, ::nuvmath::arch::cpu_has_avx2, __VA_ARGS__) \
+    X(avx512, ::nuvmath::arch::cpu_has_avx512, __VA_ARGS__)
 
 // The first entry, which every processor of the architecture runs: the type
 // of every resolver is that of its function.

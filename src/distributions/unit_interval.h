@@ -7,9 +7,11 @@
 #ifndef NUVMATH_DISTRIBUTIONS_UNIT_INTERVAL_H
 #define NUVMATH_DISTRIBUTIONS_UNIT_INTERVAL_H
 
+#include "common/unit_interval.h"
+
 namespace nuvmath::dist {
 
-inline double unit_interval(double v) { return v < 0 ? 0.0 : (v > 1 ? 1.0 : v); }
+using nuvmath::unit_interval;
 
 // A probability mass formed as an exponential (never below 0) that rounding
 // or a cancelled logarithm took above 1: 1. NaN passes.

@@ -1,6 +1,7 @@
 // Cholesky factorisation A = L*L^T by GSL in the caller's block: L on and
 // below the diagonal, L^T above it, as gsl_linalg_cholesky_decomp leaves it.
 #include "nuvmath.h"
+#include "common/gsl_route.h"
 #include "eigen/gsl_view.h"
 
 #include <gsl/gsl_errno.h>
@@ -15,7 +16,10 @@ int CholeskyGSLDest(double **a, int n)
     if (n <= 0)
         return n == 0 ? GSL_SUCCESS : GSL_EINVAL;
     gsl_matrix_view am = nuvmath::square_view(a[0], n);
-    return gsl_linalg_cholesky_decomp(&am.matrix);
+    nuvmath::GslScope gsl;
+    int status = gsl_linalg_cholesky_decomp(&am.matrix);
+    gsl.failed("CholeskyGSLDest");  // reported; a as GSL left it, its status returned
+    return status;
 }
 
 }  // extern "C"

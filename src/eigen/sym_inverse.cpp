@@ -11,7 +11,8 @@
 // inverses clear their output's block first and add to the elements as they
 // stand; the reconstruction starts each element from 0.0.
 #include "nuvmath.h"
-#include "eigen/scratch.h"
+#include "common/gsl_route.h"
+#include "common/scratch_or_fail.h"
 #include "kernels/gemm.h"
 
 #include <stddef.h>
@@ -52,7 +53,14 @@ void PseudoinvSymGSL(double **a, double **ainv, int n, double tol)
         return;
     }
     memcpy(u[0], a[0], block_bytes(n));
+    nuvmath::GslScope gsl;
     svdGSLDest(u, n, s, v);
+    if (gsl.failed("PseudoinvSymGSL")) {  // reported by svdGSLDest: ainv untouched
+        free(s);
+        MatDestroy(&u);
+        MatDestroy(&v);
+        return;
+    }
     for (int k = 0; k < n; k++)
         s[k] = reciprocal_or_drop(s[k], tol);
     // a has been read in full: ainv may be the same matrix.
@@ -69,7 +77,12 @@ double InvSymEigenOp(double **ainv, double **a, int n, double *eval, double **ev
     if (c == NULL)  // an error handler took the failure: outputs untouched
         return __builtin_nan("");
     memcpy(c[0], a[0], block_bytes(n));
+    nuvmath::GslScope gsl;
     EigenGSLDest(c, n, eval, evec, 0);
+    if (gsl.failed("InvSymEigenOp")) {  // reported: eval, evec NaN, ainv untouched
+        MatDestroy(&c);
+        return __builtin_nan("");
+    }
     // With no eigenvalues (n = 0) there is no ratio to form: NaN.
     double ratio = __builtin_nan("");
     if (n > 0)

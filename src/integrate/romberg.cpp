@@ -79,6 +79,11 @@ double integrate_romberg(double (*f)(double, double, double), double p1, double 
 double nuvmath_romberg_data(nuvmath_integrand *f, void *data, double a, double h, double eps, int maxsteps,
                             int *status)
 {
+    if (f == nullptr) {  // refused, as by the other extension forms
+        if (status)
+            *status = -1;
+        return __builtin_nan("");
+    }
     bool converged;
     double t = romberg([f, data](double x) { return f(x, data); }, a, h, eps, clamp_stages(maxsteps), &converged);
     if (status)

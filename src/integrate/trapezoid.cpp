@@ -96,6 +96,14 @@ struct DataEval {
     double operator()(double x) const { return f(x, data); }
 };
 
+// A NULL integrand: status -1 (when asked for) and NaN.
+inline double refused(int *status)
+{
+    if (status)
+        *status = -1;
+    return __builtin_nan("");
+}
+
 template <class Eval>
 double simpson_status(Eval eval, double a, double b, int *status)
 {
@@ -125,24 +133,34 @@ double integrate_qsimp(double (*f)(double, double, double), double p1, double p2
     return s;
 }
 
+// The extension forms refuse a NULL integrand or estimate (a host's binding
+// that lost its callback): NaN, nothing called or written but the status.
 double nuvmath_trapzd_r(double (*f)(double, double, double), double p1, double p2, double a, double b, int n,
                         double *estimate)
 {
+    if (f == nullptr || estimate == nullptr)
+        return __builtin_nan("");
     return trapezoid_stage(ParametricEval{f, p1, p2}, a, b, n, estimate);
 }
 
 double nuvmath_qsimp_r(double (*f)(double, double, double), double p1, double p2, double a, double b, int *status)
 {
+    if (f == nullptr)
+        return refused(status);
     return simpson_status(ParametricEval{f, p1, p2}, a, b, status);
 }
 
 double nuvmath_trapzd_data(nuvmath_integrand *f, void *data, double a, double b, int n, double *estimate)
 {
+    if (f == nullptr || estimate == nullptr)
+        return __builtin_nan("");
     return trapezoid_stage(DataEval{f, data}, a, b, n, estimate);
 }
 
 double nuvmath_qsimp_data(nuvmath_integrand *f, void *data, double a, double b, int *status)
 {
+    if (f == nullptr)
+        return refused(status);
     return simpson_status(DataEval{f, data}, a, b, status);
 }
 

@@ -22,7 +22,7 @@
 
 #include "kernels/cholesky.h"
 #include "kernels/gemm.h"  // rows_apart
-#include "kernels/scratch.h"
+#include "kernels/scratch_or_fallback.h"
 
 #include <math.h>
 #include <stddef.h>
@@ -46,7 +46,7 @@ struct CholeskyRows {
         // share storage would see stale copies, so they take the plain loop.
         if (!rows_apart(a, n, n))
             return scalar::cholesky_rows(a, n, p);
-        Scratch scratch((size_t)n * T + T);
+        ScratchOrFallback scratch((size_t)n * T + T);
         if (scratch.data == nullptr)
             return scalar::cholesky_rows(a, n, p);
         double *P = scratch.data;

@@ -8,7 +8,7 @@
 #include "kernels/lu.h"
 
 NUVMATH_ARCH_IFUNC(kernels, void, gemm,
-                   (double *const *C, int m, int n, int k, Operand a, Operand b, Region part, Start start))
+                   (double *const *C, int m, int n, int k, const Operand &a, const Operand &b, Region part, Start start))
 NUVMATH_ARCH_IFUNC(kernels, int, cholesky_rows, (double *const *a, int n, double *p))
 NUVMATH_ARCH_IFUNC(kernels, void, lu_columns, (double *const *a, int n, double *scale, int *index, double *parity))
 NUVMATH_ARCH_IFUNC(kernels, void, lu_inverse,

@@ -44,16 +44,16 @@ enum class Start { zero, current };
 // disjoint (rows_apart below), the product is formed by the plain loop
 // instead, element after element in row order, which is then the defined
 // result. Dimensions <= 0 form nothing.
-void gemm(double *const *C, int m, int n, int k, Operand a, Operand b, Region part, Start start = Start::zero);
+void gemm(double *const *C, int m, int n, int k, const Operand &a, const Operand &b, Region part, Start start = Start::zero);
 
 // The code paths gemm selects among when the library is loaded (IFUNC), one
 // namespace each (arch/paths.h: sse2 on any x86-64 processor, avx2). Tests
 // call them directly, each only where its path's test holds. scalar::gemm is
 // the plain loop, needing no scratch memory: the fallback of them all.
-NUVMATH_PER_PATH(void gemm(double *const *C, int m, int n, int k, Operand a, Operand b, Region part,
+NUVMATH_PER_PATH(void gemm(double *const *C, int m, int n, int k, const Operand &a, const Operand &b, Region part,
                            Start start = Start::zero);)
 namespace scalar {
-void gemm(double *const *C, int m, int n, int k, Operand a, Operand b, Region part, Start start = Start::zero);
+void gemm(double *const *C, int m, int n, int k, const Operand &a, const Operand &b, Region part, Start start = Start::zero);
 }
 
 // True when the m rows of n doubles starting at rows[0], rows[1], ... lie in

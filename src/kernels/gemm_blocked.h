@@ -33,7 +33,7 @@
 #define NUVMATH_KERNELS_GEMM_BLOCKED_H
 
 #include "kernels/gemm.h"
-#include "kernels/scratch.h"
+#include "kernels/scratch_or_fallback.h"
 
 #include <stddef.h>
 
@@ -394,6 +394,113 @@ struct GemmBlocked {
         }
     }
 
+    // ------------------------------------------------------------ small
+
+    // Square products of order N <= V::small_order (m = n = k = N), neither
+    // factor transposed or scaled: every loop has a bound known here, so the
+    // whole product is straight-line code. Each row of C is NV vectors; CV of
+    // them (all when N rows of them fit V::small_accumulators registers) are
+    // summed over l = 0 .. N-1 in registers and stored at the end, row after
+    // row. Each element still sees 0.0 (or its value in C) and then the
+    // rounded products in increasing l, as in the plain loop. Rows stored
+    // whole in increasing order leave a C whose rows share doubles as the
+    // plain loop leaves it, from 0.0; otherwise (small_square) such a C
+    // takes the general route.
+    template <int N, int V0, int CV>
+    static void small_chunk(double *const *C, double *const *A, double *const *B, bool from_zero)
+    {
+        using reg = typename V::reg;
+        constexpr int NV = (N + W - 1) / W;
+        constexpr int LAST = NV - 1;
+        const typename V::part edge = V::first(N - LAST * W);
+        reg acc[N][CV];
+#pragma GCC unroll 8
+        for (int r = 0; r < N; r++)
+#pragma GCC unroll 8
+            for (int v = 0; v < CV; v++) {
+                const double *c = C[r] + (V0 + v) * W;
+                acc[r][v] = from_zero ? V::zero() : (N % W != 0 && V0 + v == LAST) ? V::load_part(c, edge) : V::loadu(c);
+            }
+#pragma GCC unroll 8
+        for (int l = 0; l < N; l++) {
+            reg bv[CV];
+#pragma GCC unroll 8
+            for (int v = 0; v < CV; v++) {
+                const double *bl = B[l] + (V0 + v) * W;
+                bv[v] = (N % W != 0 && V0 + v == LAST) ? V::load_part(bl, edge) : V::loadu(bl);
+            }
+#pragma GCC unroll 8
+            for (int r = 0; r < N; r++) {
+                const reg x = V::bcast(A[r] + l);
+#pragma GCC unroll 8
+                for (int v = 0; v < CV; v++)
+                    acc[r][v] = V::add(acc[r][v], V::mul(x, bv[v]));
+            }
+        }
+#pragma GCC unroll 8
+        for (int r = 0; r < N; r++)
+#pragma GCC unroll 8
+            for (int v = 0; v < CV; v++) {
+                double *c = C[r] + (V0 + v) * W;
+                if (N % W != 0 && V0 + v == LAST)
+                    V::store_part(c, acc[r][v], edge);
+                else
+                    V::storeu(c, acc[r][v]);
+            }
+    }
+
+    template <int N, int V0 = 0>
+    static void small_chunks(double *const *C, double *const *A, double *const *B, bool from_zero)
+    {
+        constexpr int CV = small_chunk_vectors<N>(V0);
+        small_chunk<N, V0, CV>(C, A, B, from_zero);
+        if constexpr (V0 + CV < small_vectors<N>())
+            small_chunks<N, V0 + CV>(C, A, B, from_zero);
+    }
+
+    template <int N>
+    static constexpr int small_vectors() { return (N + W - 1) / W; }
+    template <int N>
+    static constexpr int small_chunk_vectors(int v0)
+    {
+        const int fit = V::small_accumulators / N > 0 ? V::small_accumulators / N : 1;
+        return small_vectors<N>() - v0 < fit ? small_vectors<N>() - v0 : fit;
+    }
+
+    // The product of order N, or false where its order of stores would not
+    // be the plain loop's: when the sums start from C's contents, or when
+    // a row is stored in several chunks, C's rows must not share doubles.
+    template <int N>
+    static bool small_square(double *const *C, double *const *A, double *const *B, bool from_zero)
+    {
+        constexpr bool one_chunk = small_chunk_vectors<N>(0) == small_vectors<N>();
+        if ((!from_zero || !one_chunk) && !rows_apart(C, N, N))
+            return false;
+        small_chunks<N>(C, A, B, from_zero);
+        return true;
+    }
+
+    static bool small_shape(int m, int n, int k, const Operand &a, const Operand &b, Region part)
+    {
+        return m == n && n == k && n <= V::small_order && part == Region::full && !a.trans && !b.trans &&
+               a.scale == nullptr;
+    }
+
+    static bool small(double *const *C, int n, double *const *A, double *const *B, bool from_zero)
+    {
+        static_assert(V::small_order == 8, "small products are dispatched up to order 8");
+        switch (n) {
+        case 1: return small_square<1>(C, A, B, from_zero);
+        case 2: return small_square<2>(C, A, B, from_zero);
+        case 3: return small_square<3>(C, A, B, from_zero);
+        case 4: return small_square<4>(C, A, B, from_zero);
+        case 5: return small_square<5>(C, A, B, from_zero);
+        case 6: return small_square<6>(C, A, B, from_zero);
+        case 7: return small_square<7>(C, A, B, from_zero);
+        default: return small_square<8>(C, A, B, from_zero);
+        }
+    }
+
     // Many rows, a short sum (rotating a point set): the rows of C one after
     // the other, each finished before the next is begun, as in the plain
     // loop, so that the result is the plain loop's for any layout of C.
@@ -424,9 +531,11 @@ struct GemmBlocked {
     }
 
     // gemm on this path (kernels/gemm.h): the checks, the scratch, the sums.
-    static void run(double *const *C, int m, int n, int k, Operand a, Operand b, Region part, Start start)
+    static void run(double *const *C, int m, int n, int k, const Operand &a, const Operand &b, Region part, Start start)
     {
         if (m <= 0 || n <= 0)
+            return;
+        if (small_shape(m, n, k, a, b, part) && small(C, n, a.rows, b.rows, start == Start::zero))
             return;
         if (k > 0 && short_shape(n, k, a, b, part)) {
             direct_short_rows(C, m, n, k, a, b, start == Start::zero);
@@ -458,7 +567,7 @@ struct GemmBlocked {
         const int mcmax = m < MC ? (m + MR - 1) / MR * MR : MC;
         const int ncmax = n < NC ? (n + NR - 1) / NR * NR : NC;
         const size_t a_len = (size_t)mcmax * kcmax, b_len = (size_t)ncmax * kcmax;
-        Scratch scratch(a_len + b_len);
+        ScratchOrFallback scratch(a_len + b_len);
         if (scratch.data == nullptr) {
             scalar::gemm(C, m, n, k, a, b, part, start);
             return;

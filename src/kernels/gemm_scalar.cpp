@@ -34,7 +34,7 @@ bool rows_apart(double *const *rows, int m, int n)
 
 namespace scalar {
 
-void gemm(double *const *C, int m, int n, int k, Operand a, Operand b, Region part, Start start)
+void gemm(double *const *C, int m, int n, int k, const Operand &a, const Operand &b, Region part, Start start)
 {
     const bool lower = part == Region::lower;
     for (int i = 0; i < m; i++)

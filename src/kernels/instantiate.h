@@ -23,7 +23,7 @@
 #include "kernels/cholesky.h"
 #include "kernels/gemm.h"
 #include "kernels/lu.h"
-#include "kernels/scratch.h"
+#include "kernels/scratch_or_fallback.h"
 
 #ifndef NUVMATH_PATH_CONFIG
 #error "name the path's configuration (NUVMATH_PATH_CONFIG) first"
@@ -44,7 +44,7 @@ static_assert(arch::LuConfig<arch::NUVMATH_PATH::Lu>, "the path's Lu configurati
 static_assert(arch::InverseConfig<arch::NUVMATH_PATH::Inverse>, "the path's Inverse configuration (arch/contract.h)");
 static_assert(arch::CholeskyConfig<arch::NUVMATH_PATH::Cholesky>, "the path's Cholesky configuration (arch/contract.h)");
 
-void gemm(double *const *C, int m, int n, int k, Operand a, Operand b, Region part, Start start)
+void gemm(double *const *C, int m, int n, int k, const Operand &a, const Operand &b, Region part, Start start)
 {
     GemmBlocked<arch::NUVMATH_PATH::Product>::run(C, m, n, k, a, b, part, start);
 }

@@ -30,7 +30,7 @@
 
 #include "kernels/gemm_blocked.h"
 #include "kernels/lu.h"
-#include "kernels/scratch.h"
+#include "kernels/scratch_or_fallback.h"
 
 #include <math.h>
 #include <stddef.h>
@@ -238,7 +238,7 @@ struct LuFactor {
             return;
         }
         const size_t total = nn + (size_t)n + (size_t)MC * KC + (size_t)NC * KC + (size_t)n * PANEL;
-        Scratch scratch(total);
+        ScratchOrFallback scratch(total);
         if (scratch.data == nullptr) {
             scalar::lu_columns(a, n, scale, index, parity);
             return;

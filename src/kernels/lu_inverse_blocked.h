@@ -22,7 +22,7 @@
 #define NUVMATH_KERNELS_LU_INVERSE_BLOCKED_H
 
 #include "kernels/lu.h"
-#include "kernels/scratch.h"
+#include "kernels/scratch_or_fallback.h"
 
 #include <stddef.h>
 #include <stdint.h>
@@ -113,7 +113,7 @@ struct LuInverse {
                 scalar::lu_inverse(a, n, index, y, col);
                 return;
             }
-        Scratch scratch((size_t)n * M + (size_t)M * M, (size_t)n * sizeof(int));
+        ScratchOrFallback scratch((size_t)n * M + (size_t)M * M, (size_t)n * sizeof(int));
         if (scratch.data == nullptr) {
             scalar::lu_inverse(a, n, index, y, col);
             return;

@@ -1,8 +1,9 @@
 // 3x3 rotation matrices: an orthonormality check with printed diagnostics, the
 // nearest proper rotation through an SVD, and conversions to axis and angle.
 #include "nuvmath.h"
+#include "common/gsl_route.h"
 #include "common/output.h"
-#include "eigen/scratch.h"
+#include "common/scratch_or_fail.h"
 
 #include <math.h>
 #include <stdlib.h>
@@ -103,7 +104,14 @@ void ClosestRotMatIp(double **A)
     }
 
     Mat3Print(A);
+    nuvmath::GslScope gsl;
     svdGSLDest(A, 3, s, V);
+    if (gsl.failed("ClosestRotMatIp")) {  // reported by svdGSLDest: A is all NaN
+        MatDestroy(&U);
+        MatDestroy(&V);
+        free(s);
+        return;
+    }
     Mat3TransposeIp(V);
     Mat3Cpy(U, A);
     s[0] = 1.0;

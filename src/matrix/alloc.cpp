@@ -2,9 +2,9 @@
 // pointers into it, so that m[0] is the whole matrix as a single block.
 // One template serves the double, char and int forms.
 #include "nuvmath.h"
+#include "common/counted_alloc.h"
 #include "common/fail.h"
 
-#include <errno.h>
 #include <stddef.h>
 #include <stdlib.h>
 
@@ -20,13 +20,13 @@ T **alloc_two_level(int rows, int cols, const char *routine, const char *block_m
     // count would give a block smaller than the row pointers address, so the
     // request is refused outright and reported as exhausted memory.
     int count;
-    if (__builtin_mul_overflow(rows, cols, &count)) {
-        errno = ENOMEM;
+    if (!nuvmath::int_product(rows, cols, &count)) {
         nuvmath::alloc_fail(routine, block_msg, rows, cols);
         return NULL;
     }
-    // Widened with its sign: a negative count becomes a size no allocator grants.
-    T *block = static_cast<T *>(calloc(static_cast<size_t>(static_cast<ptrdiff_t>(count)), sizeof(T)));
+    // A negative count (or a negative row count below) is refused before the
+    // allocator is asked, as exhausted memory (common/counted_alloc.h).
+    T *block = static_cast<T *>(nuvmath::calloc_count(count, sizeof(T)));
     if (block == NULL) {
         nuvmath::alloc_fail(routine, block_msg, rows, cols);
         return NULL;
@@ -35,7 +35,7 @@ T **alloc_two_level(int rows, int cols, const char *routine, const char *block_m
     // With no rows there would be no entry 0 to carry the block to release;
     // keep one so that an empty matrix is released like any other.
     ptrdiff_t entries = rows == 0 ? 1 : rows;
-    T **m = static_cast<T **>(malloc(static_cast<size_t>(entries) * sizeof(T *)));
+    T **m = static_cast<T **>(nuvmath::malloc_count(entries, sizeof(T *)));
     if (m == NULL) {
         // The message goes out first, with errno as the request left it.
         nuvmath::alloc_fail(routine, rows_msg, rows);

@@ -1,6 +1,7 @@
 // Cholesky factorisation A = L*L^T of a symmetric positive-definite matrix,
-// row by row, and the log-determinant of a symmetric matrix from its
-// eigenvalues.
+// row by row. (The log-determinant of a symmetric matrix, from its
+// eigenvalues, is eigen/sym_lndet.cpp: it calls EigenGSL, and the eigen
+// family sits on this one, never the other way.)
 //
 // cholesky reads the upper triangle and diagonal, writes the strict lower part
 // of L below the diagonal and the diagonal of L into p, keeps the input
@@ -13,11 +14,7 @@
 // A + E with |E| of order n*eps*|L|*|L^T|.
 #include "nuvmath.h"
 #include "common/fail.h"
-#include "eigen/scratch.h"
 #include "kernels/cholesky.h"
-
-#include <math.h>
-#include <stdlib.h>
 
 extern "C" {
 
@@ -33,27 +30,6 @@ void cholesky(double **a, int n, double *p)
         for (int i = 0; i < n; i++)
             p[i] = nuvmath::failed_value();
     }
-}
-
-double MatSymLnDet(double **A, int n)
-{
-    double *eval = nuvmath::alloc_doubles(n, "MatSymLnDet");
-    double **evec = eval == NULL ? NULL : MatAlloc(n, n);
-    if (evec == NULL) {  // an error handler took the failure
-        free(eval);
-        return nuvmath::failed_value();
-    }
-    // NaN until EigenGSL writes them: should its own copy fail under a
-    // handler, the result is NaN rather than logarithms of stale memory.
-    for (int i = 0; i < n; i++)
-        eval[i] = nuvmath::failed_value();
-    EigenGSL(A, n, eval, evec, 0);
-    double total = 0.0;
-    for (int i = 0; i < n; i++)
-        total = log(fabs(eval[i])) + total;
-    MatDestroy(&evec);
-    free(eval);
-    return total;
 }
 
 }  // extern "C"

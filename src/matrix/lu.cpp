@@ -15,6 +15,7 @@
 // of Gaussian elimination with partial pivoting on the row-equilibrated
 // matrix.
 #include "nuvmath.h"
+#include "common/counted_alloc.h"
 #include "common/fail.h"
 #include "common/output.h"
 #include "common/warning.h"
@@ -40,15 +41,14 @@ double truncate_1e8(double x)
 }
 
 // Scratch vector of n doubles. n = 0 still asks for one element, so that an
-// empty request never looks like a failure; a negative n is widened with its
-// sign into a size no allocator grants and so fails as exhausted memory does.
+// empty request never looks like a failure; a negative n is refused before
+// malloc is asked (common/counted_alloc.h) and fails as exhausted memory does.
 // A failure is fatal ("Error Allocating Vector Memory\n" on standard error
 // for the routine named); NULL comes back only when a host's error handler
 // took it and returned.
 double *vector_or_fail(int n, const char *routine)
 {
-    const size_t count = n == 0 ? 1 : static_cast<size_t>(static_cast<ptrdiff_t>(n));
-    double *v = count > PTRDIFF_MAX / sizeof(double) ? NULL : static_cast<double *>(malloc(count * sizeof(double)));
+    double *v = static_cast<double *>(nuvmath::malloc_count(n == 0 ? 1 : n, sizeof(double)));
     if (v == NULL)
         nuvmath::fatal_stderr(routine, nuvmath_error_out_of_memory, "Error Allocating Vector Memory\n");
     return v;

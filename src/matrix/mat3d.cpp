@@ -1,6 +1,7 @@
 // Three-dimensional arrays: a record, a plane-pointer array, a row-pointer
 // array and one zero-filled element block (four allocations whatever the size).
 #include "nuvmath.h"
+#include "common/counted_alloc.h"
 #include "common/fail.h"
 
 #include <errno.h>
@@ -42,15 +43,16 @@ Mat3D *Mat3DInit(int nplanes, int nrows, int ncols)
     // int products, as for the two-level arrays; one that overflows is refused
     // as exhausted memory rather than wrapped into a block too small.
     int nr, ne;
-    if (__builtin_mul_overflow(nplanes, nrows, &nr) || __builtin_mul_overflow(nr, ncols, &ne)) {
+    if (!nuvmath::int_product(nplanes, nrows, &nr) || !nuvmath::int_product(nr, ncols, &ne)) {
         free(a);
-        errno = ENOMEM;
+        errno = ENOMEM;  // as the refused product set it
         mat3d_fail(NULL);
         return NULL;
     }
-    a->planes = static_cast<double ***>(malloc(static_cast<size_t>(static_cast<ptrdiff_t>(nplanes)) * sizeof(double **)));
-    a->rows = static_cast<double **>(malloc(static_cast<size_t>(static_cast<ptrdiff_t>(nr)) * sizeof(double *)));
-    a->block = static_cast<double *>(calloc(static_cast<size_t>(static_cast<ptrdiff_t>(ne)), sizeof(double)));
+    // Negative counts are refused before the allocator is asked.
+    a->planes = static_cast<double ***>(nuvmath::malloc_count(nplanes, sizeof(double **)));
+    a->rows = static_cast<double **>(nuvmath::malloc_count(nr, sizeof(double *)));
+    a->block = static_cast<double *>(nuvmath::calloc_count(ne, sizeof(double)));
     if (a->planes == NULL || a->rows == NULL || a->block == NULL) {
         mat3d_fail(a);
         return NULL;

@@ -77,15 +77,19 @@ struct WordBlock {
     {
         if constexpr (lanes == 4)
             return __builtin_shufflevector(w, w, 0, 1);
-        else
+        else if constexpr (lanes == 8)
             return __builtin_shufflevector(w, w, 0, 1, 2, 3);
+        else
+            return __builtin_shufflevector(w, w, 0, 1, 2, 3, 4, 5, 6, 7);
     }
     static HalfSigned high_half(Signed w)
     {
         if constexpr (lanes == 4)
             return __builtin_shufflevector(w, w, 2, 3);
-        else
+        else if constexpr (lanes == 8)
             return __builtin_shufflevector(w, w, 4, 5, 6, 7);
+        else
+            return __builtin_shufflevector(w, w, 8, 9, 10, 11, 12, 13, 14, 15);
     }
 
     // All reads of a vector step happen before its store: word p + lanes - 1
@@ -108,15 +112,19 @@ struct WordBlock {
     {
         if constexpr (lanes == 4)
             return __builtin_shufflevector(w, w, 0, 2);
-        else
+        else if constexpr (lanes == 8)
             return __builtin_shufflevector(w, w, 0, 2, 4, 6);
+        else
+            return __builtin_shufflevector(w, w, 0, 2, 4, 6, 8, 10, 12, 14);
     }
     static HalfSigned odd_lanes(Signed w)
     {
         if constexpr (lanes == 4)
             return __builtin_shufflevector(w, w, 1, 3);
-        else
+        else if constexpr (lanes == 8)
             return __builtin_shufflevector(w, w, 1, 3, 5, 7);
+        else
+            return __builtin_shufflevector(w, w, 1, 3, 5, 7, 9, 11, 13, 15);
     }
 
     // n doubles of 53-bit resolution from 2n words, each from a pair: the

@@ -1,48 +1,17 @@
 // The quicksort family in one place: a partial quicksort that leaves ranges of
 // at most 16 entries alone, and the insertion sort that finishes the job. Both
-// are written once, over a companion policy that says whether and how the
-// entry paired with each key moves: not at all, an array of pointers, or an
-// array of doubles. The policies inline completely, so the keys-only sort
-// costs nothing for the companion it does not have.
+// are written once, over a companion policy (sort/companion.h) that says
+// whether and how the entry paired with each key moves: not at all, an array
+// of pointers, or an array of doubles.
 #ifndef NUVMATH_SORT_QUICKSORT_H
 #define NUVMATH_SORT_QUICKSORT_H
+
+#include "sort/companion.h"
 
 #include <stdlib.h>
 #include <time.h>
 
 namespace nuvmath {
-
-// The exchange behind swapd and swapc and behind every exchange of the sorts.
-template <class T>
-inline void exchange(T *x, T *y)
-{
-    T t = *x;
-    *x = *y;
-    *y = t;
-}
-
-// Keys alone.
-struct NoCompanion {
-    static constexpr bool kMoves = false;
-    struct Value {};
-    void swap(int, int) const {}
-    Value get(int) const { return Value(); }
-    void put(int, Value) const {}
-    void shift(int, int) const {}
-};
-
-// A companion array of T (void * or double): entries travel with their keys
-// and are never read otherwise.
-template <class T>
-struct Companion {
-    static constexpr bool kMoves = true;
-    T *b;
-    using Value = T;
-    void swap(int i, int j) const { exchange(b + i, b + j); }
-    Value get(int i) const { return b[i]; }
-    void put(int i, Value v) const { b[i] = v; }
-    void shift(int from, int to) const { b[to] = b[from]; }
-};
 
 // The pivot draw of one sort call: every partition step seeds the C library's
 // generator from the clock and takes its first value. A step that reads the

@@ -36,7 +36,7 @@
 #ifndef NUVMATH_SORT_RADIX_SORT_H
 #define NUVMATH_SORT_RADIX_SORT_H
 
-#include "sort/quicksort.h"
+#include "sort/companion.h"
 #include "sort/sort_in_place.h"
 
 #include <stddef.h>

@@ -28,7 +28,7 @@
 #ifndef NUVMATH_SORT_SORT_IN_PLACE_H
 #define NUVMATH_SORT_SORT_IN_PLACE_H
 
-#include "sort/quicksort.h"
+#include "sort/companion.h"
 
 namespace nuvmath {
 namespace in_place {

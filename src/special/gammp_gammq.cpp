@@ -33,12 +33,15 @@
 // host's error handler that returns, gives NaN).
 #include "nuvmath.h"
 #include "common/fail.h"
+#include "common/unit_interval.h"
 #include "common/warning.h"
 #include "special/libm_lgamma.h"
 
 #include <math.h>
 
 namespace {
+
+using nuvmath::unit_interval;
 
 constexpr int kItMax = 1000;
 constexpr double kTol = 1e-8;
@@ -199,12 +202,6 @@ double exp_integral_e1(double x)
             break;
     }
     return -kEulerGamma - log(x) - sum;
-}
-
-// The nearer end of [0, 1] for a value outside it; NaN stays NaN.
-inline double unit_interval(double v)
-{
-    return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v);
 }
 
 // Q(a, x) for a above kLargeA and a number x: the evaluator's value where it

@@ -202,3 +202,55 @@ TEST(ReentrantRomberg, MatchesBothClassicRombergForms)
         EXPECT_EQ(d.xs, r.xs());
     }
 }
+
+// A NULL integrand or estimate is refused: NaN, status -1, nothing written
+// or called. A NULL status is allowed everywhere.
+TEST(ReentrantForms, NullIntegrandOrEstimateIsRefused)
+{
+    auto one = [](double, void *) { return 1.0; };
+    auto one3 = [](double, double, double) { return 1.0; };
+    double estimate = 5.0;
+    int status = 7;
+    EXPECT_TRUE(std::isnan(nuvmath_trapzd_r(nullptr, 0, 0, 0.0, 1.0, 1, &estimate)));
+    EXPECT_TRUE(std::isnan(nuvmath_trapzd_data(nullptr, nullptr, 0.0, 1.0, 1, &estimate)));
+    EXPECT_EQ(estimate, 5.0);
+    EXPECT_TRUE(std::isnan(nuvmath_trapzd_r(one3, 0, 0, 0.0, 1.0, 1, nullptr)));
+    EXPECT_TRUE(std::isnan(nuvmath_trapzd_data(one, nullptr, 0.0, 1.0, 1, nullptr)));
+    EXPECT_TRUE(std::isnan(nuvmath_qsimp_r(nullptr, 0, 0, 0.0, 1.0, &status)));
+    EXPECT_EQ(status, -1);
+    status = 7;
+    EXPECT_TRUE(std::isnan(nuvmath_qsimp_data(nullptr, nullptr, 0.0, 1.0, &status)));
+    EXPECT_EQ(status, -1);
+    status = 7;
+    EXPECT_TRUE(std::isnan(nuvmath_romberg_data(nullptr, nullptr, 0.0, 1.0, 1e-8, 5, &status)));
+    EXPECT_EQ(status, -1);
+    EXPECT_TRUE(std::isnan(nuvmath_qsimp_data(nullptr, nullptr, 0.0, 1.0, nullptr)));
+    EXPECT_TRUE(std::isnan(nuvmath_romberg_data(nullptr, nullptr, 0.0, 1.0, 1e-8, 5, nullptr)));
+    // With valid arguments the same calls integrate (status optional).
+    EXPECT_EQ(nuvmath_qsimp_data(one, nullptr, 0.0, 2.0, nullptr), 2.0);
+    EXPECT_EQ(nuvmath_trapzd_data(one, nullptr, 0.0, 2.0, 1, &estimate), 2.0);
+}
+
+// Status 0 says two successive estimates agreed, not that they are right:
+// (x (x - 1/2) (x - 1))^2 on [0, 1] is 1/840, but the first stages see
+// only its zeros.
+TEST(ReentrantForms, StatusZeroIsAgreementNotAccuracy)
+{
+    auto f = [](double x, void *) {
+        double p = x * (x - 0.5) * (x - 1.0);
+        return p * p;
+    };
+    int status = 7;
+    EXPECT_EQ(nuvmath_qsimp_data(f, nullptr, 0.0, 1.0, &status), 0.0);
+    EXPECT_EQ(status, 0);
+    status = 7;
+    EXPECT_EQ(nuvmath_romberg_data(f, nullptr, 0.0, 1.0, 1e-8, 5, &status), 0.0);
+    EXPECT_EQ(status, 0);
+    // Over [0, 0.9] the zeros are off the first grids and the rules are right.
+    // The antiderivative x^7/7 - x^6/2 + 13 x^5/20 - 3 x^4/8 + x^3/12 (1/840 at 1).
+    const double x = 0.9;
+    const double want = std::pow(x, 7) / 7 - std::pow(x, 6) / 2 + 13 * std::pow(x, 5) / 20 - 3 * std::pow(x, 4) / 8 +
+                        std::pow(x, 3) / 12;
+    EXPECT_NEAR(nuvmath_romberg_data(f, nullptr, 0.0, 0.9, 1e-14, 20, &status), want, 1e-14);
+    EXPECT_EQ(status, 0);
+}

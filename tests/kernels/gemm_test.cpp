@@ -23,7 +23,7 @@ using nmtest::Scattered;
 
 namespace {
 
-using GemmFn = void(double *const *, int, int, int, Operand, Operand, Region, Start);
+using GemmFn = void(double *const *, int, int, int, const Operand &, const Operand &, Region, Start);
 
 const auto kPaths = NMTEST_PATHS_OF(GemmFn, gemm);
 
@@ -251,6 +251,7 @@ TEST_P(GemmKernel, SmallSquareOrders)
         check(kernel(), {.m = n, .n = n, .k = n, .at = true, .awkward = 0.05}, seed++);
         check(kernel(), {.m = n, .n = n, .k = n, .scaled = true, .awkward = 0.05, .current = true}, seed++);
         check(kernel(), {.m = n, .n = n + 1, .k = 2 * n, .awkward = 0.02}, seed++);
+        check(kernel(), {.m = n, .n = n, .k = n, .awkward = 0.05, .current = true}, seed++);
     }
 }
 
@@ -332,8 +333,9 @@ TEST_P(GemmKernel, RowsSharingStorageFollowTheElementOrder)
     // Rows of C that overlap (shorter than n apart) share doubles between
     // elements; every path must then give what the element-by-element loop
     // gives in memory, both from zero and from the current contents. The
-    // unscaled short sums (rotating a point set) take the row-by-row tiling
-    // without the layout check, which must give the same.
+    // unscaled short sums (rotating a point set) and the small square
+    // products take tilings that store row after row, which must give the
+    // same.
     struct Shape {
         int m, n, k, stride;
         bool scaled = true;
@@ -344,6 +346,8 @@ TEST_P(GemmKernel, RowsSharingStorageFollowTheElementOrder)
         {.m = 20, .n = 3, .k = 3, .stride = 2, .scaled = false},
         {.m = 9, .n = 8, .k = 4, .stride = 5, .scaled = false},
         {.m = 7, .n = 3, .k = 1, .stride = 0, .scaled = false},
+        {.m = 8, .n = 8, .k = 8, .stride = 5, .scaled = false},  // the straight-line small products
+        {.m = 3, .n = 3, .k = 3, .stride = 2, .scaled = false},
     };
     unsigned seed = 500;
     for (const Shape &sh : shapes)

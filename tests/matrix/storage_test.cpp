@@ -86,6 +86,8 @@ TEST(MatrixStorage, ThreeDimensionalArray)
     Mat3DDestroy(nullptr);
 }
 
+const char kNoMemory[] = "Cannot allocate memory\n";
+
 struct FailCase {
     const char *name;
     void (*call)();
@@ -94,32 +96,38 @@ struct FailCase {
 };
 
 // Each failure: the perror line on standard error, the routine's message on
-// standard output, status 1.
+// standard output, status 1. Negative counts and int overflows are refused
+// before the allocator is asked (errno ENOMEM): this test also runs with a
+// sanitizer's allocator at its default, which would abort on the request.
 TEST(MatrixStorage, FailurePathsPrintAndExit)
 {
     static const FailCase cases[] = {
         {"negative count", [] { MatAlloc(-1, 4); },
-         "\n ERROR: Failure to allocate matrix in MatAlloc(): (-1 x 4)\n", nullptr},
+         "\n ERROR: Failure to allocate matrix in MatAlloc(): (-1 x 4)\n", kNoMemory},
         {"negative rows, positive product", [] { MatAlloc(-2, -2); },
-         "\n ERROR: Failure to allocate row pointers in MatAlloc(): (-2)\n", nullptr},
+         "\n ERROR: Failure to allocate row pointers in MatAlloc(): (-2)\n", kNoMemory},
         {"int overflow", [] { MatAlloc(65537, 65537); },
          "\n ERROR: Failure to allocate matrix in MatAlloc(): (65537 x 65537)\n",
          "Cannot allocate memory\n"},
         {"char negative", [] { MatCharAlloc(3, -7); },
-         "\n ERROR: Failure to allocate matrix in MatCharAlloc(): (3 x -7)\n", nullptr},
+         "\n ERROR: Failure to allocate matrix in MatCharAlloc(): (3 x -7)\n", kNoMemory},
         {"char pointers", [] { MatCharAlloc(-3, -7); },
-         "\n ERROR: Failure to allocate row pointers in MatCharAlloc(): (-3)\n", nullptr},
+         "\n ERROR: Failure to allocate row pointers in MatCharAlloc(): (-3)\n", kNoMemory},
         {"char overflow", [] { MatCharAlloc(1 << 16, 1 << 16); },
          "\n ERROR: Failure to allocate matrix in MatCharAlloc(): (65536 x 65536)\n",
          "Cannot allocate memory\n"},
         {"int negative", [] { MatIntInit(-1, 1); },
-         "\n ERROR: Failure to allocate matrix (-1 x 1)\n", nullptr},
+         "\n ERROR: Failure to allocate matrix (-1 x 1)\n", kNoMemory},
         {"int pointers", [] { MatIntInit(-1, -1); },
-         "\n ERROR: Failure to allocate pointers (-1)\n", nullptr},
+         "\n ERROR: Failure to allocate pointers (-1)\n", kNoMemory},
         {"int overflow", [] { MatIntInit(1 << 30, 4); },
          "\n ERROR: Failure to allocate matrix (1073741824 x 4)\n", "Cannot allocate memory\n"},
         {"3-D negative", [] { Mat3DInit(-1, 2, 2); },
-         "\n ERROR: Failure to allocate pointers \n\n\n", nullptr},
+         "\n ERROR: Failure to allocate pointers \n\n\n", kNoMemory},
+        {"3-D negative rows", [] { Mat3DInit(2, -2, 2); },
+         "\n ERROR: Failure to allocate pointers \n\n\n", kNoMemory},
+        {"3-D negative columns", [] { Mat3DInit(2, 2, -2); },
+         "\n ERROR: Failure to allocate pointers \n\n\n", kNoMemory},
         {"3-D overflow", [] { Mat3DInit(1 << 11, 1 << 11, 1 << 11); },
          "\n ERROR: Failure to allocate pointers \n\n\n", "Cannot allocate memory\n"},
     };

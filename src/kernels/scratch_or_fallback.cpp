@@ -1,12 +1,12 @@
-// The kernels' scratch block (kernels/scratch.h).
-#include "kernels/scratch.h"
+// The kernels' scratch block (kernels/scratch_or_fallback.h).
+#include "kernels/scratch_or_fallback.h"
 
 #include <stdint.h>
 #include <stdlib.h>
 
 namespace nuvmath::kernels {
 
-Scratch::Scratch(size_t count, size_t extra_bytes) : data(nullptr), raw(nullptr)
+ScratchOrFallback::ScratchOrFallback(size_t count, size_t extra_bytes) : data(nullptr), raw(nullptr)
 {
     const size_t align = 64;
     if (count > (SIZE_MAX - align) / sizeof(double) || extra_bytes > SIZE_MAX - align - count * sizeof(double))
@@ -16,7 +16,7 @@ Scratch::Scratch(size_t count, size_t extra_bytes) : data(nullptr), raw(nullptr)
         data = reinterpret_cast<double *>(((uintptr_t)raw + align - 1) & ~(uintptr_t)(align - 1));
 }
 
-Scratch::~Scratch()
+ScratchOrFallback::~ScratchOrFallback()
 {
     free(raw);
 }

@@ -10,7 +10,7 @@ import ctypes.util
 import os
 import subprocess
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 HEADERS = [os.path.join(ROOT, "include", h) for h in ("nuvmath.h", "nuvmath_ext.h")]
 
 D, L, I, U = ctypes.c_double, ctypes.c_long, ctypes.c_int, ctypes.c_uint

@@ -1,0 +1,99 @@
+// The AVX-512 code path: its vector interface (eight doubles), every block
+// size of its kernels and the generator's lane types, in one place; the
+// contract they meet is arch/contract.h. Its own code is compiled for
+// AVX-512 F, DQ and VL without FMA (arch/target.h): multiplies and adds stay
+// separate instructions. Everything here lives in nuvmath::arch::avx512, and
+// the per-path bodies included after it are compiled into the avx512
+// namespaces of their families (NUVMATH_PATH), so nothing compiled for
+// AVX-512 can be merged at link time with another path's copy.
+//
+// Why the path pays on the machines it was tuned on: their cores execute
+// 512-bit multiplies and adds at the same rate as 256-bit ones (measured:
+// independent adds and multiplies retire about twice the flops of the AVX2
+// path), and the 32 vector registers hold twice the accumulators.
+#ifndef NUVMATH_ARCH_CONFIG_AVX512_H
+#define NUVMATH_ARCH_CONFIG_AVX512_H
+
+#include <immintrin.h>
+#include <stdint.h>
+
+#include "arch/target.h"
+
+#define NUVMATH_PATH avx512
+
+NUVMATH_TARGET_BEGIN(avx512)
+
+namespace nuvmath::arch::avx512 {
+
+struct Vec {
+    using reg = __m512d;
+    static constexpr int W = 8;  // doubles per vector
+    static reg zero() { return _mm512_setzero_pd(); }
+    static reg load(const double *p) { return _mm512_load_pd(p); }
+    static reg loadu(const double *p) { return _mm512_loadu_pd(p); }
+    static void store(double *p, reg x) { _mm512_store_pd(p, x); }
+    static void storeu(double *p, reg x) { _mm512_storeu_pd(p, x); }
+    static reg bcast(const double *p) { return _mm512_set1_pd(*p); }
+    static reg mul(reg x, reg y) { return _mm512_mul_pd(x, y); }
+    static reg add(reg x, reg y) { return _mm512_add_pd(x, y); }
+    static reg sub(reg x, reg y) { return _mm512_sub_pd(x, y); }
+    static reg div(reg x, reg y) { return _mm512_div_pd(x, y); }
+    static reg and_(reg x, reg y) { return _mm512_and_pd(x, y); }
+    // The first `lanes` (1 to 8) doubles at p, the others zero: an opmask.
+    // Masked-off lanes are neither read nor written (they do not fault).
+    using part = __mmask8;
+    static part first(int lanes) { return (__mmask8)((1u << lanes) - 1u); }
+    static reg load_part(const double *p, part m) { return _mm512_maskz_loadu_pd(m, p); }
+    static void store_part(double *p, reg x, part m) { _mm512_mask_storeu_pd(p, m, x); }
+};
+
+// The generator's block operations (random/mt19937_words.h): sixteen 32-bit
+// lanes.
+struct Words {
+    typedef uint32_t Lanes __attribute__((vector_size(64)));
+    typedef int32_t SignedLanes __attribute__((vector_size(64)));
+    typedef int32_t HalfSignedLanes __attribute__((vector_size(32)));
+    typedef double HalfReals __attribute__((vector_size(64)));
+};
+
+// The product kernel (kernels/gemm_blocked.h), for the products and the LU
+// update alike: an 8 x 16 register tile (sixteen of the thirty-two ZMM
+// registers accumulate), blocks of 256 in l, 96 rows of A, 512 columns of B.
+struct Product : Vec {
+    static constexpr int tile_rows = 8, tile_cols = 16;
+    static constexpr int depth_block = 256, row_block = 96, col_block = 512;
+    // Shapes where packing cannot pay (kernels/gemm_blocked.h, direct):
+    // at most thin_max columns, or both sides within small_max. Their
+    // tiles read the factors in place: direct_rows x direct_vectors vectors
+    // (sixteen accumulators), or direct_rows_narrow rows of one vector.
+    static constexpr int thin_max = 8, small_max = 32;
+    static constexpr int direct_rows = 8, direct_vectors = 2, direct_rows_narrow = 8;
+    // Square products up to small_order are straight-line code, with at
+    // most small_accumulators vectors of sums in registers at once.
+    static constexpr int small_order = 8, small_accumulators = 16;
+};
+
+// The LU factorisation (kernels/lu_blocked.h): narrowest panels factored
+// column by column, and the largest triangle solved without halving it.
+struct Lu : Product {
+    static constexpr int panel_cols = 32, triangle_rows = 32;
+};
+
+// The inverse's many-column solves (kernels/lu_inverse_blocked.h): 8 vectors
+// of right-hand sides (64 columns) per block, forward tiles of 3 rows by 4
+// vectors.
+struct Inverse : Vec {
+    static constexpr int block_vectors = 8, forward_vectors = 4, forward_rows = 3;
+};
+
+// The Cholesky factorisation (kernels/cholesky_blocked.h): tiles of 48 rows,
+// six accumulators of eight lanes (see the AVX2 path for why six).
+struct Cholesky : Vec {
+    static constexpr int tile_rows = 48;
+};
+
+}  // namespace nuvmath::arch::avx512
+
+NUVMATH_TARGET_END(avx512)
+
+#endif
