@@ -57,6 +57,7 @@ for path in ("sse2", "avx2", "avx512"):
     TARGETS["kernel gemm " + path] = ("cblas_dgemm", "info", None)
     TARGETS["kernel cholesky_rows " + path] = ("dpotrf", "info", None)
     TARGETS["fill_int32 " + path] = ("std::mt19937", "info", None)
+    TARGETS["fill_res53 " + path] = ("nuvmath_mt_res53 calls", "info", None)
 # The full sorts on 10^6 doubles: four kinds of input, the way the library
 # orders each in the name (bench/sort_bench.cpp).
 for kind in ("random, radix", "sorted, run scan", "reversed, run scan + reversal", "duplicates, radix"):
@@ -84,7 +85,8 @@ for name in GSL:
 # Rows timed over a fill of `size` values: shown per value.
 PER_VALUE = {"nuvmath_mt_fill_int32", "nuvmath_mt_fill_int32_vs_std", "nuvmath_mt_fill_real2",
              "nuvmath_mt_fill_res53",
-             "fill_int32 sse2", "fill_int32 avx2", "fill_int32 avx512"}
+             "fill_int32 sse2", "fill_int32 avx2", "fill_int32 avx512",
+             "fill_res53 sse2", "fill_res53 avx2", "fill_res53 avx512"}
 
 # Rows per code path (bench/kernels_bench.cpp, bench/random_paths_bench.cpp)
 # are named "<row> <path>" after the list in src/arch/paths.h; a path without

@@ -36,8 +36,8 @@
  * (every random-number routine) and the running trapezoid estimate (trapzd,
  * integrate_qsimp): the host serialises the calls that touch either. The
  * quicksorts call srand(time(NULL)) and rand() (the partial quicksorts for
- * their pivots, the full sorts once at the end), so they reset the host's
- * own rand() sequence. Everything else is re-entrant on arguments that do
+ * their pivots, the full sorts of 17 entries or more once at the end), so
+ * they reset the host's own rand() sequence. Everything else is re-entrant on arguments that do
  * not overlap. Threaded hosts and services find generator objects and
  * re-entrant integration forms in nuvmath_ext.h.
  *
@@ -437,8 +437,8 @@ NUVMATH_API void EigenReconSym(double **a, double **evec, double *eval, int n);
 
 /* ==== Random numbers: MT19937, deviates and shuffles =================== */
 
-/* One process-wide MT19937 stream shared by every routine below; no locks, so
- * the host serialises these calls. Unseeded, it starts as after
+/* One process-wide MT19937 stream shared by every routine below (see Threads
+ * at the top of this header). Unseeded, it starts as after
  * init_genrand(5489). Seeding replaces the whole state; the next draw starts
  * the new sequence. Only the low 32 bits of s are used: every s is valid. */
 NUVMATH_API void init_genrand(unsigned long s);

@@ -129,7 +129,8 @@ NUVMATH_API void nuvmath_mt_fill_real2(nuvmath_mt19937 *g, double *out, size_t n
 /* Advances g by n words, as n calls of nuvmath_mt_int32 would, and leaves g
  * exactly as they would (words, countdown and seeded flag), in time that grows
  * with log n: plain block renewals up to about five million words, beyond
- * that one to two milliseconds whatever n. n = 0 changes nothing. */
+ * that one to two milliseconds whatever n. n = 0 changes nothing. This and
+ * the two jumps below allocate nothing and use about 50 KB of stack. */
 NUVMATH_API void nuvmath_mt_discard(nuvmath_mt19937 *g, uint64_t n);
 /* Advances g by 2^e words, exactly as 2^e calls of nuvmath_mt_int32 would
  * (for e < 64, as nuvmath_mt_discard(g, 2^e)). About a millisecond for
@@ -243,16 +244,10 @@ NUVMATH_API double nuvmath_romberg_data(nuvmath_integrand *f, void *data, double
  * interpreter) installs a handler. With one installed, each such condition
  * calls it instead of printing and exiting; when it returns, the routine
  * gives back every piece of scratch storage it took and returns at once,
- * as follows. MatAlloc, MatCharAlloc, MatIntInit and Mat3DInit return NULL.
- * MatSymLnDet, InvSymEigenOp, gser, betai and betacf return NaN;
- * VerifyRotMat returns 0 and prints nothing. ludcmp leaves a, index and *d
- * untouched; matinv leaves a, y and index untouched. gepp sets b, mipp ainv
- * and lupp a to all NaN (lupp's perm is still a permutation, a meaningless
- * one; gepp's and mipp's a is partly eliminated). cholesky sets p to all
- * NaN and leaves a's diagonal and upper triangle as given, its strict lower
- * triangle partly written. MatMultGenIp, MatTransMultGenIp,
- * ClosestRotMatIp, EigenvalsGSL, EigenGSL and PseudoinvSymGSL leave their
- * outputs untouched and print nothing.
+ * prints nothing more, and leaves what its comment in nuvmath.h gives after
+ * "handler:" (stated there once per routine): allocation routines return
+ * NULL, routines with a value NaN (VerifyRotMat 0), the others leave their
+ * outputs untouched, or all NaN where a partial result could pass for one.
  *
  * A routine whose scratch comes from an allocation routine (MatSymLnDet's
  * eigenvectors, the in-place products, the rotations, the inverses) reports
@@ -344,7 +339,9 @@ NUVMATH_API void nuvmath_clear_error(void);
  * It works by one forwarding handler, installed with gsl_set_error_handler
  * when routing is turned on, which keeps the handler it replaced and tells
  * the two kinds of error apart by a per-thread mark that the library sets
- * around its GSL calls. A host that calls gsl_set_error_handler after
+ * around its GSL calls (not around a call of the host's code: a GSL error in
+ * a GSL call made by the library's error handler or an output sink is the
+ * host's). A host that calls gsl_set_error_handler after
  * turning routing on replaces the forwarder: from then on its new handler
  * sees every GSL error, the library's included (the library routine then
  * carries on with GSL's status, as it does without routing), until

@@ -39,12 +39,40 @@ struct Vec {
     static reg sub(reg x, reg y) { return _mm512_sub_pd(x, y); }
     static reg div(reg x, reg y) { return _mm512_div_pd(x, y); }
     static reg and_(reg x, reg y) { return _mm512_and_pd(x, y); }
-    // The first `lanes` (1 to 8) doubles at p, the others zero: an opmask.
-    // Masked-off lanes are neither read nor written (they do not fault).
-    using part = __mmask8;
-    static part first(int lanes) { return (__mmask8)((1u << lanes) - 1u); }
-    static reg load_part(const double *p, part m) { return _mm512_maskz_loadu_pd(m, p); }
-    static void store_part(double *p, reg x, part m) { _mm512_mask_storeu_pd(p, m, x); }
+    // The first `lanes` (1 to 8) doubles at p, the others zero; memory past
+    // them is not touched. The load is masked (a masked-off lane neither
+    // faults nor reads); the store is split into plain 32-, 16- and 8-byte
+    // stores, since a masked store measured several times slower than
+    // plain ones on AMD cores (the rows of a rotated point set are three
+    // lanes wide).
+    struct part {
+        __mmask8 mask;
+        int lanes;
+    };
+    static part first(int lanes) { return {(__mmask8)((1u << lanes) - 1u), lanes}; }
+    static reg load_part(const double *p, part m) { return _mm512_maskz_loadu_pd(m.mask, p); }
+    static void store_part(double *p, reg x, part m)
+    {
+        if (m.lanes == 8) {
+            _mm512_storeu_pd(p, x);
+            return;
+        }
+        __m256d half = _mm512_castpd512_pd256(x);
+        int done = 0;
+        if (m.lanes >= 4) {
+            _mm256_storeu_pd(p, half);
+            half = _mm512_extractf64x4_pd(x, 1);
+            done = 4;
+        }
+        __m128d quarter = _mm256_castpd256_pd128(half);
+        if (m.lanes - done >= 2) {
+            _mm_storeu_pd(p + done, quarter);
+            quarter = _mm256_extractf128_pd(half, 1);
+            done += 2;
+        }
+        if (m.lanes - done == 1)
+            _mm_store_sd(p + done, quarter);
+    }
 };
 
 // The generator's block operations (random/mt19937_words.h): sixteen 32-bit

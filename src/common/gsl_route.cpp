@@ -79,7 +79,12 @@ bool GslScope::failed(const char *routine)
         int e = t_kept.gsl_errno;
         t_kept.gsl_errno = 0;
         t_kept.reported++;
+        // The handler is the host's code: its own GSL calls are the host's,
+        // so the thread is outside every scope while it runs.
+        int depth = t_kept.depth;
+        t_kept.depth = 0;
         fatal_stderr(routine, nuvmath_error_gsl, "\n ERROR: GSL error %d in %s(): %s\n", e, routine, t_kept.reason);
+        t_kept.depth = depth;
         return true;
     }
     return t_kept.reported != reported_at_open_;

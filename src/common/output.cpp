@@ -24,7 +24,13 @@ struct Sink {
     void *data;
 };
 
-inline void relax() { __builtin_ia32_pause(); }
+// A spin-wait hint while a writer is between its two counter updates.
+inline void relax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
 
 Sink load_sink()
 {

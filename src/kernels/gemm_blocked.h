@@ -117,6 +117,39 @@ struct GemmBlocked {
         }
     }
 
+    // Columns j0 .. j0+nc-1 of b for l = l0 .. l0+kc-1, as the slivers of
+    // NR columns that pack_b_sliver makes, one after the other (sliver jr/NR
+    // at Bp + jr*kc). Rows of an untransposed b are read once each, in
+    // increasing address order, and dealt out to the slivers, so that the
+    // panel streams from memory as one sequential read per row rather than
+    // one strip of NR columns at a time down every row.
+    static void pack_b_panel(const Operand &b, int l0, int kc, int j0, int nc, double *Bp)
+    {
+        if (b.trans) {
+            for (int jr = 0; jr < nc; jr += NR)
+                pack_b_sliver(b, l0, kc, j0 + jr, nc - jr < NR ? nc - jr : NR, Bp + (ptrdiff_t)jr * kc);
+            return;
+        }
+        for (int l = 0; l < kc; l++) {
+            const double *src = b.rows[l0 + l] + j0;
+            double *dst = Bp + (ptrdiff_t)l * NR;
+            int jr = 0;
+            for (; jr + NR <= nc; jr += NR) {
+#pragma GCC unroll 16
+                for (int v = 0; v < NV; v++)
+                    V::store(dst + (ptrdiff_t)jr * kc + v * W, V::loadu(src + jr + v * W));
+            }
+            if (jr < nc) {
+                double *d = dst + (ptrdiff_t)jr * kc;
+                int c = 0;
+                for (; c < nc - jr; c++)
+                    d[c] = src[jr + c];
+                for (; c < NR; c++)
+                    d[c] = 0.0;
+            }
+        }
+    }
+
     // The register tile: c[r] + col for r < MR are the tile's rows. Each
     // element starts from 0.0 (first) or from its value in C, and then takes
     // acc = acc + a*b (Accumulate::add) or acc = acc - a*b (subtract) for l
@@ -197,8 +230,7 @@ struct GemmBlocked {
             for (int pc = l0; pc < l1; pc += KC) {
                 const int kc = l1 - pc < KC ? l1 - pc : KC;
                 const bool first = pc == l0 && from_zero;
-                for (int jr = 0; jr < nc; jr += NR)
-                    pack_b_sliver(b, pc, kc, jc + jr, nc - jr < NR ? nc - jr : NR, Bp + (ptrdiff_t)jr * kc);
+                pack_b_panel(b, pc, kc, jc, nc, Bp);
                 for (int ic = istart; ic < i1; ic += MC) {
                     const int mc = i1 - ic < MC ? i1 - ic : MC;
                     for (int ir = 0; ir < mc; ir += MR)

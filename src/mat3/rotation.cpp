@@ -104,9 +104,13 @@ void ClosestRotMatIp(double **A)
     }
 
     Mat3Print(A);
-    nuvmath::GslScope gsl;
-    svdGSLDest(A, 3, s, V);
-    if (gsl.failed("ClosestRotMatIp")) {  // reported by svdGSLDest: A is all NaN
+    bool failed;
+    {  // the scope ends before the next print, which may run a host's sink
+        nuvmath::GslScope gsl;
+        svdGSLDest(A, 3, s, V);
+        failed = gsl.failed("ClosestRotMatIp");
+    }
+    if (failed) {  // reported by svdGSLDest: A is all NaN
         MatDestroy(&U);
         MatDestroy(&V);
         free(s);

@@ -108,44 +108,33 @@ struct WordBlock {
         x[kWords - 1] = x[kMiddle - 1] ^ twist(x[kWords - 1], x[0]);
     }
 
-    static HalfSigned even_lanes(Signed w)
-    {
-        if constexpr (lanes == 4)
-            return __builtin_shufflevector(w, w, 0, 2);
-        else if constexpr (lanes == 8)
-            return __builtin_shufflevector(w, w, 0, 2, 4, 6);
-        else
-            return __builtin_shufflevector(w, w, 0, 2, 4, 6, 8, 10, 12, 14);
-    }
-    static HalfSigned odd_lanes(Signed w)
-    {
-        if constexpr (lanes == 4)
-            return __builtin_shufflevector(w, w, 1, 3);
-        else if constexpr (lanes == 8)
-            return __builtin_shufflevector(w, w, 1, 3, 5, 7);
-        else
-            return __builtin_shufflevector(w, w, 1, 3, 5, 7, 9, 11, 13, 15);
-    }
-
     // n doubles of 53-bit resolution from 2n words, each from a pair: the
     // first word's 27 high bits times 2^26 plus the second's 26 high bits,
-    // times 2^-53. Both parts convert exactly (below 2^27, so as signed
-    // integers too), the product and the sum are exact (below 2^53) and the
-    // scale is a power of two: every lane is the single draw's value.
+    // times 2^-53. A pair of tempered words is one 64-bit lane, the first
+    // word in its low half, so both parts come out by 64-bit shifts with no
+    // shuffle. Each part (below 2^27) becomes a double exactly by the
+    // exponent trick: its bits under those of 2^52 make the double
+    // 2^52 + part, and subtracting 2^52 is exact. The product and the sum are
+    // exact (below 2^53) and the scale is a power of two: every lane is the
+    // single draw's value.
     static void temper_res53(const uint32_t *src, double *out, size_t n)
     {
+        typedef uint64_t Pairs __attribute__((vector_size(sizeof(V))));
+        static_assert(sizeof(HalfReals) == sizeof(Pairs), "one double per pair");
+        constexpr uint64_t kTwo52 = 0x4330000000000000u;  // the bits of 2^52
         size_t i = 0;
         for (; i + lanes / 2 <= n; i += lanes / 2) {
-            Signed w = (Signed)(temper(load<V>(src + 2 * i)) >> 5);
-            HalfReals hi = __builtin_convertvector(even_lanes(w), HalfReals);
-            HalfReals lo = __builtin_convertvector(odd_lanes(w) >> 1, HalfReals);
+            Pairs pair = (Pairs)temper(load<V>(src + 2 * i));
+            Pairs first = (pair << 32) >> 37, second = pair >> 38;
+            HalfReals hi = (HalfReals)(first | kTwo52) - 0x1p52;
+            HalfReals lo = (HalfReals)(second | kTwo52) - 0x1p52;
             HalfReals d = (hi * 67108864.0 + lo) * 0x1p-53;
             memcpy(out + i, &d, sizeof d);
         }
         for (; i < n; i++) {
-            double hi = static_cast<double>(temper(src[2 * i]) >> 5);
-            double lo = static_cast<double>(temper(src[2 * i + 1]) >> 6);
-            out[i] = (hi * 67108864.0 + lo) * 0x1p-53;
+            double first = static_cast<double>(temper(src[2 * i]) >> 5);
+            double second = static_cast<double>(temper(src[2 * i + 1]) >> 6);
+            out[i] = (first * 67108864.0 + second) * 0x1p-53;
         }
     }
 

@@ -212,3 +212,24 @@ TEST(GslRouting, AHostHandlerSetLaterWinsUntilRoutingIsTurnedOnAgain)
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(r.status, 0) << r.err;
 }
+
+// The library's handler is the host's code: a GSL error in a GSL call it
+// makes is the host's, even while the library routine is still on the stack.
+TEST(GslRouting, GslCallsOfTheLibraryHandlerAreTheHosts)
+{
+    nmtest::ChildResult r = RunChild([] {
+        gsl_set_error_handler(HostHandler);
+        nuvmath_set_error_handler([](const char *routine, const char *message, int code) {
+            LibHandler(routine, message, code);
+            gsl_sf_result res;
+            gsl_sf_lngamma_e(-1.0, &res);  // the host's own: to HostHandler
+        });
+        nuvmath_route_gsl_errors(1);
+        Matrix a = nmtest::SvdNonConvergent(), ainv(8, 8);
+        PseudoinvSymGSL(a.p(), ainv.p(), 8, 1e-12);  // two scopes open
+        CHECK_OR_EXIT(2, g_lib_calls == 1 && g_host_calls == 1 && g_host_errno == GSL_EDOM);
+        CHECK_OR_EXIT(3, isnan(MultivarLnGamma(1, -2.0)) && g_lib_calls == 2 && g_host_calls == 2);
+    });
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0) << r.err;
+}

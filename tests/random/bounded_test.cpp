@@ -42,13 +42,15 @@ TEST(Bounded, FollowsTheRejectionRuleWordForWord)
         for (int i = 0; i < 3000; i++) {
             uint32_t r = nuvmath_mt_bounded(&g, range);
             ASSERT_EQ(r, d.next(range)) << "range " << range << ", draw " << i;
-            if (range != 0)
+            if (range != 0) {
                 ASSERT_LT(r, range);
+            }
         }
         // Both have consumed the same words.
         EXPECT_EQ(nuvmath_mt_int32(&g), d.words()) << "range " << range;
-        if (range == 0x80000001u)
+        if (range == 0x80000001u) {
             EXPECT_GT(d.used, 4000u) << "about half of the words should have been rejected";
+        }
     }
 }
 
@@ -65,10 +67,11 @@ TEST(Bounded, PlainFunctionsOfTheWordWhereNothingIsRejected)
         case 2: ASSERT_EQ(nuvmath_mt_bounded(&g, 1u << 20), y >> 12); break;  // top bits
         default:
             // range 2^32 - 1 rejects the word 0 alone and maps y to y - 1.
-            if (y != 0)
+            if (y != 0) {
                 ASSERT_EQ(nuvmath_mt_bounded(&g, 0xffffffffu), y - 1);
-            else
+            } else {
                 nuvmath_mt_int32(&g);
+            }
         }
     }
 }

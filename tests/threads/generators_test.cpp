@@ -54,6 +54,21 @@ Results work(nuvmath_mt19937 *g, unsigned long seed)
         nuvmath_mt_shuffle(g, perm, 50);
         r.insert(r.end(), perm, perm + 50);
     }
+    // Jumps ahead (the polynomial route, its stack buffers and the shared
+    // tables), a saved state, and the other bulk forms.
+    nuvmath_mt_jump(g, 128);
+    nuvmath_mt_discard(g, 10000019);
+    uint32_t key[624];
+    int pos;
+    nuvmath_mt_get_state(g, key, &pos);
+    r.push_back(key[pos % 624]);
+    r.push_back(pos);
+    nuvmath_mt_fill_res53(g, u.data(), 301);
+    r.push_back(u[300]);
+    nuvmath_mt_fill_gaussdev(g, u.data(), 50);
+    r.push_back(u[49]);
+    nuvmath_mt_fill_bounded(g, 1000003, w.data(), 77);
+    r.push_back(w[76]);
     // Integration with parameters drawn from the stream.
     double k[2] = {nuvmath_mt_real1(g), 1.0 + 4.0 * nuvmath_mt_real3(g)};
     int status;
