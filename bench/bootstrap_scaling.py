@@ -13,7 +13,9 @@ Prints a Markdown table for docs/benchmarks.md.
 """
 
 import argparse
+import concurrent.futures
 import importlib.util
+import multiprocessing
 import os
 import pathlib
 import platform
@@ -36,6 +38,24 @@ def cpu_name():
             if line.startswith("model name"):
                 return line.split(":", 1)[1].strip()
     return platform.processor()
+
+
+def _plain_block(args):
+    seed, points, first, count = args
+    P, Q, _, _ = bs.demo_points(seed, points, 0.05)
+    t = time.perf_counter()
+    bs.replicates(P, Q, seed, first, count)
+    return time.perf_counter() - t
+
+
+def machine_baseline(n, seed, points, total, repeat):
+    """Wall time of n plain processes (no Dask) sharing the replicates in
+    contiguous blocks: the parallelism the machine itself gives right now."""
+    ctx = multiprocessing.get_context("spawn")
+    with concurrent.futures.ProcessPoolExecutor(n, mp_context=ctx) as pool:
+        list(pool.map(_plain_block, [(seed, points, 0, 10)] * n))  # start and import
+        blocks = [(seed, points, a, c) for a, c in bs.chunks(total, -(-total // n))]
+        return min(timed(lambda: list(pool.map(_plain_block, blocks)))[0] for _ in range(repeat))
 
 
 def timed(fn):
@@ -84,18 +104,21 @@ def main():
                 t_few = min(timed(lambda: bs.run_bootstrap(client, P, Q, seed, m, m // 2, progress=False))[0]
                             for _ in range(a.repeat))
                 overhead = (t_many - t_few) / (m - 2)
-        rows.append((n, best, overhead))
-        print(f"  {n} workers: {best:.3f} s", flush=True)
+        plain_n = machine_baseline(n, seed, a.points, B, a.repeat)
+        rows.append((n, best, overhead, plain_n))
+        print(f"  {n} workers: {best:.3f} s; {n} plain processes: {plain_n:.3f} s", flush=True)
 
     t1 = rows[0][1]
     print()
     print(f"B = {B} replicates of {a.points} points, {ntasks} tasks of {k} replicates "
           f"({1e3 * plain / ntasks:.1f} ms of work each); best of {a.repeat}")
     print()
-    print("| workers | wall time (s) | replicates/s | speed-up | parallel efficiency |")
-    print("|---:|---:|---:|---:|---:|")
-    for n, t, _ in rows:
-        print(f"| {n} | {t:.3f} | {B / t:.0f} | {t1 / t:.2f} | {t1 / (n * t):.2f} |")
+    p1 = rows[0][3]
+    print("| workers | wall time (s) | replicates/s | speed-up | parallel efficiency |"
+          " plain processes, no Dask (s) | their efficiency |")
+    print("|---:|---:|---:|---:|---:|---:|---:|")
+    for n, t, _, pn in rows:
+        print(f"| {n} | {t:.3f} | {B / t:.0f} | {t1 / t:.2f} | {t1 / (n * t):.2f} | {pn:.3f} | {p1 / (n * pn):.2f} |")
     ov = rows[0][2]
     if ov is not None:
         print()

@@ -76,8 +76,15 @@ def main():
         best(lambda: npg.standard_normal(m)), "Generator(numpy MT19937).standard_normal")
     base = np.random.MT19937(1)
     row("jumped()", best(lambda: g.jumped(), 5), best(lambda: base.jumped(), 5), "numpy MT19937.jumped()")
-    row("spawn(8)", best(lambda: nr.MT19937(1).spawn(8), 3),
-        best(lambda: [base.jumped(i + 1) for i in range(8)], 3), "numpy jumped(1) ... jumped(8)")
+    def chain8():
+        b, out = base, []
+        for _ in range(8):
+            b = b.jumped()
+            out.append(b)
+        return out
+
+    row("spawn(8)", best(lambda: nr.MT19937(1).spawn(8), 3), best(chain8, 3),
+        "numpy: 8 chained jumped()")
 
     print(f"CPU: {cpu_name()}; affinity {sorted(os.sched_getaffinity(0))}; numpy {np.__version__}; "
           f"Python {sys.version.split()[0]}; best of {REPEAT}")

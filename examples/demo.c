@@ -6,13 +6,14 @@
  * two clouds alone (centre both, form the 3x3 cross-covariance, take its
  * nearest proper rotation), and judges the fit: the angular error, the RMSD
  * before and after superposition, and a chi-square goodness-of-fit test of the
- * residual sum of squares under the noise model, for as many points as the
- * chi-square distribution function is accurate for (up to 2335; more points
- * still superpose, but the fit is reported as not judged).
+ * residual sum of squares under the noise model, at every point count it
+ * accepts, with the accurate chi-square survival function and inverse of
+ * nuvmath_ext.h (the classic cdfChisquare is accurate only up to about 7000
+ * degrees of freedom, 2335 points).
  *
  *   nuvmath-demo [--seed N] [--points N] [--sigma S]
  */
-#include "nuvmath.h"
+#include "nuvmath_ext.h"
 
 #include <errno.h>
 #include <math.h>
@@ -21,15 +22,6 @@
 #include <string.h>
 
 #define HALF_WIDTH 10.0 /* points are uniform in a cube of this half-width */
-/* The largest number of degrees of freedom for which cdfChisquare is accurate
- * to 1e-6 (absolute) at every x: it is P(n/2, x/2) by a series or continued
- * fraction of at most 300 terms, and near x = n a shape of n/2 needs about
- * sqrt(n/2) times a few terms. Its worst error over x, measured against
- * GSL's chi-square distribution function and mpmath (docs/accuracy.md):
- * 2.7e-7 at 7000 degrees of freedom, 1.3e-6 at 8000, 1.3e-5 at 10000, 0.09
- * at 3e5. Beyond it the p-value and the 95% range would be wrong, so they
- * are not printed. */
-#define CHISQ_MAX_DOF 7000L
 #define PI 3.141592653589793
 
 static void usage(FILE *f)
@@ -38,7 +30,7 @@ static void usage(FILE *f)
             "usage: nuvmath-demo [--seed N] [--points N] [--sigma S]\n"
             "  --seed N    seed of the MT19937 generator (default 20261220)\n"
             "  --points N  number of 3-D points, 3 ... 1000000 (default 300); the fit is\n"
-            "              judged by a chi-square test up to 2335 points\n"
+            "              judged by a chi-square test\n"
             "  --sigma S   standard deviation of the noise per coordinate, > 0 (default 0.05)\n");
 }
 
@@ -210,15 +202,12 @@ int main(int argc, char **argv)
     printf("RMSD after superposition:  %.6f   (noise model: sigma*sqrt(3) = %.6f)\n",
            rmsd_after, sigma * sqrt(3.0));
     printf("RSS/sigma^2:               %.3f with %ld degrees of freedom\n", chi2, dof);
-    if (dof > 0 && dof <= CHISQ_MAX_DOF) {
-        double p = 1.0 - cdfChisquare(dof, chi2);
+    if (dof > 0) {
+        /* The upper tail directly: 1 - cdf would round to 0 or 1 in the tails. */
+        double p = nuvmath_chisquare_sf((double)dof, chi2);
         printf("Goodness of fit:           p = %.4f (probability of an RSS at least this large)\n", p);
         printf("Expected 95%% range:        [%.3f, %.3f]\n",
-               idfChisquare(dof, 0.025), idfChisquare(dof, 0.975));
-    } else if (dof > CHISQ_MAX_DOF) {
-        printf("Goodness of fit:           not judged: the chi-square distribution function is\n"
-               "                           accurate only up to %ld degrees of freedom (%ld points)\n",
-               CHISQ_MAX_DOF, (CHISQ_MAX_DOF + 6) / 3);
+               nuvmath_chisquare_idf((double)dof, 0.025), nuvmath_chisquare_idf((double)dof, 0.975));
     }
 
     MatDestroy(&X);

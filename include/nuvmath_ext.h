@@ -34,6 +34,11 @@
  * the library prints through a function of its own, and learns of each
  * warning that carries on from a per-thread code.
  *
+ * Accurate forms: the incomplete gamma and beta ratios and the thirteen
+ * distributions to full double precision over their whole parameter range,
+ * both tails computed directly, beside the classic forms, which are
+ * unchanged.
+ *
  * Pointers: each function's comment says what it does with a NULL argument
  * where it accepts one or checks for one; every other pointer must be valid.
  *
@@ -41,7 +46,7 @@
  * the version node NUVMATH_1, these under NUVMATH_EXT_1 as first released and
  * NUVMATH_EXT_2 for the names added since (the generators' streams, states,
  * bounded integers and further bulk forms, as a note in their section says;
- * the output sink and the warning codes onward).
+ * the output sink and the warning codes onward, and the accurate forms).
  */
 #ifndef NUVMATH_EXT_H
 #define NUVMATH_EXT_H
@@ -440,6 +445,128 @@ typedef enum nuvmath_warning_code {
 NUVMATH_API int nuvmath_last_warning(void);
 /* Sets this thread's last warning to nuvmath_warning_none. */
 NUVMATH_API void nuvmath_clear_warning(void);
+
+/* ==== Accurate incomplete gamma and beta ratios ======================== */
+
+/* Forms of the incomplete gamma functions that are accurate to about 1e-14
+ * relative over the whole range of their arguments (a up to 1e300), beside
+ * the classic gammp, gammq and InGamma, which keep their methods and
+ * results. Each tail is computed directly: the smaller of P and Q never comes
+ * from 1 minus the larger. They test their arguments and never print: a
+ * value outside the domain (a <= 0 or NaN, x < 0, a probability outside
+ * [0, 1]) gives NaN; x = +inf is allowed. docs/accuracy.md has the measured
+ * errors. Every distribution of this section follows one scheme:
+ * nuvmath_<name>_pdf (continuous) or _pmf (discrete), _cdf (P(X <= x)), _sf
+ * (P(X > x), accurate where the cdf rounds to 1), _idf (inverse of the cdf)
+ * and _isf (inverse of the sf), with the classic parameter order. */
+
+/* Regularised lower incomplete gamma function P(a, x), a > 0, x >= 0. */
+NUVMATH_API double nuvmath_gamma_p(double a, double x);
+/* Regularised upper incomplete gamma function Q(a, x) = 1 - P(a, x). */
+NUVMATH_API double nuvmath_gamma_q(double a, double x);
+/* x >= 0 with P(a, x) = p, p in [0, 1] (0 gives 0, 1 gives +inf). */
+NUVMATH_API double nuvmath_gamma_p_inv(double a, double p);
+/* x >= 0 with Q(a, x) = q, q in [0, 1] (1 gives 0, 0 gives +inf). */
+NUVMATH_API double nuvmath_gamma_q_inv(double a, double q);
+/* Regularised incomplete beta function I_x(a, b), a, b > 0, x in [0, 1]. */
+NUVMATH_API double nuvmath_beta_i(double a, double b, double x);
+/* Its complement 1 - I_x(a, b) = I_(1-x)(b, a), computed directly. */
+NUVMATH_API double nuvmath_beta_ic(double a, double b, double x);
+/* x in [0, 1] with I_x(a, b) = p, p in [0, 1]. */
+NUVMATH_API double nuvmath_beta_i_inv(double a, double b, double p);
+/* x in [0, 1] with 1 - I_x(a, b) = q, q in [0, 1]. */
+NUVMATH_API double nuvmath_beta_ic_inv(double a, double b, double q);
+
+/* ==== Accurate distributions =========================================== */
+
+/* The discrete distributions take their variate x as a double (so that a
+ * Poisson mean of 1e300 has its quantiles) and read it as floor(x) in the cdf
+ * and sf; a pmf is 0 at a non-integer x. Their inverses return the smallest
+ * integer k (as a double) with cdf(k) >= u (idf) or sf(k) <= q (isf),
+ * decided by exact comparison of the accurate cdf or sf with the
+ * probability; u = 1 (q = 0) gives the top of the support, +inf when it has
+ * none. The continuous inverses are within a few units of 1e-16 relative of
+ * the root of the accurate cdf or sf. Degrees of freedom are doubles; counts
+ * (Erlang stages) are long. */
+
+/* Bernoulli: 1 with probability p in [0, 1], else 0. */
+NUVMATH_API double nuvmath_bernoulli_pmf(double p, double x);
+NUVMATH_API double nuvmath_bernoulli_cdf(double p, double x);
+NUVMATH_API double nuvmath_bernoulli_sf(double p, double x);
+NUVMATH_API double nuvmath_bernoulli_idf(double p, double u);
+NUVMATH_API double nuvmath_bernoulli_isf(double p, double q);
+/* Equilikely on the integers a ... b (a <= b). */
+NUVMATH_API double nuvmath_equilikely_pmf(long a, long b, double x);
+NUVMATH_API double nuvmath_equilikely_cdf(long a, long b, double x);
+NUVMATH_API double nuvmath_equilikely_sf(long a, long b, double x);
+NUVMATH_API double nuvmath_equilikely_idf(long a, long b, double u);
+NUVMATH_API double nuvmath_equilikely_isf(long a, long b, double q);
+/* Binomial: successes in n >= 0 trials of probability p in [0, 1]. */
+NUVMATH_API double nuvmath_binomial_pmf(long n, double p, double x);
+NUVMATH_API double nuvmath_binomial_cdf(long n, double p, double x);
+NUVMATH_API double nuvmath_binomial_sf(long n, double p, double x);
+NUVMATH_API double nuvmath_binomial_idf(long n, double p, double u);
+NUVMATH_API double nuvmath_binomial_isf(long n, double p, double q);
+/* Geometric: P(x) = (1 - p) p^x, x = 0, 1, 2, ..., p in [0, 1). */
+NUVMATH_API double nuvmath_geometric_pmf(double p, double x);
+NUVMATH_API double nuvmath_geometric_cdf(double p, double x);
+NUVMATH_API double nuvmath_geometric_sf(double p, double x);
+NUVMATH_API double nuvmath_geometric_idf(double p, double u);
+NUVMATH_API double nuvmath_geometric_isf(double p, double q);
+/* Pascal: P(x) = C(n + x - 1, x) p^x (1 - p)^n, n >= 1, p in [0, 1). */
+NUVMATH_API double nuvmath_pascal_pmf(long n, double p, double x);
+NUVMATH_API double nuvmath_pascal_cdf(long n, double p, double x);
+NUVMATH_API double nuvmath_pascal_sf(long n, double p, double x);
+NUVMATH_API double nuvmath_pascal_idf(long n, double p, double u);
+NUVMATH_API double nuvmath_pascal_isf(long n, double p, double q);
+/* Poisson with mean m > 0. */
+NUVMATH_API double nuvmath_poisson_pmf(double m, double x);
+NUVMATH_API double nuvmath_poisson_cdf(double m, double x);
+NUVMATH_API double nuvmath_poisson_sf(double m, double x);
+NUVMATH_API double nuvmath_poisson_idf(double m, double u);
+NUVMATH_API double nuvmath_poisson_isf(double m, double q);
+/* Uniform on [a, b], a < b. */
+NUVMATH_API double nuvmath_uniform_pdf(double a, double b, double x);
+NUVMATH_API double nuvmath_uniform_cdf(double a, double b, double x);
+NUVMATH_API double nuvmath_uniform_sf(double a, double b, double x);
+NUVMATH_API double nuvmath_uniform_idf(double a, double b, double u);
+NUVMATH_API double nuvmath_uniform_isf(double a, double b, double q);
+/* Exponential with mean m > 0. */
+NUVMATH_API double nuvmath_exponential_pdf(double m, double x);
+NUVMATH_API double nuvmath_exponential_cdf(double m, double x);
+NUVMATH_API double nuvmath_exponential_sf(double m, double x);
+NUVMATH_API double nuvmath_exponential_idf(double m, double u);
+NUVMATH_API double nuvmath_exponential_isf(double m, double q);
+/* Erlang: the sum of n >= 1 exponentials of mean b > 0. */
+NUVMATH_API double nuvmath_erlang_pdf(long n, double b, double x);
+NUVMATH_API double nuvmath_erlang_cdf(long n, double b, double x);
+NUVMATH_API double nuvmath_erlang_sf(long n, double b, double x);
+NUVMATH_API double nuvmath_erlang_idf(long n, double b, double u);
+NUVMATH_API double nuvmath_erlang_isf(long n, double b, double q);
+/* Chi-square with n > 0 degrees of freedom (not necessarily an integer). */
+NUVMATH_API double nuvmath_chisquare_pdf(double n, double x);
+NUVMATH_API double nuvmath_chisquare_cdf(double n, double x);
+NUVMATH_API double nuvmath_chisquare_sf(double n, double x);
+NUVMATH_API double nuvmath_chisquare_idf(double n, double u);
+NUVMATH_API double nuvmath_chisquare_isf(double n, double q);
+/* Normal with mean m and standard deviation s > 0. */
+NUVMATH_API double nuvmath_normal_pdf(double m, double s, double x);
+NUVMATH_API double nuvmath_normal_cdf(double m, double s, double x);
+NUVMATH_API double nuvmath_normal_sf(double m, double s, double x);
+NUVMATH_API double nuvmath_normal_idf(double m, double s, double u);
+NUVMATH_API double nuvmath_normal_isf(double m, double s, double q);
+/* Lognormal: ln X normal with mean a and standard deviation b > 0. */
+NUVMATH_API double nuvmath_lognormal_pdf(double a, double b, double x);
+NUVMATH_API double nuvmath_lognormal_cdf(double a, double b, double x);
+NUVMATH_API double nuvmath_lognormal_sf(double a, double b, double x);
+NUVMATH_API double nuvmath_lognormal_idf(double a, double b, double u);
+NUVMATH_API double nuvmath_lognormal_isf(double a, double b, double q);
+/* Student's t with n > 0 degrees of freedom (not necessarily an integer). */
+NUVMATH_API double nuvmath_student_pdf(double n, double x);
+NUVMATH_API double nuvmath_student_cdf(double n, double x);
+NUVMATH_API double nuvmath_student_sf(double n, double x);
+NUVMATH_API double nuvmath_student_idf(double n, double u);
+NUVMATH_API double nuvmath_student_isf(double n, double q);
 
 #ifdef __cplusplus
 }

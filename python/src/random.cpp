@@ -73,6 +73,11 @@ using StreamPtr = std::unique_ptr<Stream>;
 
 constexpr int kWords = 624;
 
+// Fills shorter than this keep the GIL: they take a few microseconds, and
+// handing the GIL over and taking it back costs more than that as soon as
+// another thread wants it (a Dask worker's event loop, for one).
+constexpr size_t kReleaseGil = 1 << 14;
+
 // count elements filled without the GIL: into out when the caller gives one
 // (a C-contiguous, writeable array of exactly T and count elements, checked
 // by the Python layer and again here), else into a new 1-D array.
@@ -90,7 +95,9 @@ py::array filled(size_t count, Fill fill, py::object out = py::none())
             throw py::value_error("out must be C-contiguous, writeable and of the requested size");
     }
     T *p = a.mutable_data();
-    {
+    if (count < kReleaseGil) {
+        fill(p, count);
+    } else {
         py::gil_scoped_release nogil;
         fill(p, count);
     }

@@ -141,6 +141,27 @@ def test_out_fills_in_place(method, dtype, cdraw):
     assert raw(g) == raw(twin)
 
 
+FILLS = [("int32", np.uint32, "fill_int32"), ("real1", np.float64, "fill_real1"),
+         ("real2", np.float64, "fill_real2"), ("real3", np.float64, "fill_real3"),
+         ("res53", np.float64, "fill_res53"), ("expondev", np.float64, "fill_expondev"),
+         ("gaussdev", np.float64, "fill_gaussdev"), ("normal", np.float64, "fill_normal")]
+
+
+@pytest.mark.parametrize("method,dtype,cfill", FILLS, ids=[f[0] for f in FILLS])
+def test_long_fills_equal_c_fills(method, dtype, cfill):
+    # Long enough to run without the GIL; started inside a block.
+    py, c = nr.MT19937(11), c_seeded(11)
+    py.int32(5)
+    for _ in range(5):
+        C.nuvmath_mt_int32(ctypes.byref(c))
+    got = getattr(py, method)(50001)
+    want = np.empty(50001, dtype=dtype)
+    f = getattr(C, "nuvmath_mt_" + cfill)
+    f(ctypes.byref(c), want.ctypes.data_as(ctypes.c_void_p), ctypes.c_size_t(len(want)))
+    assert got.tobytes() == want.tobytes()
+    assert raw(py) == bytes(c)
+
+
 def test_shuffles_equal_c_calls():
     py, c = nr.MT19937(99), c_seeded(99)
     for n in [0, 1, 2, 10, 1000]:

@@ -10,7 +10,7 @@
 // What the library prints while the battery runs (the printing routines,
 // and the matrices ClosestRotMatIp shows) goes to a temporary file whose
 // bytes are hashed too. Every call stays away from the fatal paths.
-#include "nuvmath.h"
+#include "nuvmath_ext.h"
 
 #include <math.h>
 #include <stdint.h>
@@ -513,6 +513,57 @@ void distributions()
     report("distributions", h);
 }
 
+// The accurate ratios and distributions of nuvmath_ext.h over their whole
+// ranges: every method of each (series, fractions, the uniform expansion,
+// quadrature, the small-parameter series) and every inverse.
+void accurate()
+{
+    Hash h;
+    Args g(17);
+    for (int i = 0; i < 200; i++) {
+        // One draw a statement: the order of evaluation of a call's arguments
+        // is the compiler's.
+        const double am = g.in(1, 2);
+        const double a = ldexp(am, static_cast<int>(g.next() % 120) - 20);
+        const double bm = g.in(1, 2);
+        const double big = ldexp(bm, static_cast<int>(g.next() % 990));
+        const double u = g.unit(), t = g.in(-6, 6), p = g.in(0.001, 0.999);
+        const long n = 1 + static_cast<long>(g.next() % 100000000);
+        const double k = floor(n * p + t * sqrt(n * p * (1 - p)));
+        h.add(nuvmath_gamma_p(a, a * (1 + t / sqrt(a + 1))));
+        h.add(nuvmath_gamma_q(a, a * u * 3));
+        h.add(nuvmath_gamma_q(big, big + t * sqrt(big)));
+        h.add(nuvmath_gamma_p_inv(a, u));
+        h.add(nuvmath_gamma_q_inv(big, u));
+        h.add(nuvmath_beta_i(a, a * p + 0.5, u));
+        h.add(nuvmath_beta_ic(a * 0.01, p * 30, u * 0.1));
+        h.add(nuvmath_beta_i_inv(a + 1, 3, u));
+        h.add(nuvmath_binomial_cdf(n, p, k));
+        h.add(nuvmath_binomial_sf(n, p, k));
+        h.add(nuvmath_binomial_pmf(n, p, k));
+        h.add(nuvmath_binomial_idf(n % 5000, p, u));
+        h.add(nuvmath_pascal_cdf(n % 1000 + 1, p, k * 0.001));
+        h.add(nuvmath_pascal_isf(n % 1000 + 1, p, u));
+        h.add(nuvmath_poisson_cdf(big, big + t * sqrt(big)));
+        h.add(nuvmath_poisson_pmf(a, floor(a + t)));
+        h.add(nuvmath_poisson_idf(a * 10, u));
+        h.add(nuvmath_chisquare_sf(big, big + t * sqrt(2 * big)));
+        h.add(nuvmath_chisquare_idf(a, u));
+        h.add(nuvmath_erlang_cdf(n, p * 3, n * p * 3 * (1 + t / sqrt(n))));
+        h.add(nuvmath_exponential_sf(a, u * 100));
+        h.add(nuvmath_normal_cdf(0, 1, t * 6));
+        h.add(nuvmath_normal_isf(1, 2, u));
+        h.add(nuvmath_lognormal_sf(0.5, 2, a));
+        h.add(nuvmath_student_cdf(a, t * 3));
+        h.add(nuvmath_student_isf(big, u));
+        h.add(nuvmath_geometric_idf(p, u));
+        h.add(nuvmath_equilikely_idf(-7, n, u));
+        h.add(nuvmath_bernoulli_idf(p, u));
+        h.add(nuvmath_uniform_isf(-1, 3, u));
+    }
+    report("accurate", h);
+}
+
 void printing()
 {
     Args g(13);
@@ -551,6 +602,7 @@ int main()
     integration();
     special();
     distributions();
+    accurate();
     fflush(stdout);
     dup2(saved, 1);
     Hash text;

@@ -76,15 +76,25 @@ TEST(Demo, HelpAndBadArguments)
     }
 }
 
-// The p-value and the 95% range come from cdfChisquare and idfChisquare, whose
-// 300-term series and fraction lose accuracy for large shapes (0.797 printed
-// for a true 0.701 at 299994 degrees of freedom). Wherever the demo prints
-// them they must agree with GSL's chi-square functions to the printed digits;
-// beyond the accurate range it must say that the fit is not judged, and print
-// no number that looks like a p-value.
-TEST(Demo, PrintsAPValueOnlyWhereItIsRight)
+// The p-value and the 95% range come from the accurate chi-square survival
+// function and inverse at every point count the demo accepts (the classic
+// cdfChisquare printed 0.797 for a true 0.701 at 299994 degrees of freedom):
+// they must agree with GSL's chi-square functions to the printed digits.
+// The upper tail of chi-square(dof) at x from an independent oracle: GSL's
+// up to 30000 degrees of freedom, beyond (where GSL's own series stop
+// converging) the Wilson-Hilferty cube-root normal approximation, whose error
+// falls as 1/dof (below 1e-5 from there, below 1e-6 at a million points).
+double chisq_upper(double x, double dof)
 {
-    for (int points : {3, 300, 2000, 2335}) {
+    if (dof <= 30000)
+        return gsl_cdf_chisq_Q(x, dof);
+    double v = 2 / (9 * dof);
+    return gsl_cdf_ugaussian_Q((cbrt(x / dof) - (1 - v)) / sqrt(v));
+}
+
+TEST(Demo, PrintsAPValueThatIsRight)
+{
+    for (int points : {3, 300, 2335, 3000, 100000, 1000000}) {
         SCOPED_TRACE(points);
         nmtest::ProgramRun r = run_demo("--seed 3 --points " + std::to_string(points));
         ASSERT_EQ(r.status, 0) << r.out;
@@ -92,24 +102,18 @@ TEST(Demo, PrintsAPValueOnlyWhereItIsRight)
         double dof = value_after(r.out, "with ");
         ASSERT_EQ(dof, 3.0 * points - 6);
         // p is printed to 4 decimals (5e-5) and the statistic to 3, which
-        // moves p by up to 5e-4 times the density; the cdf itself adds 1e-6.
-        double tol = 5e-5 + 5e-4 * gsl_ran_chisq_pdf(chi2, dof) + 1e-6;
-        EXPECT_NEAR(value_after(r.out, "p ="), gsl_cdf_chisq_Q(chi2, dof), tol) << r.out;
+        // moves p by up to 5e-4 times the density.
+        double tol = 5e-5 + 5e-4 * gsl_ran_chisq_pdf(chi2, dof) + 1e-5;
+        EXPECT_NEAR(value_after(r.out, "p ="), chisq_upper(chi2, dof), tol) << r.out;
         double lo = NAN, hi = NAN;
         size_t at = r.out.find("Expected 95% range:");
         ASSERT_NE(at, std::string::npos) << r.out;
         ASSERT_EQ(sscanf(r.out.c_str() + at, "Expected 95%% range: [%lf, %lf]", &lo, &hi), 2) << r.out;
-        EXPECT_NEAR(lo, gsl_cdf_chisq_Pinv(0.025, dof), 2e-3) << r.out;
-        EXPECT_NEAR(hi, gsl_cdf_chisq_Pinv(0.975, dof), 2e-3) << r.out;
+        // The range's ends are printed to 3 decimals: GSL's cdf there is 0.025
+        // and 0.975 within what half a unit of the last digit moves it (GSL's
+        // own inverse does not converge at a million points).
+        EXPECT_NEAR(chisq_upper(lo, dof), 0.975, 5e-4 * gsl_ran_chisq_pdf(lo, dof) + 1e-5) << r.out;
+        EXPECT_NEAR(chisq_upper(hi, dof), 0.025, 5e-4 * gsl_ran_chisq_pdf(hi, dof) + 1e-5) << r.out;
         EXPECT_EQ(r.out.find("not judged"), std::string::npos) << r.out;
-    }
-    for (int points : {2336, 100000, 1000000}) {
-        SCOPED_TRACE(points);
-        nmtest::ProgramRun r = run_demo("--seed 3 --points " + std::to_string(points));
-        ASSERT_EQ(r.status, 0) << r.out;
-        EXPECT_NE(r.out.find("Goodness of fit:           not judged"), std::string::npos) << r.out;
-        EXPECT_EQ(r.out.find("p ="), std::string::npos) << r.out;
-        EXPECT_EQ(r.out.find("Expected 95%"), std::string::npos) << r.out;
-        EXPECT_EQ(value_after(r.out, "with "), 3.0 * points - 6);
     }
 }

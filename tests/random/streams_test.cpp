@@ -3,6 +3,7 @@
 // the polynomial arithmetic against their definitions; the state in numpy's
 // convention against numpy's own results (tests/random/numpy_mt_fixture.h);
 // and the seeding rule for objects whose words a host wrote itself.
+#include "memcheck.h"
 #include "nuvmath_ext.h"
 #include "numpy_mt_fixture.h"
 #include "random/jump.h"
@@ -95,6 +96,9 @@ TEST(Discard, EqualsSingleDrawsOnBothRoutes)
 
 TEST(Discard, RoutesAgreeAcrossTheCrossover)
 {
+    // Millions of words and dozens of full jumps: the polynomial route and its
+    // tables are taken under Valgrind by the smaller tests of this file.
+    NMTEST_SKIP_UNDER_MEMCHECK();
     const uint64_t edge = nuvmath::random::kDirectBlocks * 624;
     for (uint64_t n : {edge - 1, edge, edge + 1, edge + 625, 3 * edge + 17}) {
         nuvmath_mt19937 base = at_offset(99, 400), direct = base, polynomial = base, api = base;
@@ -131,6 +135,9 @@ TEST(Discard, UnseededAndUsedUpObjectsMoveAsDrawsMoveThem)
 
 TEST(Jump, ByTwoToTheEIsDiscardOfTwoToTheE)
 {
+    // Millions of words and dozens of full jumps: the polynomial route and its
+    // tables are taken under Valgrind by the smaller tests of this file.
+    NMTEST_SKIP_UNDER_MEMCHECK();
     // Small exponents go through discard's plain refills, the larger ones
     // through the polynomial: each is checked against the other route.
     for (unsigned e = 0; e <= 26; e++) {
@@ -145,6 +152,9 @@ TEST(Jump, ByTwoToTheEIsDiscardOfTwoToTheE)
 
 TEST(Jump, LongJumpsComposeFromShorterOnes)
 {
+    // Millions of words and dozens of full jumps: the polynomial route and its
+    // tables are taken under Valgrind by the smaller tests of this file.
+    NMTEST_SKIP_UNDER_MEMCHECK();
     for (int offset : {0, 300, 624}) {
         nuvmath_mt19937 base = at_offset(1618, offset);
         // 2^64 words: 2^64 - 1 by discard and one draw.

@@ -1,0 +1,236 @@
+#!/usr/bin/python3
+"""Writes tests/special/accurate_reference.inc, the reference table of the
+accurate functions of nuvmath_ext.h: one row per call, the function's short
+name, its arguments and its value from mpmath at 50 digits
+(scripts/accurate_reference.py), rounded to the nearest double. The grids
+reach parameters of 1e15 (counts) and 1e300 (shapes, means, degrees of
+freedom) around the mean, where the classic forms fail, and the far tails.
+It also checks the uniform expansion behind the reference for large a
+against mpmath's own incomplete gamma where both converge, and stops if
+they disagree. Run: /usr/bin/python3 scripts/gen_accurate_tables.py"""
+import math
+import os
+import signal
+import sys
+
+import mpmath as mp
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import accurate_reference as R  # noqa: E402
+
+mp.mp.dps = 50
+rows = []
+
+
+class Slow(Exception):
+    pass
+
+
+def _alarm(signum, frame):
+    raise Slow()
+
+
+signal.signal(signal.SIGALRM, _alarm)
+
+
+def add(name, args, value):
+    args = list(args) + [0.0] * (3 - len(args))
+    v = float(value)
+    rows.append('{"%s", %s, %s}' % (name, ", ".join(repr(float(a)) for a in args), repr(v)))
+
+
+def guarded(fn, *args):
+    signal.alarm(20)
+    try:
+        return fn(*args)
+    except (Slow, mp.libmp.NoConvergence, ZeroDivisionError, ValueError):
+        return None
+    finally:
+        signal.alarm(0)
+
+
+def check_uniform():
+    for a in (2500.0, 5000.0):
+        for c in (-8, -1, 0.5, 3, 9):
+            x = a + c * math.sqrt(a)
+            pu, qu = R.gamma_uniform(a, x)
+            pm = mp.gammainc(a, 0, x, regularized=True)
+            qm = mp.gammainc(a, x, mp.inf, regularized=True)
+            for u, m in ((pu, pm), (qu, qm)):
+                if abs(u / m - 1) > mp.mpf(10) ** -30:
+                    sys.exit("uniform expansion disagrees with mpmath at a=%g x=%g" % (a, x))
+
+
+def gamma_rows():
+    shapes = [1e-300, 1e-10, 0.3, 1.0, 2.5, 11.5, 12.5, 30.0, 1e3, 1e5, 1e8, 1e15, 1e100, 1e300]
+    for a in shapes:
+        xs = set()
+        if a < 20:
+            xs.update([1e-300, 1e-5, 0.1, 1.0, 1.9, 2.1, 10.0, 100.0, 700.0])
+        for c in (-37, -5, -1, 0, 1, 5, 37):
+            xs.add(a + c * math.sqrt(a))
+        for f in (0.1, 0.6, 1.4, 3.0):
+            xs.add(a * f)
+        for x in sorted(xs):
+            if not (x > 0) or not math.isfinite(x):
+                continue
+            r = guarded(R.gamma_pq, a, x)
+            if r is None:
+                continue
+            add("gamma_p", (a, x), r[0])
+            add("gamma_q", (a, x), r[1])
+
+
+def normal_rows():
+    for z in (-38.0, -37.5, -30.0, -20.0, -8.0, -3.0, -1.0, -0.1, 0.0, 0.3, 2.0, 9.0, 25.0, 37.0):
+        c = mp.ncdf(z)
+        add("normal_cdf", (0.0, 1.0, z), c)
+        add("normal_sf", (0.0, 1.0, z), mp.ncdf(-z))
+        add("normal_pdf", (0.0, 1.0, z), mp.npdf(z))
+    for m, s, x in ((3.0, 0.7, -20.0), (1e10, 3.0, 1e10 - 100), (-2.0, 1e-3, -2.05), (0.1, 10.0, 7.0)):
+        z = (mp.mpf(x) - m) / s
+        add("normal_cdf", (m, s, x), mp.ncdf(z))
+        add("normal_sf", (m, s, x), mp.ncdf(-z))
+        add("normal_pdf", (m, s, x), mp.npdf(z) / s)
+    for a, b, x in ((0.0, 1.0, 1e-10), (0.0, 1.0, 30.0), (2.0, 0.5, 1.0), (-1.0, 3.0, 1e6)):
+        z = (mp.log(x) - a) / b
+        add("lognormal_cdf", (a, b, x), mp.ncdf(z))
+        add("lognormal_sf", (a, b, x), mp.ncdf(-z))
+        add("lognormal_pdf", (a, b, x), mp.npdf(z) / (b * mp.mpf(x)))
+
+
+def gamma_family_rows():
+    for m in (0.5, 3.5, 100.0, 1e4, 1e6, 1e10, 1e15):
+        ks = set([0.0])
+        for c in (-30, -5, -1, 0, 1, 5, 30):
+            ks.add(math.floor(m + c * math.sqrt(m)))
+        for k in sorted(ks):
+            if k < 0:
+                continue
+            r = guarded(R.gamma_pq, k + 1, m)
+            if r is None:
+                continue
+            add("poisson_cdf", (m, k), r[1])
+            add("poisson_sf", (m, k), r[0])
+            with mp.workdps(90):
+                add("poisson_pmf", (m, k), mp.exp(k * mp.log(m) - m - mp.loggamma(k + 1)))
+    for n in (1.0, 3.0, 10.0, 1e3, 1e5, 1e9, 1e15, 1e300):
+        for c in (-30, -3, 0, 1, 8, 30):
+            x = n + c * math.sqrt(2 * n)
+            if x <= 0:
+                x = n * 1e-3
+            r = guarded(R.gamma_pq, n / 2, x / 2)
+            if r is None:
+                continue
+            add("chisquare_cdf", (n, x), r[0])
+            add("chisquare_sf", (n, x), r[1])
+            with mp.workdps(80 + int(math.log10(n))):
+                k = mp.mpf(n) / 2
+                add("chisquare_pdf", (n, x),
+                    mp.exp((k - 1) * mp.log(mp.mpf(x) / 2) - mp.mpf(x) / 2 - mp.loggamma(k)) / 2)
+    for n in (1, 5, 1000, 10 ** 12):
+        for b in (0.3, 7.0):
+            for c in (-20, -2, 0, 3, 20):
+                x = b * (n + c * math.sqrt(n))
+                if x <= 0:
+                    x = b * n * 0.01
+                r = guarded(R.gamma_pq, n, mp.mpf(x) / b)
+                if r is None:
+                    continue
+                add("erlang_cdf", (n, b, x), r[0])
+                add("erlang_sf", (n, b, x), r[1])
+                with mp.workdps(80):
+                    t = mp.mpf(x) / b
+                    add("erlang_pdf", (n, b, x), mp.exp((n - 1) * mp.log(t) - t - mp.loggamma(n)) / b)
+    for m, x in ((1.0, 1e-20), (1.0, 0.5), (2.5, 700.0), (1e-3, 0.3), (1e5, 3e5)):
+        q = mp.mpf(x) / m
+        add("exponential_cdf", (m, x), -mp.expm1(-q))
+        add("exponential_sf", (m, x), mp.exp(-q))
+        add("exponential_pdf", (m, x), mp.exp(-q) / m)
+
+
+def betainc(a, b, x):
+    a, b, x = mp.mpf(a), mp.mpf(b), mp.mpf(x)
+    return mp.betainc(a, b, 0, x, regularized=True)
+
+
+def beta_rows():
+    for a, b in ((0.5, 0.5), (0.5, 30.0), (2.0, 3.0), (1e-3, 5.0), (40.0, 60.0), (600.0, 300.0), (5e3, 5e3)):
+        x0 = a / (a + b)
+        for x in (1e-10, 0.01, x0 * 0.7, x0, x0 * 1.1, 0.99):
+            if not 0 < x < 1:
+                continue
+            i = guarded(betainc, a, b, x)
+            if i is None:
+                continue
+            ic = guarded(lambda: mp.betainc(mp.mpf(b), mp.mpf(a), 0, 1 - mp.mpf(x), regularized=True))
+            if ic is None:
+                continue
+            add("beta_i", (a, b, x), i)
+            add("beta_ic", (a, b, x), ic)
+
+
+def binomial_rows():
+    for n, p in ((10, 0.3), (1000, 0.5), (10 ** 4, 0.01), (10 ** 5, 0.5), (50, 0.999), (10 ** 6, 1e-5)):
+        mean, sd = n * p, math.sqrt(n * p * (1 - p))
+        ks = set([0, n])
+        for c in (-8, -1, 0, 1, 8):
+            ks.add(int(mean + c * sd))
+        for k in sorted(ks):
+            if not 0 <= k <= n:
+                continue
+            mn, mpp, mk = mp.mpf(n), mp.mpf(p), mp.mpf(k)
+            pmf = mp.binomial(mn, mk) * mpp ** mk * (1 - mpp) ** (mn - mk)
+            add("binomial_pmf", (n, p, k), pmf)
+            if k == n:
+                continue
+            cdf = guarded(lambda: mp.betainc(mn - mk, mk + 1, 0, 1 - mpp, regularized=True))
+            sf = guarded(lambda: mp.betainc(mk + 1, mn - mk, 0, mpp, regularized=True))
+            if cdf is None or sf is None:
+                continue
+            add("binomial_cdf", (n, p, k), cdf)
+            add("binomial_sf", (n, p, k), sf)
+    for n, p in ((3, 0.4), (100, 0.9), (20, 0.01)):
+        mean = n * p / (1 - p)
+        for k in sorted(set([0, int(mean / 2), int(mean), int(mean * 2) + 1])):
+            mn, mpp, mk = mp.mpf(n), mp.mpf(p), mp.mpf(k)
+            add("pascal_pmf", (n, p, k), mp.binomial(mn + mk - 1, mk) * mpp ** mk * (1 - mpp) ** mn)
+            add("pascal_cdf", (n, p, k), mp.betainc(mn, mk + 1, 0, 1 - mpp, regularized=True))
+            add("pascal_sf", (n, p, k), mp.betainc(mk + 1, mn, 0, mpp, regularized=True))
+
+
+def student_rows():
+    for n in (1.0, 3.0, 30.0, 0.5, 1e3, 1e6):
+        for x in (-1e10, -40.0, -5.0, -1.0, 0.0, 0.5, 2.5, 30.0):
+            mn, mx = mp.mpf(n), mp.mpf(x)
+            w = mn / (mn + mx * mx)
+            t = guarded(lambda: mp.betainc(mn / 2, mp.mpf(1) / 2, 0, w, regularized=True) / 2)
+            if t is None:
+                continue
+            if x == 0:
+                t = mp.mpf(1) / 2
+            add("student_cdf", (n, x), t if x <= 0 else 1 - t)
+            add("student_sf", (n, x), t if x >= 0 else 1 - t)
+            add("student_pdf", (n, x), mp.gamma((mn + 1) / 2) / (mp.sqrt(mn * mp.pi) * mp.gamma(mn / 2)) *
+                (1 + mx * mx / mn) ** (-(mn + 1) / 2))
+
+
+def main():
+    check_uniform()
+    gamma_rows()
+    normal_rows()
+    gamma_family_rows()
+    beta_rows()
+    binomial_rows()
+    student_rows()
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "special", "accurate_reference.inc")
+    with open(out, "w") as f:
+        f.write("// Generated by scripts/gen_accurate_tables.py from mpmath at 50 digits: function,\n")
+        f.write("// arguments (unused ones 0), value rounded to the nearest double.\n")
+        for r in rows:
+            f.write(r + ",\n")
+    print(len(rows), "rows")
+
+
+if __name__ == "__main__":
+    main()

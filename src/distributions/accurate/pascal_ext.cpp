@@ -1,0 +1,94 @@
+// The accurate Pascal (negative binomial) distribution: the number x of
+// successes, each of probability p in [0, 1), before the n-th failure,
+// P(x) = C(n + x - 1, x) p^x (1 - p)^n. With q = 1 - p and k = floor(x): cdf
+// I_q(n, k + 1), sf I_p(k + 1, n), each tail directly; pmf from the beta
+// prefactor, p^(k+1) q^n / B(n, k + 1) / ((n + k) p).
+#include "nuvmath_ext.h"
+#include "distributions/accurate/discrete_search.h"
+#include "special/accurate/accurate.h"
+
+#include <math.h>
+
+using namespace nuvmath::acc;
+
+namespace {
+
+bool bad(long n, double p) { return n < 1 || isnan(p) || p < 0 || p >= 1; }
+
+double tail(long n, double p, double x, bool upper)
+{
+    double k = floor(x);
+    if (k < 0)
+        return upper ? 1.0 : 0.0;
+    if (p == 0 || isinf(k))
+        return upper ? 0.0 : 1.0;
+    double i, ic;
+    beta_ratio(static_cast<double>(n), k + 1, 1 - p, p, &i, &ic);
+    return upper ? ic : i;
+}
+
+double start(long n, double p, double u, bool upper)
+{
+    double nd = static_cast<double>(n);
+    double q = 1 - p;
+    double z = normal_inverse(u, upper);
+    double k = nd * p / q + z * sqrt(nd * p) / q;
+    return isfinite(k) ? k : nd * p / q;
+}
+
+}  // namespace
+
+extern "C" {
+
+double nuvmath_pascal_pmf(long n, double p, double x)
+{
+    if (bad(n, p) || isnan(x))
+        return NAN;
+    if (x < 0 || x != floor(x) || isinf(x))
+        return 0;
+    double nd = static_cast<double>(n);
+    double q = 1 - p;
+    if (x == 0)
+        return p < 0.5 ? exp(nd * log1p(-p)) : pow(q, nd);
+    if (p == 0)
+        return 0;
+    return beta_prefactor(nd, x + 1, q, p) / ((nd + x) * p);
+}
+
+double nuvmath_pascal_cdf(long n, double p, double x)
+{
+    if (bad(n, p) || isnan(x))
+        return NAN;
+    return tail(n, p, x, false);
+}
+
+double nuvmath_pascal_sf(long n, double p, double x)
+{
+    if (bad(n, p) || isnan(x))
+        return NAN;
+    return tail(n, p, x, true);
+}
+
+double nuvmath_pascal_idf(long n, double p, double u)
+{
+    if (bad(n, p) || isnan(u) || u < 0 || u > 1)
+        return NAN;
+    if (u == 0 || p == 0)
+        return 0;
+    if (u == 1)
+        return INFINITY;
+    return discrete_search(start(n, p, u, false), INFINITY, [=](double k) { return tail(n, p, k, false) >= u; });
+}
+
+double nuvmath_pascal_isf(long n, double p, double q)
+{
+    if (bad(n, p) || isnan(q) || q < 0 || q > 1)
+        return NAN;
+    if (q == 1 || p == 0)
+        return 0;
+    if (q == 0)
+        return INFINITY;
+    return discrete_search(start(n, p, q, true), INFINITY, [=](double k) { return tail(n, p, k, true) <= q; });
+}
+
+}

@@ -1,0 +1,229 @@
+// The accurate forms of the distributions with closed forms: Bernoulli,
+// equilikely, geometric and uniform. Each tail is its own formula (the
+// geometric sf is p^(k+1) = exp((k + 1) ln p), its cdf -expm1 of the same),
+// and the discrete inverses decide by exact comparison with the cdf or sf
+// they invert.
+#include "nuvmath_ext.h"
+#include "distributions/accurate/discrete_search.h"
+#include "special/accurate/accurate.h"
+
+#include <math.h>
+
+using namespace nuvmath::acc;
+
+namespace {
+
+bool bad_p(double p) { return isnan(p) || p < 0 || p > 1; }
+bool bad_u(double u) { return isnan(u) || u < 0 || u > 1; }
+
+// u <= 1 - p, decided exactly: u + p <= 1 with the rounding error of the sum.
+bool at_most_complement(double u, double p)
+{
+    Split s = difference(u, -p);
+    return s.hi < 1 || (s.hi == 1 && s.lo <= 0);
+}
+
+using wide = __int128;
+
+double count(long a, long b) { return static_cast<double>(static_cast<wide>(b) - a + 1); }
+
+}  // namespace
+
+extern "C" {
+
+double nuvmath_bernoulli_pmf(double p, double x)
+{
+    if (bad_p(p) || isnan(x))
+        return NAN;
+    return x == 0 ? 1 - p : (x == 1 ? p : 0.0);
+}
+
+double nuvmath_bernoulli_cdf(double p, double x)
+{
+    if (bad_p(p) || isnan(x))
+        return NAN;
+    return x < 0 ? 0.0 : (x < 1 ? 1 - p : 1.0);
+}
+
+double nuvmath_bernoulli_sf(double p, double x)
+{
+    if (bad_p(p) || isnan(x))
+        return NAN;
+    return x < 0 ? 1.0 : (x < 1 ? p : 0.0);
+}
+
+double nuvmath_bernoulli_idf(double p, double u)
+{
+    if (bad_p(p) || bad_u(u))
+        return NAN;
+    return at_most_complement(u, p) ? 0.0 : 1.0;
+}
+
+double nuvmath_bernoulli_isf(double p, double q)
+{
+    if (bad_p(p) || bad_u(q))
+        return NAN;
+    return p <= q ? 0.0 : 1.0;
+}
+
+double nuvmath_equilikely_pmf(long a, long b, double x)
+{
+    if (a > b || isnan(x))
+        return NAN;
+    if (x < static_cast<double>(a) || x > static_cast<double>(b) || x != floor(x))
+        return 0;
+    return 1 / count(a, b);
+}
+
+// (floor(x) - a + 1) / (b - a + 1) and (b - floor(x)) / (b - a + 1) in exact
+// integer arithmetic before the one division.
+static double equilikely_tail(long a, long b, double x, bool upper)
+{
+    if (x < static_cast<double>(a))
+        return upper ? 1.0 : 0.0;
+    if (x >= static_cast<double>(b))
+        return upper ? 0.0 : 1.0;
+    wide k = static_cast<wide>(floor(x));
+    if (k < a)
+        return upper ? 1.0 : 0.0;
+    if (k >= b)
+        return upper ? 0.0 : 1.0;
+    double num = upper ? static_cast<double>(static_cast<wide>(b) - k) : static_cast<double>(k - a + 1);
+    return num / count(a, b);
+}
+
+double nuvmath_equilikely_cdf(long a, long b, double x)
+{
+    if (a > b || isnan(x))
+        return NAN;
+    return equilikely_tail(a, b, x, false);
+}
+
+double nuvmath_equilikely_sf(long a, long b, double x)
+{
+    if (a > b || isnan(x))
+        return NAN;
+    return equilikely_tail(a, b, x, true);
+}
+
+double nuvmath_equilikely_idf(long a, long b, double u)
+{
+    if (a > b || bad_u(u))
+        return NAN;
+    double n = count(a, b);
+    double off = discrete_search(floor(u * n), n - 1, [=](double k) {
+        return equilikely_tail(0, static_cast<long>(n - 1), k, false) >= u;
+    });
+    return static_cast<double>(a) + off;
+}
+
+double nuvmath_equilikely_isf(long a, long b, double q)
+{
+    if (a > b || bad_u(q))
+        return NAN;
+    double n = count(a, b);
+    double off = discrete_search(floor((1 - q) * n), n - 1, [=](double k) {
+        return equilikely_tail(0, static_cast<long>(n - 1), k, true) <= q;
+    });
+    return static_cast<double>(a) + off;
+}
+
+// Geometric: P(x) = (1 - p) p^x on x = 0, 1, 2, ..., p in [0, 1).
+static double geometric_tail(double p, double x, bool upper)
+{
+    if (x < 0)
+        return upper ? 1.0 : 0.0;
+    if (p == 0)
+        return upper ? 0.0 : 1.0;
+    double e = (floor(x) + 1) * log(p);
+    return upper ? exp(e) : -expm1(e);
+}
+
+double nuvmath_geometric_pmf(double p, double x)
+{
+    if (isnan(p) || p < 0 || p >= 1 || isnan(x))
+        return NAN;
+    if (x < 0 || x != floor(x) || isinf(x))
+        return 0;
+    if (p == 0)
+        return x == 0 ? 1.0 : 0.0;
+    return (1 - p) * exp(x * log(p));
+}
+
+double nuvmath_geometric_cdf(double p, double x)
+{
+    if (isnan(p) || p < 0 || p >= 1 || isnan(x))
+        return NAN;
+    return geometric_tail(p, x, false);
+}
+
+double nuvmath_geometric_sf(double p, double x)
+{
+    if (isnan(p) || p < 0 || p >= 1 || isnan(x))
+        return NAN;
+    return geometric_tail(p, x, true);
+}
+
+double nuvmath_geometric_idf(double p, double u)
+{
+    if (isnan(p) || p < 0 || p >= 1 || bad_u(u))
+        return NAN;
+    if (u == 0 || p == 0)
+        return 0;
+    if (u == 1)
+        return INFINITY;
+    double k0 = ceil(log1p(-u) / log(p)) - 1;
+    return discrete_search(k0, INFINITY, [=](double k) { return geometric_tail(p, k, false) >= u; });
+}
+
+double nuvmath_geometric_isf(double p, double q)
+{
+    if (isnan(p) || p < 0 || p >= 1 || bad_u(q))
+        return NAN;
+    if (q == 1 || p == 0)
+        return 0;
+    if (q == 0)
+        return INFINITY;
+    double k0 = ceil(log(q) / log(p)) - 1;
+    return discrete_search(k0, INFINITY, [=](double k) { return geometric_tail(p, k, true) <= q; });
+}
+
+// Uniform on [a, b], a < b.
+static bool bad_ab(double a, double b) { return isnan(a) || isnan(b) || !(a < b) || isinf(a) || isinf(b); }
+
+double nuvmath_uniform_pdf(double a, double b, double x)
+{
+    if (bad_ab(a, b) || isnan(x))
+        return NAN;
+    return x < a || x > b ? 0.0 : 1 / (b - a);
+}
+
+double nuvmath_uniform_cdf(double a, double b, double x)
+{
+    if (bad_ab(a, b) || isnan(x))
+        return NAN;
+    return x <= a ? 0.0 : (x >= b ? 1.0 : (x - a) / (b - a));
+}
+
+double nuvmath_uniform_sf(double a, double b, double x)
+{
+    if (bad_ab(a, b) || isnan(x))
+        return NAN;
+    return x <= a ? 1.0 : (x >= b ? 0.0 : (b - x) / (b - a));
+}
+
+double nuvmath_uniform_idf(double a, double b, double u)
+{
+    if (bad_ab(a, b) || bad_u(u))
+        return NAN;
+    return u < 0.5 ? a + u * (b - a) : b - (1 - u) * (b - a);
+}
+
+double nuvmath_uniform_isf(double a, double b, double q)
+{
+    if (bad_ab(a, b) || bad_u(q))
+        return NAN;
+    return q < 0.5 ? b - q * (b - a) : a + (1 - q) * (b - a);
+}
+
+}

@@ -1,0 +1,70 @@
+// Internal building blocks of the accurate special functions and
+// distributions of nuvmath_ext.h: the regularised incomplete gamma and beta
+// ratios with both tails computed directly, their inverses, the normal tails,
+// and the pieces they share. Every routine here is deterministic: no fused
+// multiply-add except through fma() itself (correctly rounded, the same on
+// every machine), and only the C library's exp, log, log1p, expm1, erfc,
+// lgamma_r, pow and sqrt.
+#ifndef NUVMATH_SPECIAL_ACCURATE_H
+#define NUVMATH_SPECIAL_ACCURATE_H
+
+namespace nuvmath::acc {
+
+// A number carried as an unevaluated sum hi + lo, |lo| <= ulp(hi)/2: used for
+// arguments that a caller forms by a division (x/b, (x - m)/s) so that the
+// rounding of that division does not reach a steep function.
+struct Split {
+    double hi;
+    double lo;
+};
+
+// hi + lo for the quotient n/d (d != 0), lo from the exact remainder.
+Split quotient(double n, double d);
+// hi + lo for the difference x - y, lo the exact rounding error.
+Split difference(double x, double y);
+
+// log(1 + t) - t for t in [-0.5, 1], to a few units in the last place.
+double log1pmx(double t);
+
+// log(1 + t) - t as hi + lo, for t in [-0.5, 1].
+Split log1pmx_split(double t);
+
+// a ln(x/a) - (x - a) = a (ln l - l + 1), l = x/a: the exponent of the
+// incomplete gamma prefactor, with x = x.hi + x.lo; a > 0, x > 0. Returned in
+// two parts, so that exp(hi) (1 + lo) carries no error of the size of
+// |exponent| units (up to 700 of them in the far tails).
+Split gamma_exponent(double a, Split x);
+
+// ln Gamma(1 + a) for a >= 0, accurate for small a.
+double log_gamma1p(double a);
+
+// ln Gamma*(a), Gamma*(a) = Gamma(a) / (sqrt(2 pi) a^(a - 1/2) e^-a), a > 0.
+double log_gamma_star(double a);
+
+// x^a e^-x / Gamma(a + 1) for a >= 0, x >= 0 (the Poisson probability of a at
+// mean x when a is an integer).
+double gamma_prefactor(double a, Split x);
+
+// The regularised incomplete gamma functions P(a, x) and Q(a, x) = 1 - P,
+// each computed directly, for a > 0, x >= 0 (x = +inf allowed).
+void gamma_pq(double a, Split x, double *p, double *q);
+
+// x with P(a, x) = p (upper = false) or Q(a, x) = p (upper = true), p in [0, 1].
+double gamma_inverse(double a, double p, bool upper);
+
+// Phi(z) (upper = false) or 1 - Phi(z) (upper = true) for z = z.hi + z.lo.
+double normal_tail(Split z, bool upper);
+// z with Phi(z) = p (upper = false) or 1 - Phi(z) = p (upper = true).
+double normal_inverse(double p, bool upper);
+
+// x^a (1 - x)^b / B(a, b) with y = 1 - x given separately (both exact), a, b > 0.
+double beta_prefactor(double a, double b, double x, double y);
+// I_x(a, b) and its complement 1 - I_x(a, b) = I_y(b, a), each computed
+// directly; x + y = 1 with both given exactly by the caller.
+void beta_ratio(double a, double b, double x, double y, double *i, double *ic);
+// x with I_x(a, b) = p (upper = false) or 1 - I_x(a, b) = p (upper = true).
+double beta_inverse(double a, double b, double p, bool upper);
+
+}  // namespace nuvmath::acc
+
+#endif

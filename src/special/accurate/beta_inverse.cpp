@@ -1,0 +1,42 @@
+// x with I_x(a, b) = p or 1 - I_x(a, b) = p: Newton on the logarithm of the
+// tail inside the bracket (0, 1) (special/accurate/solve.h), from the mean
+// a/(a + b), or from the leading term x^a / (a B(a, b)) of the lower tail when
+// that is the smaller start.
+#include "special/accurate/accurate.h"
+#include "special/accurate/solve.h"
+
+#include <math.h>
+
+namespace nuvmath::acc {
+
+double beta_inverse(double a, double b, double p, bool upper)
+{
+    if (isnan(a) || isnan(b) || isnan(p) || !(a > 0) || !(b > 0) || p < 0 || p > 1)
+        return NAN;
+    if (p == (upper ? 1 : 0))
+        return 0;
+    if (p == (upper ? 0 : 1))
+        return 1;
+    // Roots closer to 0 than the smallest subnormal, or to 1 than the double
+    // below 1, are returned as that end.
+    const double tiny = 4.9406564584124654e-324, top = 0.99999999999999989;
+    double i, ic;
+    beta_ratio(a, b, tiny, 1 - tiny, &i, &ic);
+    if (upper ? ic <= p : i >= p)
+        return 0;
+    beta_ratio(a, b, top, 1 - top, &i, &ic);
+    if (upper ? ic >= p : i <= p)
+        return 1;
+    double x0 = a / (a + b);
+    if (!(x0 > 0 && x0 < 1))
+        x0 = 0.5;
+    bool log_step = upper ? p > 0.5 : p < 0.5;
+    return solve_tail(x0, 0.0, 1.0, p, upper, log_step, [a, b, upper](double x, double *tail, double *dens) {
+        double i, ic;
+        beta_ratio(a, b, x, 1 - x, &i, &ic);
+        *tail = upper ? ic : i;
+        *dens = beta_prefactor(a, b, x, 1 - x) / (x * (1 - x));
+    });
+}
+
+}  // namespace nuvmath::acc

@@ -1,0 +1,335 @@
+// The regularised incomplete beta function I_x(a, b) and its complement
+// I_y(b, a) = 1 - I_x(a, b), y = 1 - x given exactly by the caller, each
+// computed directly.
+//
+// Prefactor x^a y^b / B(a, b). For a, b >= 1 it is written with the Stirling
+// ratios Gamma*(z) = Gamma(z) / (sqrt(2 pi) z^(z - 1/2) e^-z) as
+//     sqrt(ab / (2 pi (a + b))) (x/x0)^a (y/y0)^b Gamma*(a + b) / (Gamma*(a) Gamma*(b)),
+// x0 = a/(a + b), y0 = b/(a + b), and since a (x - x0)/x0 + b (y - y0)/y0 = 0 the
+// exponent is a (ln(1 + t) - t) + b (ln(1 + s) - s) with t = (xb - ya)/a and
+// s = (ya - xb)/b (xb - ya formed with its exact product errors): no large
+// logarithms cancel, which is what keeps the binomial and Student forms
+// exact for counts of 1e8 and beyond. With a parameter below 1, Gamma(a + b) /
+// Gamma(a) for the larger one comes from the same ratios and the rest from
+// lgamma directly.
+//
+// The ratio itself is the continued fraction of Abramowitz and Stegun 26.5.8,
+//     I_x(a, b) = prefactor / a * 1/(1 + d1/(1 + d2/(1 + ...))),
+//     d(2m+1) = -(a + m)(a + b + m) x / ((a + 2m)(a + 2m + 1)),
+//     d(2m)   = m (b - m) x / ((a + 2m - 1)(a + 2m)),
+// by the modified Lentz method, for the tail on the side x < (a + 1)/(a + b + 2)
+// where it converges fast; the other tail is 1 minus it (it is then at least
+// about one half). Near the mean the fraction needs of the order of
+// sqrt(min(a, b)) terms.
+#include "special/accurate/accurate.h"
+
+#include <math.h>
+
+namespace nuvmath::acc {
+
+namespace {
+
+const double kTwoPi = 6.283185307179586476925;
+const double kEps = 1e-17;
+
+double log_gamma_libm(double a)
+{
+    int sign;
+    return lgamma_r(a, &sign);
+}
+
+// a (ln(1 + t) - t) where x/x0 = 1 + t; xr = x/x0 given as x and the log of x0.
+double scaled_log1pmx(double a, double t, double x, double y, double log_x0)
+{
+    if (t >= -0.5 && t <= 1)
+        return a * log1pmx(t);
+    double ln_x = x > 0.5 ? log1p(-y) : log(x);
+    return a * ((ln_x - log_x0) - t);
+}
+
+// ln(Gamma(a + b) / Gamma(a)) for a >= 1, b > 0, by the Stirling ratios.
+double log_gamma_ratio(double a, double b)
+{
+    return (a - 0.5) * log1p(b / a) + b * log(a + b) - b + log_gamma_star(a + b) - log_gamma_star(a);
+}
+
+// One tail by the continued fraction, with its prefactor.
+double fraction(double a, double b, double x, double pre, int limit = 2000000, bool *converged = nullptr)
+{
+    const double tiny = 1e-300;
+    double c = 1, d = 1 - (a + b) * x / (a + 1);
+    if (fabs(d) < tiny)
+        d = tiny;
+    d = 1 / d;
+    double f = d;
+    if (converged)
+        *converged = false;
+    for (int m = 1; m < limit; m++) {
+        double m2 = 2.0 * m;
+        double num = m * (b - m) * x / ((a + m2 - 1) * (a + m2));
+        d = 1 + num * d;
+        if (fabs(d) < tiny)
+            d = tiny;
+        c = 1 + num / c;
+        if (fabs(c) < tiny)
+            c = tiny;
+        d = 1 / d;
+        f *= d * c;
+        num = -(a + m) * (a + b + m) * x / ((a + m2) * (a + m2 + 1));
+        d = 1 + num * d;
+        if (fabs(d) < tiny)
+            d = tiny;
+        c = 1 + num / c;
+        if (fabs(c) < tiny)
+            c = tiny;
+        d = 1 / d;
+        double delta = d * c;
+        f *= delta;
+        if (fabs(delta - 1) <= kEps) {
+            if (converged)
+                *converged = true;
+            break;
+        }
+    }
+    return pre * f / a;
+}
+
+// The smaller tail by quadrature, for large parameters, where the fraction
+// needs of the order of sqrt(min(a, b)) terms and its stopping test is met too
+// early (each of its factors then differs from 1 by less than a unit). With
+// f(t) = t^(a-1) (1-t)^(b-1) / B(a, b), the tail beyond x away from the mode is
+// f(x) times the integral of g(u) = f(x +- u)/f(x) over u, and
+//     ln g = (a-1) L(+-u/x) + (b-1) L(-+u/y) +- u ((a-1) y - (b-1) x)/(x y),
+// L(v) = ln(1 + v) - v, has no large terms that cancel; (a-1) y - (b-1) x is
+// formed from the same exact products as the prefactor. g falls from 1
+// monotonically (x is beyond the mode); the integral runs to where ln g < -46
+// (found by doubling from the width 1/sqrt(-(ln g)''(0))) by panels of 16-point
+// Gauss-Legendre. Returns -1 when the range would reach the end of
+// [0, 1] (then the fraction is used).
+const double kNodes[] = {0.09501250983763745, 0.2816035507792589, 0.45801677765722737, 0.6178762444026438,
+                         0.755404408355003, 0.8656312023878318, 0.9445750230732326, 0.9894009349916499};
+const double kWeights[] = {0.18945061045506859, 0.1826034150449236, 0.16915651939500262, 0.14959598881657676,
+                           0.12462897125553403, 0.09515851168249259, 0.062253523938647706, 0.027152459411754037};
+
+double big_l(double v) { return v >= -0.5 && v <= 1 ? log1pmx(v) : log1p(v) - v; }
+
+double quadrature(double a, double b, double x, double y, double pre, bool upper)
+{
+    if (pre == 0)
+        return 0;
+    // c = ((a-1) y - (b-1) x) / (x y), sign such that ln g decreases.
+    Split sum = difference(a, -b);
+    double ab = sum.hi, num;
+    if (x <= y) {
+        double pr = x * ab, e = fma(x, ab, -pr);
+        num = (a - pr) - (e + x * sum.lo) - (y - x);   // ay - bx - (y - x) = a - x(a+b) - y + x
+    } else {
+        double pr = y * ab, e = fma(y, ab, -pr);
+        num = (pr - b) + (e + y * sum.lo) - (y - x);   // = y(a+b) - b - (y - x)
+    }
+    double c = num / (x * y);
+    double end = upper ? y : x;
+    double sgn = upper ? 1.0 : -1.0;
+    auto lng = [=](double u) {
+        return (a - 1) * big_l(sgn * u / x) + (b - 1) * big_l(-sgn * u / y) + sgn * u * c;
+    };
+    double curv = (a - 1) / (x * x) + (b - 1) / (y * y);
+    double len = 1 / sqrt(curv > 0 ? curv : 1e-300);
+    if (c != 0 && 1 / fabs(c) < len)
+        len = 1 / fabs(c);
+    if (!(len > 0) || !isfinite(len))
+        return -1;
+    for (;;) {
+        if (len >= end)
+            return -1;
+        if (lng(len) < -46)
+            break;
+        len *= 2;
+    }
+    // Panels of at most len/8, and near u = 0 no wider than half the distance
+    // to the nearest singularity of ln g (u = -x or u = -y behind the start,
+    // the other end ahead), doubling from there: Gauss-Legendre converges at
+    // the rate set by that distance.
+    double near = x < y ? x : y;
+    double h = len / 8, first = near / 2;
+    if (first < h)
+        h = first;
+    double total = 0, start = 0;
+    for (int panels = 0; start < len && panels < 2100; panels++) {
+        double w = h;
+        if (start + w > len)
+            w = len - start;
+        double mid = start + w / 2, half = w / 2, part = 0;
+        for (int i = 0; i < 8; i++) {
+            double d = half * kNodes[i];
+            part += kWeights[i] * (exp(lng(mid - d)) + exp(lng(mid + d)));
+        }
+        total += part * half;
+        start += w;
+        if (2 * h <= len / 8)
+            h *= 2;
+        else
+            h = len / 8;
+    }
+    return pre / (x * y) * total;
+}
+
+// ln Gamma(b + a) - ln Gamma(b) for 0 < a < 1, b > 0, without the cancellation
+// of two log-gammas: upward by Gamma(z + 1) = z Gamma(z) to b + n >= 12, then
+// the Stirling ratios, whose difference there is small and exact.
+double log_gamma_shift(double b, double a)
+{
+    double s = 0;
+    while (b < 12) {
+        s -= log1p(a / b);
+        b += 1;
+    }
+    // ln Gamma*(b + a) - ln Gamma*(b) term by term of Stirling's series,
+    // c_k (b^-(2k-1)) ((1 + a/b)^-(2k-1) - 1), each difference by expm1.
+    static const double c[] = {1.0 / 12, -1.0 / 360, 1.0 / 1260, -1.0 / 1680, 1.0 / 1188,
+                               -691.0 / 360360, 1.0 / 156, -3617.0 / 122400};
+    double l1 = log1p(a / b), star = 0, pw = 1 / b;
+    for (int k = 0; k < 8; k++) {
+        double m = 2 * k + 1;
+        star += c[k] * pw * expm1(-m * l1);
+        pw /= b * b;
+    }
+    return s + (b - 0.5) * l1 + a * log(b + a) - a + star;
+}
+
+// a < 1 and x small: I = g (1 + a S), 1 - I = -expm1(ln g) - g a S with
+// g = x^a / (a B(a, b)) and S = sum_{n>=1} (1 - b)_n x^n / (n! (a + n)) (the
+// term-by-term integral of t^(a-1) (1 - t)^(b-1)), so that the complement,
+// close to 0 when a is small, is not 1 minus a number close to 1.
+void small_first(double a, double b, double x, double *i, double *ic)
+{
+    double ln_g = a * log(x) - log_gamma1p(a) + log_gamma_shift(b, a);
+    double g = exp(ln_g);
+    double sum = 0, t = 1;
+    for (int n = 1; n < 2000; n++) {
+        t *= (n - b) * x / n;
+        double term = t / (a + n);
+        sum += term;
+        if (fabs(term) <= kEps * fabs(sum))
+            break;
+    }
+    *i = g * (1 + a * sum);
+    *ic = -expm1(ln_g) - g * a * sum;
+}
+
+}  // namespace
+
+double beta_prefactor(double a, double b, double x, double y)
+{
+    if (x == 0 || y == 0)
+        return 0;
+    if (a >= 1 && b >= 1) {
+        // xb - ya = x(a + b) - a = b - y(a + b), from the smaller of x and y,
+        // which the caller gives exactly (the larger is 1 minus it, rounded).
+        Split sum = difference(a, -b);
+        double ab = sum.hi, diff;
+        if (x <= y) {
+            double pr = x * ab, e = fma(x, ab, -pr);
+            diff = (pr - a) + (e + x * sum.lo);
+        } else {
+            double pr = y * ab, e = fma(y, ab, -pr);
+            diff = (b - pr) - (e + y * sum.lo);
+        }
+        double t = diff / a, s = -diff / b;
+        double lab = log(a + b);
+        double e = scaled_log1pmx(a, t, x, y, log(a) - lab) + scaled_log1pmx(b, s, y, x, log(b) - lab);
+        e += log_gamma_star(a + b) - log_gamma_star(a) - log_gamma_star(b);
+        // sqrt(ab / (a + b)) without overflow: sqrt(a) sqrt(b / (a + b)).
+        return exp(e) * sqrt(a) * sqrt(b / (a + b)) / sqrt(kTwoPi);
+    }
+    double big = a > b ? a : b, small = a > b ? b : a;
+    double lr = big >= 1 ? log_gamma_ratio(big, small) : log_gamma_libm(a + b) - log_gamma_libm(big);
+    double ln_x = y < 0.5 ? log1p(-y) : log(x);
+    double ln_y = x < 0.5 ? log1p(-x) : log(y);
+    return exp(a * ln_x + b * ln_y + lr - log_gamma_libm(small));
+}
+
+void beta_ratio(double a, double b, double x, double y, double *i, double *ic)
+{
+    if (isnan(a) || isnan(b) || isnan(x) || isnan(y) || !(a > 0) || !(b > 0) || x < 0 || y < 0) {
+        *i = *ic = NAN;
+        return;
+    }
+    if (x == 0 || isinf(b)) {
+        *i = 0;
+        *ic = 1;
+        return;
+    }
+    if (y == 0 || isinf(a)) {
+        *i = 1;
+        *ic = 0;
+        return;
+    }
+    if (a < 1 && x * (b > 1 ? b : 1) <= 0.7) {
+        small_first(a, b, x, i, ic);
+        return;
+    }
+    if (b < 1 && y * (a > 1 ? a : 1) <= 0.7) {
+        small_first(b, a, y, ic, i);
+        return;
+    }
+    double pre = beta_prefactor(a, b, x, y);
+    if (a + b >= 1000) {
+        // The tail away from the mode (a - 1)/(a + b - 2): upward only where
+        // b >= 1, downward only where a >= 1 (the density is then finite and
+        // falling on the way).
+        bool upper;
+        if (a >= 1 && b >= 1)
+            upper = x * (a + b - 2) >= a - 1;
+        else
+            upper = b >= 1;
+        double t = quadrature(a, b, x, y, pre, upper);
+        if (t >= 0) {
+            if (upper) {
+                *ic = t;
+                *i = 1 - t;
+            } else {
+                *i = t;
+                *ic = 1 - t;
+            }
+            if (*i < 0)
+                *i = 0;
+            if (*ic < 0)
+                *ic = 0;
+            return;
+        }
+    }
+    // The lower tail by the fraction while x is below its turning point.
+    // Where the other tail is then the small one (a or b below 1 lets the
+    // near tail hold almost everything), it too comes from the fraction on
+    // its own side, which converges there more slowly, if it settles within
+    // 200000 steps; 1 minus the first is the fallback.
+    bool ok;
+    if (x * (a + b + 2) < a + 1) {
+        *i = fraction(a, b, x, pre);
+        *ic = 1 - *i;
+        if (*i > 0.75 && (a < 1 || b < 1)) {
+            double t = fraction(b, a, y, pre, 200000, &ok);
+            if (ok)
+                *ic = t;
+        }
+    } else {
+        *ic = fraction(b, a, y, pre);
+        *i = 1 - *ic;
+        if (*ic > 0.75 && (a < 1 || b < 1)) {
+            double t = fraction(a, b, x, pre, 200000, &ok);
+            if (ok)
+                *i = t;
+        }
+    }
+    if (*i < 0)
+        *i = 0;
+    if (*ic < 0)
+        *ic = 0;
+    if (*i > 1)
+        *i = 1;
+    if (*ic > 1)
+        *ic = 1;
+}
+
+}  // namespace nuvmath::acc

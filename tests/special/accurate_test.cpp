@@ -1,0 +1,254 @@
+// The accurate incomplete gamma and beta ratios and distributions of
+// nuvmath_ext.h against mpmath at 50 digits (tests/special/accurate_reference.inc,
+// made by scripts/gen_accurate_tables.py), with their monotonicity in x and
+// their inverses.
+#include "nuvmath_ext.h"
+#include "tolerance.h"
+
+#include <gtest/gtest.h>
+
+#include <float.h>
+#include <math.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace {
+
+struct Row {
+    const char *name;
+    double a0, a1, a2;
+    double want;
+};
+
+const Row kRows[] = {
+#include "accurate_reference.inc"
+};
+
+// The target of the accurate forms: 1e-13 relative for a normal result; a
+// subnormal one within a few units of its last place (8 of the smallest).
+const double kTarget = 1e-13;
+const double kSubnormalSlack = 8 * 4.9406564584124654e-324;
+
+using Fn = std::function<double(double, double, double)>;
+
+const std::map<std::string, Fn> &functions()
+{
+    static const std::map<std::string, Fn> m = {
+        {"gamma_p", [](double a, double x, double) { return nuvmath_gamma_p(a, x); }},
+        {"gamma_q", [](double a, double x, double) { return nuvmath_gamma_q(a, x); }},
+        {"beta_i", [](double a, double b, double x) { return nuvmath_beta_i(a, b, x); }},
+        {"beta_ic", [](double a, double b, double x) { return nuvmath_beta_ic(a, b, x); }},
+        {"normal_cdf", nuvmath_normal_cdf},
+        {"normal_sf", nuvmath_normal_sf},
+        {"normal_pdf", nuvmath_normal_pdf},
+        {"lognormal_cdf", nuvmath_lognormal_cdf},
+        {"lognormal_sf", nuvmath_lognormal_sf},
+        {"lognormal_pdf", nuvmath_lognormal_pdf},
+        {"poisson_cdf", [](double m, double k, double) { return nuvmath_poisson_cdf(m, k); }},
+        {"poisson_sf", [](double m, double k, double) { return nuvmath_poisson_sf(m, k); }},
+        {"poisson_pmf", [](double m, double k, double) { return nuvmath_poisson_pmf(m, k); }},
+        {"chisquare_cdf", [](double n, double x, double) { return nuvmath_chisquare_cdf(n, x); }},
+        {"chisquare_sf", [](double n, double x, double) { return nuvmath_chisquare_sf(n, x); }},
+        {"chisquare_pdf", [](double n, double x, double) { return nuvmath_chisquare_pdf(n, x); }},
+        {"erlang_cdf", [](double n, double b, double x) { return nuvmath_erlang_cdf(static_cast<long>(n), b, x); }},
+        {"erlang_sf", [](double n, double b, double x) { return nuvmath_erlang_sf(static_cast<long>(n), b, x); }},
+        {"erlang_pdf", [](double n, double b, double x) { return nuvmath_erlang_pdf(static_cast<long>(n), b, x); }},
+        {"exponential_cdf", [](double m, double x, double) { return nuvmath_exponential_cdf(m, x); }},
+        {"exponential_sf", [](double m, double x, double) { return nuvmath_exponential_sf(m, x); }},
+        {"exponential_pdf", [](double m, double x, double) { return nuvmath_exponential_pdf(m, x); }},
+        {"binomial_cdf", [](double n, double p, double k) { return nuvmath_binomial_cdf(static_cast<long>(n), p, k); }},
+        {"binomial_sf", [](double n, double p, double k) { return nuvmath_binomial_sf(static_cast<long>(n), p, k); }},
+        {"binomial_pmf", [](double n, double p, double k) { return nuvmath_binomial_pmf(static_cast<long>(n), p, k); }},
+        {"pascal_cdf", [](double n, double p, double k) { return nuvmath_pascal_cdf(static_cast<long>(n), p, k); }},
+        {"pascal_sf", [](double n, double p, double k) { return nuvmath_pascal_sf(static_cast<long>(n), p, k); }},
+        {"pascal_pmf", [](double n, double p, double k) { return nuvmath_pascal_pmf(static_cast<long>(n), p, k); }},
+        {"student_cdf", [](double n, double x, double) { return nuvmath_student_cdf(n, x); }},
+        {"student_sf", [](double n, double x, double) { return nuvmath_student_sf(n, x); }},
+        {"student_pdf", [](double n, double x, double) { return nuvmath_student_pdf(n, x); }},
+    };
+    return m;
+}
+
+bool meets_target(double got, double want)
+{
+    if (want == 0 || fabs(want) < DBL_MIN)
+        return fabs(got - want) <= kSubnormalSlack;
+    return fabs(got - want) <= kTarget * fabs(want);
+}
+
+}  // namespace
+
+TEST(AccurateReference, EveryRowMeetsTheTarget)
+{
+    int checked = 0;
+    for (const Row &r : kRows) {
+        auto it = functions().find(r.name);
+        ASSERT_NE(it, functions().end()) << r.name;
+        double got = it->second(r.a0, r.a1, r.a2);
+        EXPECT_TRUE(meets_target(got, r.want)) << "nuvmath_" << r.name << "(" << nmtest::Str(r.a0) << ", "
+                                               << nmtest::Str(r.a1) << ", " << nmtest::Str(r.a2) << ") = "
+                                               << nmtest::Str(got) << ", expected " << nmtest::Str(r.want);
+        checked++;
+    }
+    EXPECT_GT(checked, 300);
+}
+
+// Every cdf is non-decreasing and every sf non-increasing along a fine grid
+// through the mean, across the switches between methods.
+TEST(AccurateTails, MonotoneInX)
+{
+    struct Case {
+        const char *what;
+        std::function<double(double)> cdf, sf;
+        double lo, hi;
+    };
+    const Case cases[] = {
+        {"gamma a=12.5", [](double x) { return nuvmath_gamma_p(12.5, x); }, [](double x) { return nuvmath_gamma_q(12.5, x); }, 0.1, 40},
+        {"gamma a=1e6", [](double x) { return nuvmath_gamma_p(1e6, x); }, [](double x) { return nuvmath_gamma_q(1e6, x); }, 4e5, 1.6e6},
+        {"gamma a=0.3", [](double x) { return nuvmath_gamma_p(0.3, x); }, [](double x) { return nuvmath_gamma_q(0.3, x); }, 1e-3, 5},
+        {"poisson m=1e5", [](double k) { return nuvmath_poisson_cdf(1e5, floor(k)); }, [](double k) { return nuvmath_poisson_sf(1e5, floor(k)); }, 98000, 102000},
+        {"binomial n=1e6", [](double k) { return nuvmath_binomial_cdf(1000000, 0.5, floor(k)); }, [](double k) { return nuvmath_binomial_sf(1000000, 0.5, floor(k)); }, 497000, 503000},
+        {"student n=1e11", [](double x) { return nuvmath_student_cdf(1e11, x); }, [](double x) { return nuvmath_student_sf(1e11, x); }, -8, 8},
+        {"normal", [](double x) { return nuvmath_normal_cdf(0, 1, x); }, [](double x) { return nuvmath_normal_sf(0, 1, x); }, -38, 38},
+    };
+    for (const Case &c : cases) {
+        double prev_cdf = -1, prev_sf = 2;
+        for (int i = 0; i <= 400; i++) {
+            double x = c.lo + (c.hi - c.lo) * i / 400;
+            double f = c.cdf(x), s = c.sf(x);
+            EXPECT_GE(f, prev_cdf) << c.what << " cdf at " << x;
+            EXPECT_LE(s, prev_sf) << c.what << " sf at " << x;
+            prev_cdf = f;
+            prev_sf = s;
+        }
+    }
+}
+
+// The continuous inverses: the root lies within 1e-13 relative of the
+// returned point, that is the tail on either side of it brackets the
+// probability asked for (within the forward functions' own target). A root
+// below the smallest subnormal is returned as 0 (and, for the beta ratio, a
+// root above the double below 1 as 1; cap is the end of the domain).
+template <class Tail>
+void expect_root(const char *what, double a, double p, bool upper, double x, Tail tail, double cap = 0)
+{
+    if (x == 0) {
+        double at_min = tail(4.9406564584124654e-324);
+        EXPECT_TRUE(upper ? at_min <= p : at_min >= p) << what << " a=" << a << " p=" << p;
+        return;
+    }
+    const double d = kTarget;
+    double below = tail(x < 0 ? x * (1 + d) : x * (1 - d));
+    double up = x < 0 ? x * (1 - d) : x * (1 + d);
+    if (cap > 0 && up > cap)
+        up = cap;
+    double above = tail(up);
+    double lo = p * (1 - kTarget), hi = p * (1 + kTarget);
+    if (upper)
+        EXPECT_TRUE(below >= lo && above <= hi) << what << " a=" << a << " p=" << p << " x=" << x << " tails "
+                                                << below << " " << above;
+    else
+        EXPECT_TRUE(below <= hi && above >= lo) << what << " a=" << a << " p=" << p << " x=" << x << " tails "
+                                                << below << " " << above;
+}
+
+TEST(AccurateInverses, ContinuousRoots)
+{
+    const double probs[] = {1e-300, 1e-30, 1e-8, 0.01, 0.3, 0.5, 0.77, 0.999};
+    const double shapes[] = {1e-3, 0.5, 1, 7.5, 40, 1e4, 1e9, 1e15, 1e300};
+    for (double a : shapes)
+        for (double p : probs) {
+            expect_root("gamma_p_inv", a, p, false, nuvmath_gamma_p_inv(a, p),
+                        [a](double x) { return nuvmath_gamma_p(a, x); });
+            expect_root("gamma_q_inv", a, p, true, nuvmath_gamma_q_inv(a, p),
+                        [a](double x) { return nuvmath_gamma_q(a, x); });
+        }
+    for (double p : probs) {
+        expect_root("normal_idf", 0, p, false, nuvmath_normal_idf(0, 1, p),
+                    [](double z) { return nuvmath_normal_cdf(0, 1, z); });
+        expect_root("normal_isf", 0, p, true, nuvmath_normal_isf(0, 1, p),
+                    [](double z) { return nuvmath_normal_sf(0, 1, z); });
+    }
+    const double dofs[] = {0.7, 1, 3, 30, 1e6};
+    for (double n : dofs)
+        for (double p : probs) {
+            expect_root("student_idf", n, p, false, nuvmath_student_idf(n, p),
+                        [n](double t) { return nuvmath_student_cdf(n, t); });
+            expect_root("student_isf", n, p, true, nuvmath_student_isf(n, p),
+                        [n](double t) { return nuvmath_student_sf(n, t); });
+        }
+    const double pairs[][2] = {{0.5, 0.5}, {2, 3}, {40, 60}, {1e3, 7}, {1e6, 2e6}};
+    for (const auto &ab : pairs)
+        for (double p : probs) {
+            double a = ab[0], b = ab[1];
+            expect_root("beta_i_inv", a, p, false, nuvmath_beta_i_inv(a, b, p),
+                        [a, b](double x) { return nuvmath_beta_i(a, b, x); }, 1.0);
+            expect_root("beta_ic_inv", a, p, true, nuvmath_beta_ic_inv(a, b, p),
+                        [a, b](double x) { return nuvmath_beta_ic(a, b, x); }, 1.0);
+        }
+}
+
+// The discrete inverses are the smallest k with cdf(k) >= u (sf(k) <= q),
+// decided by the accurate cdf itself: checked at the boundary on both sides.
+TEST(AccurateInverses, DiscreteSmallestK)
+{
+    struct Case {
+        const char *what;
+        std::function<double(double)> cdf, sf, idf, isf;
+    };
+    const Case cases[] = {
+        {"poisson 1e4", [](double k) { return nuvmath_poisson_cdf(1e4, k); }, [](double k) { return nuvmath_poisson_sf(1e4, k); },
+         [](double u) { return nuvmath_poisson_idf(1e4, u); }, [](double q) { return nuvmath_poisson_isf(1e4, q); }},
+        {"poisson 1e12", [](double k) { return nuvmath_poisson_cdf(1e12, k); }, [](double k) { return nuvmath_poisson_sf(1e12, k); },
+         [](double u) { return nuvmath_poisson_idf(1e12, u); }, [](double q) { return nuvmath_poisson_isf(1e12, q); }},
+        {"binomial 1e5", [](double k) { return nuvmath_binomial_cdf(100000, 0.3, k); }, [](double k) { return nuvmath_binomial_sf(100000, 0.3, k); },
+         [](double u) { return nuvmath_binomial_idf(100000, 0.3, u); }, [](double q) { return nuvmath_binomial_isf(100000, 0.3, q); }},
+        {"pascal", [](double k) { return nuvmath_pascal_cdf(7, 0.6, k); }, [](double k) { return nuvmath_pascal_sf(7, 0.6, k); },
+         [](double u) { return nuvmath_pascal_idf(7, 0.6, u); }, [](double q) { return nuvmath_pascal_isf(7, 0.6, q); }},
+        {"geometric", [](double k) { return nuvmath_geometric_cdf(0.9, k); }, [](double k) { return nuvmath_geometric_sf(0.9, k); },
+         [](double u) { return nuvmath_geometric_idf(0.9, u); }, [](double q) { return nuvmath_geometric_isf(0.9, q); }},
+        {"equilikely", [](double k) { return nuvmath_equilikely_cdf(-3, 17, k); }, [](double k) { return nuvmath_equilikely_sf(-3, 17, k); },
+         [](double u) { return nuvmath_equilikely_idf(-3, 17, u); }, [](double q) { return nuvmath_equilikely_isf(-3, 17, q); }},
+    };
+    const double probs[] = {1e-200, 1e-12, 0.001, 0.25, 0.5, 0.9, 0.999999};
+    for (const Case &c : cases)
+        for (double u : probs) {
+            double k = c.idf(u);
+            ASSERT_TRUE(isfinite(k)) << c.what << " " << u;
+            EXPECT_GE(c.cdf(k), u) << c.what << " idf " << u;
+            if (k > -3)
+                EXPECT_LT(c.cdf(k - 1), u) << c.what << " idf " << u << " k " << k;
+            double j = c.isf(u);
+            EXPECT_LE(c.sf(j), u) << c.what << " isf " << u;
+            if (j > -3)
+                EXPECT_GT(c.sf(j - 1), u) << c.what << " isf " << u << " k " << j;
+            // At u equal to a cdf value the answer is that k itself.
+            EXPECT_EQ(c.idf(c.cdf(k)), k) << c.what;
+        }
+}
+
+// Out of the domain: NaN, never a crash; the ends of [0, 1] give the ends of
+// the support.
+TEST(AccurateDomain, EdgesAndNaN)
+{
+    EXPECT_TRUE(isnan(nuvmath_gamma_p(-1, 2)));
+    EXPECT_TRUE(isnan(nuvmath_gamma_q(1, -2)));
+    EXPECT_TRUE(isnan(nuvmath_beta_i(1, 1, 1.5)));
+    EXPECT_TRUE(isnan(nuvmath_poisson_cdf(-1, 3)));
+    EXPECT_TRUE(isnan(nuvmath_normal_idf(0, 1, 2)));
+    EXPECT_EQ(nuvmath_gamma_p(3, 0), 0.0);
+    EXPECT_EQ(nuvmath_gamma_q(3, INFINITY), 0.0);
+    EXPECT_EQ(nuvmath_gamma_p_inv(3, 0), 0.0);
+    EXPECT_EQ(nuvmath_gamma_p_inv(3, 1), INFINITY);
+    EXPECT_EQ(nuvmath_normal_cdf(5, 2, 5), 0.5);
+    EXPECT_EQ(nuvmath_student_cdf(3, 0), 0.5);
+    EXPECT_EQ(nuvmath_binomial_cdf(10, 0.3, 10), 1.0);
+    EXPECT_EQ(nuvmath_binomial_idf(10, 0.3, 1), 10.0);
+    EXPECT_EQ(nuvmath_poisson_idf(3, 1), INFINITY);
+    EXPECT_EQ(nuvmath_bernoulli_idf(0.3, 0.7), 0.0);
+    EXPECT_EQ(nuvmath_bernoulli_idf(0.3, nextafter(0.7, 1)), 1.0);
+    EXPECT_EQ(nuvmath_uniform_idf(2, 4, 0.5), 3.0);
+    EXPECT_EQ(nuvmath_exponential_sf(2, 0), 1.0);
+}
