@@ -26,10 +26,10 @@ import numpy as np
 from distributed import Client, LocalCluster
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
-spec = importlib.util.spec_from_file_location("bootstrap_superpose", ROOT / "examples" / "bootstrap_superpose.py")
-bs = importlib.util.module_from_spec(spec)
-sys.modules[spec.name] = bs
-spec.loader.exec_module(bs)
+loader_spec = importlib.util.spec_from_file_location("bootstrap_superpose", ROOT / "examples" / "bootstrap_superpose.py")
+bs = importlib.util.module_from_spec(loader_spec)
+sys.modules[loader_spec.name] = bs
+loader_spec.loader.exec_module(bs)
 
 
 def cpu_name():

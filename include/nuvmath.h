@@ -242,7 +242,8 @@ NUVMATH_API void sslu(double a[][5], int *perm, double *b);
 NUVMATH_API void cholesky(double **a, int n, double *p);
 /* Sum of ln|eigenvalue| of symmetric A (contiguous, lower triangle read,
  * unchanged), by EigenGSL: the determinant's sign is lost, a zero eigenvalue
- * gives -Inf. Unallocatable eigenvalue array: perror("\n ERROR"), then
+ * gives -Inf (also beside one that overflows). Unallocatable eigenvalue
+ * array: perror("\n ERROR"), then
  * "\n ERROR: Failure to allocate array in MatSymLnDet(): (%d)\n" on stdout,
  * exit(1) (MatAlloc's messages for the eigenvectors; handler: NaN). n = 0
  * reaches GSL's error handler. */
@@ -379,10 +380,20 @@ NUVMATH_API void Mat4TransposeOp(double **O, double **A);
  * NaN for n = 0). The eigen and SVD wrappers hand GSL a matrix whose finite
  * non-zero elements all lie in [2^-300, 2^150] (in what GSL reads) exactly as
  * it is. Any other matrix (on which GSL's QR may never end, or its SVDs give
- * NaN, +-inf or a convergence error) is decomposed scaled by the exact power
- * of two that brings its largest element into [2^149, 2^150), elements then
- * below 2^-300 (2^-449 of the largest) read as zero; eigenvalues and singular
- * values are scaled back, and vectors do not depend on the scale.
+ * NaN, +-inf or a convergence error) is split into the blocks that its
+ * non-zero off-diagonal elements couple (a diagonal or block-diagonal matrix
+ * is then exact at any spread of scales), each block scaled by the exact
+ * power of two that brings its largest element into [2^149, 2^150) and
+ * decomposed on its own. Read as zero: off-diagonal elements below 2^-598
+ * of their row's or column's largest or, once scaled, below 2^-449 (for the
+ * Golub-Reinsch SVD 2^-449 and 2^-300, and a diagonal element subnormal
+ * once scaled in a block of two or more); no other diagonal element.
+ * Eigenvalues and singular values are scaled back and ordered as for one
+ * matrix, vectors do not depend on the scale and are zero outside their
+ * block. Scratch for the blocks (n*n or 2n*n doubles and a few arrays of
+ * n) unallocatable: perror("\n ERROR"), then
+ * "\n ERROR: Failure to allocate array in ROUTINE(): (%d)\n" on stdout,
+ * exit(1) (handler: outputs untouched).
  * GSL's status is not examined except where it is
  * returned: errors GSL detects (its own failed allocations, a matrix that is
  * not positive definite) go to GSL's error handler, which by default stops

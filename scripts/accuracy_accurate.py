@@ -65,22 +65,33 @@ def err(got, want):
 
 
 def ref_beta(a, b, x):
-    """(I, 1 - I) for mpf a, b, x."""
-    signal.alarm(8)
+    """(I, 1 - I) for mpf a, b, x: mpmath's betainc for moderate parameters,
+    beyond (where it does not converge, or converges to wrong digits) the
+    hypergeometric series of the far tail; raises Slow where that would take
+    more than 20 s."""
+    if a + b <= 2000:
+        signal.alarm(8)
+        try:
+            # The tail at the exact argument (x below 1/2, 1 - x from 1/2 on,
+            # where it is exact); the other as 1 minus it at 50 digits.
+            if x < 0.5:
+                i = mp.betainc(a, b, 0, x, regularized=True)
+                return i, 1 - i
+            ic = mp.betainc(b, a, 0, 1 - x, regularized=True)
+            return 1 - ic, ic
+        except (mp.libmp.NoConvergence, ValueError):
+            pass
+        finally:
+            signal.alarm(0)
+    signal.alarm(20)
     try:
-        i = mp.betainc(a, b, 0, x, regularized=True)
-        ic = mp.betainc(b, a, 0, 1 - x, regularized=True)
-        return i, ic
-    except (Slow, mp.libmp.NoConvergence, ValueError):
-        pass
+        if x < a / (a + b):
+            i = R.beta_series_tail(a, b, x, False)
+            return i, 1 - i
+        ic = R.beta_series_tail(a, b, x, True)
+        return 1 - ic, ic
     finally:
         signal.alarm(0)
-    mode = (a - 1) / (a + b - 2) if a > 1 and b > 1 else (1 if a >= 1 else 0)
-    if x < mode:
-        i = R.beta_tail_quad(a, b, x, False)
-        return i, 1 - i
-    ic = R.beta_tail_quad(a, b, x, True)
-    return 1 - ic, ic
 
 
 def loguniform(lo, hi):
@@ -240,10 +251,14 @@ def beta_family():
         x = random.uniform(-40, 40) if random.random() < 0.8 else random.choice([-1, 1]) * loguniform(1e-3, 1e10)
         mn, mx = mp.mpf(n), mp.mpf(x)
         try:
-            far, _ = ref_beta(mn / 2, mp.mpf(0.5), mn / (mn + mx * mx))
+            if n > 1e40:
+                # The t distribution is the normal one to within x^4/n there.
+                far = mp.ncdf(-abs(mx))
+            else:
+                far, _ = ref_beta(mn / 2, mp.mpf(0.5), mn / (mn + mx * mx))
+                far /= 2
         except Slow:
             continue
-        far /= 2
         wc = far if x < 0 else 1 - far
         wsf = far if x > 0 else 1 - far
         case = "n=%.3g x=%.6g" % (n, x)

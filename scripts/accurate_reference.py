@@ -82,30 +82,32 @@ def beta_i(a, b, x):
     return i, ic
 
 
-def beta_tail_quad(a, b, x, upper):
-    """The tail of the beta(a, b) distribution beyond x (upper: over [x, 1],
-    else over [0, x]) by mpmath's quadrature of the density, with enough
-    digits for the large logarithms of large a and b; for parameters where
-    mpmath's betainc does not converge. Meant for x on the far side of the
-    mode, where the integrand falls from x on."""
+
+def beta_series_tail(a, b, x, upper):
+    """The tail of the beta(a, b) distribution below x (upper: above x) by the
+    hypergeometric series I_x(a, b) = x^a (1-x)^b / (a B(a, b)) F(a+b, 1; a+1; x)
+    (DLMF 8.17.8), of positive terms, summed directly with as many more digits
+    as the large logarithms of large a and b need; for parameters where
+    mpmath's betainc does not converge. The series converges from the start on
+    the far side of the mean and needs about sqrt(a) terms near it."""
     import math as _m
-    with mp.workdps(50 + 2 * int(_m.log10(float(a) + float(b)))):
+    with mp.workdps(45 + int(_m.log10(float(a) + float(b) + 1))):
         a = mp.mpf(a)
         b = mp.mpf(b)
         x = mp.mpf(x)
-        ln_b = mp.loggamma(a) + mp.loggamma(b) - mp.loggamma(a + b)
-        sig = mp.sqrt(a * b / (a + b) ** 3)
-
-        def f(t):
-            return mp.exp((a - 1) * mp.log(t) + (b - 1) * mp.log(1 - t) - ln_b)
-
         if upper:
-            pts = [x + k * sig for k in range(0, 62, 2) if x + k * sig < 1]
-            if x + 62 * sig >= 1:
-                pts.append(mp.mpf(1))
-        else:
-            pts = [x - k * sig for k in range(0, 62, 2) if x - k * sig > 0][::-1]
-            if x - 62 * sig <= 0:
-                pts.insert(0, mp.mpf(0))
-        v = abs(mp.quad(f, pts))
+            a, b, x = b, a, 1 - x
+        ln_b = mp.loggamma(a) + mp.loggamma(b) - mp.loggamma(a + b)
+        pre = mp.exp(a * mp.log(x) + b * mp.log(1 - x) - ln_b) / a
+        s = mp.mpf(1)
+        t = mp.mpf(1)
+        n = 0
+        eps = mp.mpf(10) ** -45
+        while True:
+            t *= (a + b + n) * x / (a + 1 + n)
+            s += t
+            n += 1
+            if t < s * eps:
+                break
+        v = pre * s
     return +v

@@ -29,10 +29,10 @@ if not hasattr(nuvmath.rotation, "superpose"):
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 SCRIPT = ROOT / "examples" / "bootstrap_superpose.py"
 
-spec = importlib.util.spec_from_file_location("bootstrap_superpose", SCRIPT)
-bs = importlib.util.module_from_spec(spec)
-sys.modules[spec.name] = bs
-spec.loader.exec_module(bs)
+loader_spec = importlib.util.spec_from_file_location("bootstrap_superpose", SCRIPT)
+bs = importlib.util.module_from_spec(loader_spec)
+sys.modules[loader_spec.name] = bs
+loader_spec.loader.exec_module(bs)
 
 SEED, POINTS, SIGMA = 7, 100, 0.05
 B = 6000

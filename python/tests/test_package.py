@@ -59,9 +59,9 @@ def test_every_public_function_documented():
 def test_stubs_match_docstrings():
     import importlib.util
     here = os.path.dirname(os.path.abspath(__file__))
-    spec = importlib.util.spec_from_file_location("gen_stubs", os.path.join(here, "..", "gen_stubs.py"))
-    gen = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(gen)
+    loader_spec = importlib.util.spec_from_file_location("gen_stubs", os.path.join(here, "..", "gen_stubs.py"))
+    gen = importlib.util.module_from_spec(loader_spec)
+    loader_spec.loader.exec_module(gen)
     pkg = os.path.dirname(nuvmath.__file__)
     for fname, text in gen.stubs().items():
         with open(os.path.join(pkg, fname)) as f:

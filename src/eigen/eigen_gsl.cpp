@@ -3,8 +3,13 @@
 // machine epsilon times the matrix norm. GSL reads the diagonal and the lower
 // triangle only. The plain forms solve a private copy and leave the caller's
 // matrix as it was; the Dest forms let GSL work in the caller's block. A
-// matrix with elements outside the safe range is solved scaled into it
-// (eigen/safe_range.h); the eigenvalues are scaled back.
+// matrix with elements outside the safe range is solved as the rule of
+// eigen/safe_range.h takes it apart: scaled into the range in place, or block
+// by block on gathered copies, each eigenvector placed in the rows of its
+// block; the eigenvalues are scaled back, and the whole is then ordered as
+// the sort code asks (GSL's own order is the blocks' one after another).
+// After a GSL error routed to the library (nuvmath_route_gsl_errors) the
+// outputs are all NaN.
 #include "nuvmath.h"
 #include "common/gsl_route.h"
 #include "eigen/gsl_view.h"
@@ -14,6 +19,7 @@
 #include <gsl/gsl_eigen.h>
 #include <gsl/gsl_sort_vector.h>
 
+#include <stddef.h>
 #include <stdlib.h>
 
 namespace {
@@ -25,6 +31,35 @@ void fill_nan(double *p, size_t count)
         p[i] = __builtin_nan("");
 }
 
+// GSL's eigenvalues of the m*m block, which it overwrites, into eval; false
+// after a GSL error routed to the library (reported, naming routine).
+bool solve_values(double *block, int m, double *eval, nuvmath::GslScope &gsl, const char *routine)
+{
+    gsl_matrix_view a = nuvmath::square_view(block, m);
+    gsl_vector_view v = nuvmath::vector_view(eval, m);
+    gsl_eigen_symm_workspace *w = gsl_eigen_symm_alloc(nuvmath::gsl_size(m));
+    if (gsl.failed(routine))
+        return false;
+    gsl_eigen_symm(&a.matrix, &v.vector, w);
+    gsl_eigen_symm_free(w);
+    return !gsl.failed(routine);
+}
+
+// GSL's eigenvalues and eigenvectors (the m*m block evec, row-major) of the
+// m*m block, which it overwrites; false as for solve_values.
+bool solve_system(double *block, int m, double *eval, double *evec, nuvmath::GslScope &gsl, const char *routine)
+{
+    gsl_matrix_view a = nuvmath::square_view(block, m);
+    gsl_matrix_view e = nuvmath::square_view(evec, m);
+    gsl_vector_view v = nuvmath::vector_view(eval, m);
+    gsl_eigen_symmv_workspace *w = gsl_eigen_symmv_alloc(nuvmath::gsl_size(m));
+    if (gsl.failed(routine))
+        return false;
+    gsl_eigen_symmv(&a.matrix, &v.vector, &e.matrix, w);
+    gsl_eigen_symmv_free(w);
+    return !gsl.failed(routine);
+}
+
 // Eigenvalues of the n*n block, which GSL overwrites; ascending if asked,
 // otherwise in the order GSL leaves them.
 void eigenvalues(double *block, int n, double *eval, bool sort, const char *routine)
@@ -33,24 +68,39 @@ void eigenvalues(double *block, int n, double *eval, bool sort, const char *rout
     // refused (null, with its error handler off) or views of 2^64 elements.
     if (n <= 0)
         return;
-    int k = nuvmath::scale_into_safe_range(block, n, nuvmath::Part::lower);
-    gsl_matrix_view m = nuvmath::square_view(block, n);
-    gsl_vector_view v = nuvmath::vector_view(eval, n);
+    nuvmath::Blocks b;
+    if (!nuvmath::split_into_blocks(block, n, nuvmath::Part::lower, nuvmath::kFloorSymmetricQR, false, b, routine))
+        return;  // an error handler took the failure: eval untouched
     nuvmath::GslScope gsl;
-    gsl_eigen_symm_workspace *w = gsl_eigen_symm_alloc(nuvmath::gsl_size(n));
-    if (gsl.failed(routine)) {
-        fill_nan(eval, nuvmath::gsl_size(n));
+    if (b.count <= 1) {
+        if (!solve_values(block, n, eval, gsl, routine)) {
+            fill_nan(eval, nuvmath::gsl_size(n));
+            return;
+        }
+        if (sort) {
+            gsl_vector_view v = nuvmath::vector_view(eval, n);
+            gsl_sort_vector(&v.vector);
+        }
+        nuvmath::scale_back(eval, n, b.k);
         return;
     }
-    gsl_eigen_symm(&m.matrix, &v.vector, w);
-    if (sort)
+    double *work = nuvmath::alloc_squares(n, 1, routine);
+    if (work == NULL)
+        return;
+    for (int c = 0; c < b.count; c++) {
+        int m = nuvmath::gather_block(block, n, nuvmath::Part::lower, b, c, work);
+        if (!solve_values(work, m, eval + b.start[c], gsl, routine)) {
+            free(work);
+            fill_nan(eval, nuvmath::gsl_size(n));
+            return;
+        }
+        nuvmath::scale_back(eval + b.start[c], m, b.scale[c]);
+    }
+    free(work);
+    if (sort) {
+        gsl_vector_view v = nuvmath::vector_view(eval, n);
         gsl_sort_vector(&v.vector);
-    gsl_eigen_symm_free(w);
-    if (gsl.failed(routine)) {
-        fill_nan(eval, nuvmath::gsl_size(n));
-        return;
     }
-    nuvmath::scale_back(eval, n, k);
 }
 
 // Eigenvalues and eigenvectors (in the columns of evec) of the n*n block,
@@ -60,29 +110,47 @@ void eigensystem(double *block, int n, double *eval, double **evec, int sort, co
 {
     if (n <= 0)
         return;
-    int k = nuvmath::scale_into_safe_range(block, n, nuvmath::Part::lower);
-    gsl_matrix_view m = nuvmath::square_view(block, n);
+    nuvmath::Blocks b;
+    if (!nuvmath::split_into_blocks(block, n, nuvmath::Part::lower, nuvmath::kFloorSymmetricQR, false, b, routine))
+        return;  // an error handler took the failure: eval, evec untouched
     gsl_matrix_view e = nuvmath::square_view(evec[0], n);
     gsl_vector_view v = nuvmath::vector_view(eval, n);
     nuvmath::GslScope gsl;
-    gsl_eigen_symmv_workspace *w = gsl_eigen_symmv_alloc(nuvmath::gsl_size(n));
-    if (gsl.failed(routine)) {
+    auto fail = [&] {
         fill_nan(eval, nuvmath::gsl_size(n));
         fill_nan(evec[0], nuvmath::gsl_size(n) * nuvmath::gsl_size(n));
-        return;
+    };
+    if (b.count <= 1) {
+        if (!solve_system(block, n, eval, evec[0], gsl, routine)) {
+            fail();
+            return;
+        }
+    } else {
+        double *work = nuvmath::alloc_squares(n, 2, routine);
+        if (work == NULL)
+            return;
+        double *vectors = work + static_cast<ptrdiff_t>(n) * n;
+        gsl_matrix_set_zero(&e.matrix);
+        for (int c = 0; c < b.count; c++) {
+            const int s = b.start[c];
+            int m = nuvmath::gather_block(block, n, nuvmath::Part::lower, b, c, work);
+            if (!solve_system(work, m, eval + s, vectors, gsl, routine)) {
+                free(work);
+                fail();
+                return;
+            }
+            nuvmath::scale_back(eval + s, m, b.scale[c]);
+            for (ptrdiff_t r = 0; r < m; r++)
+                for (ptrdiff_t k = 0; k < m; k++)
+                    evec[0][b.order[s + r] * static_cast<ptrdiff_t>(n) + s + k] = vectors[r * m + k];
+        }
+        free(work);
     }
-    gsl_eigen_symmv(&m.matrix, &v.vector, &e.matrix, w);
     if (sort == 0)
         gsl_eigen_symmv_sort(&v.vector, &e.matrix, GSL_EIGEN_SORT_VAL_ASC);
     else if (sort == 1)
         gsl_eigen_symmv_sort(&v.vector, &e.matrix, GSL_EIGEN_SORT_VAL_DESC);
-    gsl_eigen_symmv_free(w);
-    if (gsl.failed(routine)) {
-        fill_nan(eval, nuvmath::gsl_size(n));
-        fill_nan(evec[0], nuvmath::gsl_size(n) * nuvmath::gsl_size(n));
-        return;
-    }
-    nuvmath::scale_back(eval, n, k);
+    nuvmath::scale_back(eval, n, b.k);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The log-determinant of a symmetric matrix, from its eigenvalues: the sum of
-// log|lambda_i| over the eigenvalues EigenGSL finds. It lives with the eigen
+// log|lambda_i| over the eigenvalues EigenGSL finds (-Inf for a zero
+// eigenvalue, whatever the others are). It lives with the eigen
 // family because it calls EigenGSL; the eigen family sits on the matrix
 // storage (MatAlloc), so the two depend one way only.
 #include "nuvmath.h"
@@ -25,8 +26,17 @@ double MatSymLnDet(double **A, int n)
         eval[i] = nuvmath::failed_value();
     EigenGSL(A, n, eval, evec, 0);
     double total = 0.0;
-    for (int i = 0; i < n; i++)
+    bool zero = false, nan = false;
+    for (int i = 0; i < n; i++) {
         total = log(fabs(eval[i])) + total;
+        zero = zero || eval[i] == 0.0;
+        nan = nan || eval[i] != eval[i];
+    }
+    // A zero eigenvalue makes the matrix singular: -Inf, also where another
+    // eigenvalue overflows (log 0 + log Inf would be NaN). A NaN eigenvalue
+    // still gives NaN.
+    if (zero && !nan)
+        total = -INFINITY;
     MatDestroy(&evec);
     free(eval);
     return total;

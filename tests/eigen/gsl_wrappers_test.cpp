@@ -320,8 +320,8 @@ TEST(CholeskyWrapper, MatchesGslAndReturnsItsStatus)
 // The safe-range rule: a matrix whose elements all lie in [2^-300, 2^150]
 // (here at both ends of it) reaches GSL exactly as given; the same matrix
 // times 2^200, outside the range, is solved as that matrix and its values
-// scaled back exactly, and an element added below 2^-449 of the largest is
-// read as zero.
+// scaled back exactly, and an off-diagonal element added below 2^-449 once
+// scaled (2^-598 of the largest) is read as zero.
 TEST(SafeRange, InsideUnchangedOutsideScaledExactly)
 {
     const int n = 5;
@@ -347,7 +347,7 @@ TEST(SafeRange, InsideUnchangedOutsideScaledExactly)
     Matrix out(n), vout(n);
     for (int i = 0; i < n * n; i++)
         out[0][i] = ldexp(in[0][i], 200);
-    out[4][3] = out[3][4] = 0x1p-101;  // 2^-301 once scaled: read as zero
+    out[4][3] = out[3][4] = 0x1p-250;  // 2^-450 once scaled: read as zero
     std::vector<double> eout(n);
     EigenGSL(out, n, eout.data(), vout, 0);
     for (int k = 0; k < n; k++)

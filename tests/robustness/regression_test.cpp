@@ -441,10 +441,19 @@ TEST(Regression, SvdWrappersOnHugeAndTinyMatrices)
         nmtest::Matrix a{{1e308, 1, 2}, {3, 4, 5}, {6, 7, 9}}, v(3);
         double s[3];
         svdGSLDest(a, 3, s, v);
-        // The other two (12.8 and 0.078) lie far below the rounding of the
-        // largest, as do the elements that make them: read as zero.
-        nmtest::Check(s[0] == 1e308 && s[1] == 0.0 && s[2] == 0.0, "singular values 1e308, 0, 0");
+        // The elements that couple row and column 0 to the rest lie far
+        // below the rounding of 1e308: read as zero, which leaves the blocks
+        // 1e308 and [[4, 5], [7, 9]], the latter decomposed as it is. Its
+        // singular values (13.08 and 0.0765) are the matrix's to 1e-300.
+        nmtest::Matrix b{{4, 5}, {7, 9}}, bv(2);
+        double t[2];
+        svdGSLDest(b, 2, t, bv);
+        nmtest::Check(s[0] == 1e308 && s[1] == t[0] && s[2] == t[1], "singular values 1e308 and those of the block");
+        nmtest::Check(fabs(t[0] * t[1] - 1.0) < 1e-13, "the block's singular values multiply to its determinant");
         nmtest::Check(fabs(a[0][0]) == 1.0 && fabs(v[0][0]) == 1.0, "the first singular vectors e1");
+        for (int i = 1; i < 3; i++)
+            for (int k = 1; k < 3; k++)
+                nmtest::Check(a[i][k] == b[i - 1][k - 1] && v[i][k] == bv[i - 1][k - 1], "the block's U and V");
     });
     decomposes("CalcGSLSVD3 of 1e-310 I", [] {
         nmtest::Matrix a{{1e-310, 0, 0}, {0, 1e-310, 0}, {0, 0, 1e-310}}, u(3), vt(3);

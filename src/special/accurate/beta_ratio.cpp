@@ -43,6 +43,10 @@ double scaled_log1pmx(double a, double t, double x, double y, double log_x0)
 {
     if (t >= -0.5 && t <= 1)
         return a * log1pmx(t);
+    // t is exact to a few units, so 1 + t is too while t > -0.9; only closer
+    // to -1 the logarithm comes from x itself.
+    if (t > -0.9)
+        return a * (log1p(t) - t);
     double ln_x = x > 0.5 ? log1p(-y) : log(x);
     return a * ((ln_x - log_x0) - t);
 }
@@ -246,7 +250,14 @@ double beta_prefactor(double a, double b, double x, double y)
     double lr = big >= 1 ? log_gamma_ratio(big, small) : log_gamma_libm(a + b) - log_gamma_libm(big);
     double ln_x = y < 0.5 ? log1p(-y) : log(x);
     double ln_y = x < 0.5 ? log1p(-x) : log(y);
-    return exp(a * ln_x + b * ln_y + lr - log_gamma_libm(small));
+    // The two products can be hundreds in size with a small sum: each is
+    // taken with its rounding error, so that only the logarithms' own
+    // rounding remains.
+    double m1 = a * ln_x, e1 = fma(a, ln_x, -m1);
+    double m2 = b * ln_y, e2 = fma(b, ln_y, -m2);
+    Split s1 = difference(m1, -m2);
+    Split s2 = difference(s1.hi, -(lr - log_gamma_libm(small)));
+    return exp(s2.hi) * (1 + (s2.lo + s1.lo + e1 + e2));
 }
 
 void beta_ratio(double a, double b, double x, double y, double *i, double *ic)

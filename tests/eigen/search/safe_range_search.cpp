@@ -8,8 +8,11 @@
 // against a built library (fixed seed, deterministic):
 //   c++ -std=c++20 -O2 -Iinclude tests/eigen/search/safe_range_search.cpp
 //       -Lbuild/lib -lnuvmath -lgsl -lgslcblas -lm -Wl,-rpath,$PWD/build/lib -o /tmp/search
-//   /tmp/search [matrices of order 2..7] [matrices of order 50] [seed]
-// It prints one line per failing matrix and a summary.
+//   /tmp/search [matrices of order 2..7] [matrices of order 50] [seed] [dump]
+// It prints one line per failing matrix and a summary; with "dump", every
+// matrix and the results to compare (compare.py in this folder reads them).
+// The patterns: mixed scales (dense and sparse), graded, diagonal and
+// block-diagonal.
 #include "nuvmath.h"
 
 #include <gsl/gsl_errno.h>
@@ -54,11 +57,11 @@ double element(int cls, int n)
     }
 }
 
-// A symmetric matrix: each element drawn from one of two or three classes,
-// with zeros mixed in; some diagonals forced to zero (the 2 x 2 zero blocks
-// that stall GSL's QR). A third of the matrices are sparse instead: a few
-// off-diagonal pairs on a mostly zero diagonal.
-void fill(double **a, int n)
+// A symmetric matrix with elements of mixed scales: each drawn from one of
+// two or three classes, with zeros mixed in; some diagonals forced to zero
+// (the 2 x 2 zero blocks that stall GSL's QR). A third of these are sparse
+// instead: a few off-diagonal pairs on a mostly zero diagonal.
+void fill_mixed(double **a, int n)
 {
     if (uniform() < 0.33) {
         int pairs = 1 + static_cast<int>(uniform() * n);
@@ -85,6 +88,82 @@ void fill(double **a, int n)
         for (int i = 0; i < n; i++)
             if (uniform() < 0.6)
                 a[i][i] = 0.0;
+}
+
+// A power of two from 2^lo to 2^hi, times a factor in [1, 2) and a sign.
+double scaled(int lo, int hi)
+{
+    double sign = uniform() < 0.5 ? -1.0 : 1.0;
+    return sign * ldexp(1.0 + uniform(), lo + static_cast<int>(uniform() * (hi - lo + 1)));
+}
+
+// Graded: the diagonal falls (or rises) by a fixed power of two per row, and
+// the off-diagonal (i, j) is about c sqrt(|d_i d_j|), c from 1 down to 2^-80;
+// a tridiagonal band or a dense matrix, a few diagonals zero.
+void fill_graded(double **a, int n)
+{
+    const int top = 1000 - 30 * n;
+    int step = 20 + static_cast<int>(uniform() * (1900 / n));
+    int first = top - static_cast<int>(uniform() * (top + 1000 - step * (n - 1)));
+    bool band = uniform() < 0.5, up = uniform() < 0.5;
+    int shrink = static_cast<int>(uniform() * 80);
+    for (int i = 0; i < n; i++) {
+        int r = up ? n - 1 - i : i;
+        a[i][i] = uniform() < 0.1 ? 0.0 : scaled(first - step * r, first - step * r);
+        for (int j = 0; j < i; j++) {
+            if (band && j < i - 1)
+                continue;
+            int c = up ? n - 1 - j : j;
+            int e = first - step * (r + c) / 2 - shrink - static_cast<int>(uniform() * 3);
+            a[i][j] = a[j][i] = e < -1074 ? 0.0 : scaled(e, e);
+        }
+    }
+}
+
+// Diagonal: every class, zeros included.
+void fill_diagonal(double **a, int n)
+{
+    for (int i = 0; i < n; i++)
+        a[i][i] = element(static_cast<int>(uniform() * 9), n);
+}
+
+// Block-diagonal, the blocks on scattered indices: each block dense (or a
+// single off-diagonal pair) at its own scale, anywhere in the double range,
+// with a spread of up to 2^40 inside it.
+void fill_blocks(double **a, int n)
+{
+    int block[8];
+    int blocks = 1 + static_cast<int>(uniform() * n);
+    for (int i = 0; i < n; i++)
+        block[i] = static_cast<int>(uniform() * blocks);
+    for (int b = 0; b < blocks; b++) {
+        int centre = -1000 + static_cast<int>(uniform() * 1990), spread = static_cast<int>(uniform() * 40);
+        bool pair = uniform() < 0.3;
+        for (int i = 0; i < n; i++)
+            for (int j = 0; j <= i; j++) {
+                if (block[i] != b || block[j] != b)
+                    continue;
+                if (pair && i == j && uniform() < 0.7)
+                    continue;
+                double x = scaled(centre - spread, centre);
+                a[i][j] = a[j][i] = uniform() < 0.15 ? 0.0 : x;
+            }
+    }
+}
+
+// The patterns in turn: mixed scales, graded, diagonal, block-diagonal (the
+// last three for orders up to 8 only).
+void fill(double **a, int n)
+{
+    double p = n > 8 ? 0.0 : uniform();
+    if (p < 0.4)
+        fill_mixed(a, n);
+    else if (p < 0.6)
+        fill_graded(a, n);
+    else if (p < 0.75)
+        fill_diagonal(a, n);
+    else
+        fill_blocks(a, n);
 }
 
 const char *gsl_reason = nullptr;
@@ -221,6 +300,41 @@ const char *check_all(double **a, int n)
     return bad;
 }
 
+// The dump mode: the results to compare against a reference and against
+// other builds of the library (tests/eigen/search/compare.py), one line each
+// in hex: ascending eigenvalues, the log-determinant, the Golub-Reinsch and
+// Jacobi singular values and the diagonal of the pseudo-inverse with tol 0.
+void dump_all(double **a, int n, FILE *out)
+{
+    double **c = MatAlloc(n, n), **v = MatAlloc(n, n), **w = MatAlloc(n, n);
+    double *e = static_cast<double *>(malloc(sizeof(double) * n));
+    auto line = [&](const char *tag, const double *x, int count) {
+        fprintf(out, "%s", tag);
+        for (int i = 0; i < count; i++)
+            fprintf(out, " %a", x[i]);
+        fprintf(out, "\n");
+    };
+    EigenvalsGSL(a, n, e);
+    line("E", e, n);
+    double ld = MatSymLnDet(a, n);
+    line("L", &ld, 1);
+    memcpy(c[0], a[0], sizeof(double) * n * n);
+    svdGSLDest(c, n, e, v);
+    line("G", e, n);
+    memcpy(c[0], a[0], sizeof(double) * n * n);
+    (void)svdGSLJacobiDest(c, n, e, v);
+    line("J", e, n);
+    PseudoinvSymGSL(a, w, n, 0.0);
+    for (int i = 0; i < n; i++)
+        e[i] = w[i][i];
+    line("P", e, n);
+    fprintf(out, "%s\n", gsl_reason ? "X GSL error" : "X ok");
+    free(e);
+    MatDestroy(&c);
+    MatDestroy(&v);
+    MatDestroy(&w);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -228,6 +342,7 @@ int main(int argc, char **argv)
     long small = argc > 1 ? atol(argv[1]) : 6000;
     long large = argc > 2 ? atol(argv[2]) : 300;
     state = argc > 3 ? strtoull(argv[3], nullptr, 0) : 20261221;
+    const bool dump = argc > 4 && strcmp(argv[4], "dump") == 0;
     long tried = 0, hung = 0, crashed = 0, wrong = 0;
     for (long t = 0; t < small + large; t++) {
         int n = t < small ? 2 + static_cast<int>(uniform() * 6) : 50;
@@ -245,15 +360,24 @@ int main(int argc, char **argv)
                 _exit(3);
             gsl_set_error_handler(record_gsl_error);
             alarm(n == 50 ? 20 : 5);
+            if (dump) {
+                FILE *out = fdopen(pipefd[1], "w");
+                dump_all(a, n, out);
+                fclose(out);
+                _exit(0);
+            }
             const char *bad = check_all(a, n);
             if (bad && write(pipefd[1], bad, strlen(bad)) < 0)
                 _exit(3);
             _exit(bad ? 1 : 0);
         }
         close(pipefd[1]);
-        char why[200] = {0};
-        ssize_t got = read(pipefd[0], why, sizeof why - 1);
-        (void)got;
+        static char why[1 << 16];
+        size_t got = 0;
+        ssize_t r;
+        while (got < sizeof why - 1 && (r = read(pipefd[0], why + got, sizeof why - 1 - got)) > 0)
+            got += static_cast<size_t>(r);
+        why[got] = 0;
         close(pipefd[0]);
         int status;
         waitpid(pid, &status, 0);
@@ -268,7 +392,15 @@ int main(int argc, char **argv)
             wrong++;
             what = why;
         }
-        if (what) {
+        if (dump) {
+            printf("M %ld %d", t, n);
+            for (int i = 0; i < n; i++)
+                for (int j = 0; j <= i; j++)
+                    printf(" %a", a[i][j]);
+            printf("\n%s", what ? "" : why);
+            if (what)
+                printf("F %s\n", what);
+        } else if (what) {
             printf("matrix %ld (n = %d): %s; lower triangle:", t, n, what);
             for (int i = 0; i < n && n <= 7; i++)
                 for (int j = 0; j <= i; j++)
