@@ -7,6 +7,7 @@
 // product: the lower part alone does half its arithmetic); the
 // factorisation against dpotrf at n = 1000.
 #include "arch/paths.h"
+#include "arch/cpu.h"
 #include "kernels/cholesky.h"
 #include "kernels/gemm.h"
 
@@ -178,26 +179,45 @@ void peer_nt(benchmark::State &s) { peer(s, true); }
 
 // What the machine can stream: vector loads summed in eight independent
 // chains over a buffer of range(0) KiB, again and again (bytes read per
-// second). 24 KiB stays in L1, 192 KiB (a Cholesky tile's copy at n = 1000)
-// in L2, 48 MiB (A and B of the N = 10^6 cross-covariance) comes from memory.
-__attribute__((target("avx2"))) void stream_read(benchmark::State &state)
+// second), with the widest loads of the dispatched path (AVX-512 where it
+// runs, AVX2 otherwise). 24 KiB stays in L1; 192 KiB (a Cholesky tile's copy
+// at n = 1000 on the AVX2 path), 375 and 750 KiB (the AVX-512 tile's copy at
+// n = 1000 and 2000) and 1000 KiB (matinv's block of 64 right-hand sides at
+// n = 2000) are the working sets the factorisations' bounds are computed
+// from (docs/benchmarks.md); 48 MiB (A and B of the N = 10^6
+// cross-covariance) comes from memory.
+// One body for both widths; each expansion is compiled for its own
+// instruction set, so that the loads and adds are inlined.
+#define NMBENCH_STREAM(name, isa, Reg, W, zero, add, loadu)                          \
+    __attribute__((target(isa))) void name(benchmark::State &state, const std::vector<double> &buf) \
+    {                                                                                \
+        const size_t count = buf.size();                                             \
+        for (auto _ : state) {                                                       \
+            Reg acc[8];                                                              \
+            for (Reg &x : acc)                                                       \
+                x = zero();                                                          \
+            for (size_t i = 0; i + 8 * W <= count; i += 8 * W)                       \
+                for (int v = 0; v < 8; v++)                                          \
+                    acc[v] = add(acc[v], loadu(buf.data() + i + W * v));             \
+            for (int v = 1; v < 8; v++)                                              \
+                acc[0] = add(acc[0], acc[v]);                                        \
+            benchmark::DoNotOptimize(acc[0]);                                        \
+        }                                                                            \
+    }
+NMBENCH_STREAM(stream_avx2, "avx2", __m256d, 4, _mm256_setzero_pd, _mm256_add_pd, _mm256_loadu_pd)
+NMBENCH_STREAM(stream_avx512, "avx512f", __m512d, 8, _mm512_setzero_pd, _mm512_add_pd, _mm512_loadu_pd)
+#undef NMBENCH_STREAM
+void stream_read(benchmark::State &state)
 {
     const size_t count = (size_t)state.range(0) * 1024 / sizeof(double);
     std::vector<double> buf(count, 1.0);
-    for (auto _ : state) {
-        __m256d acc[8];
-        for (__m256d &x : acc)
-            x = _mm256_setzero_pd();
-        for (size_t i = 0; i + 32 <= count; i += 32)
-            for (int v = 0; v < 8; v++)
-                acc[v] = _mm256_add_pd(acc[v], _mm256_loadu_pd(buf.data() + i + 4 * v));
-        for (int v = 1; v < 8; v++)
-            acc[0] = _mm256_add_pd(acc[0], acc[v]);
-        benchmark::DoNotOptimize(acc[0]);
-    }
+    if (nuvmath::arch::cpu_has_avx512())
+        stream_avx512(state, buf);
+    else
+        stream_avx2(state, buf);
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)(count * sizeof(double)));
 }
-BENCHMARK(stream_read)->Name("stream read KiB:ours")->Arg(24)->Arg(192)->Arg(49152)->MinTime(0.3);
+BENCHMARK(stream_read)->Name("stream read KiB:ours")->Arg(24)->Arg(192)->Arg(375)->Arg(750)->Arg(1000)->Arg(49152)->MinTime(0.3);
 
 #define ROW(name, ours, theirs, ...) \
     BENCHMARK(ours)->Name(name ":ours")->Unit(benchmark::kMillisecond)->MinTime(0.5) __VA_ARGS__; \

@@ -296,10 +296,11 @@ NUVMATH_API void Mat3MultTransA(double **O, double **A, double **B);
 /* O = A*B^T. */
 NUVMATH_API void Mat3MultTransB(double **O, double **A, double **B);
 /* M[0][0]*M[1][1] - M[0][1]*M[1][0] (leading 2x2 block of any matrix); no
- * checks. */
+ * checks; as Mat2DetVals where both products overflow. */
 NUVMATH_API double Mat2Det(double **M);
 /* a*b - c*d: main-diagonal factors first, so rows (p, q), (r, t) give
- * Mat2DetVals(p, t, q, r); no checks. */
+ * Mat2DetVals(p, t, q, r); no checks. Where both products overflow (inf - inf) from finite
+ * elements it is formed on the elements scaled by a power of two: +-inf or the finite value. */
 NUVMATH_API double Mat2DetVals(double a, double b, double c, double d);
 /* Determinant of the 3x3 M, expanded along the first column; no checks. */
 NUVMATH_API double Mat3Det(double **M);
@@ -581,7 +582,7 @@ NUVMATH_API double gammp(double a, double x);
  * (with a, x) on stderr, returns 0.0. x = +inf gives 0.0 silently. a below 2^-52 with
  * 0 < x < a + 1: a E1(x) (P is 1 there), without a message. a > 1e7 with a number x: the
  * evaluator's value where it settles in [0, 1], or where the fraction has nearly settled (its
- * last step below 5 %: just above x = a, error below 0.015), otherwise 1 - gammp's step (1 / 0.5
+ * last step below 20 %: just above x = a, error below 0.05), otherwise 1 - gammp's step (1 / 0.5
  * / 0 at x = a), without a message. Elsewhere a value outside [0, 1] is returned as the nearer
  * end. */
 NUVMATH_API double gammq(double a, double x);
@@ -667,7 +668,8 @@ NUVMATH_API double bessi1(double x);
 /* LogFactorial: ln(n!) = ln Gamma(n + 1) by a six-term Lanczos series, for n >= 0; ~1e-14 off 0
  * at n = 0, 1. */
 NUVMATH_API double LogFactorial(long n);
-/* ln C(n, m), for 0 <= m <= n; exactly 0.0 for m <= 0. */
+/* ln C(n, m), for 0 <= m <= n; exactly 0.0 for m <= 0; from n = 2^24 on never below 0 (where
+ * rounding of ln Beta would take it there), below 2^24 within 1e-7 of the formula's rounding. */
 NUVMATH_API double LogChoose(long n, long m);
 /* P(a, x) = gamma(a, x)/Gamma(a), for a > 0, x >= 0: series below x = a + 1, continued fraction
  * from there; 300 steps at most, silently; InGamma(a > 0, +inf) is 1. */

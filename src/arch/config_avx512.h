@@ -44,7 +44,9 @@ struct Vec {
     // faults nor reads); the store is split into plain 32-, 16- and 8-byte
     // stores, since a masked store measured several times slower than
     // plain ones on AMD cores (the rows of a rotated point set are three
-    // lanes wide).
+    // lanes wide). The halves are taken with zero-masked extracts: GCC 12's
+    // unmasked forms start from an "undefined" register written as
+    // self-initialisation, which warns wherever they are inlined.
     struct part {
         __mmask8 mask;
         int lanes;
@@ -57,11 +59,11 @@ struct Vec {
             _mm512_storeu_pd(p, x);
             return;
         }
-        __m256d half = _mm512_castpd512_pd256(x);
+        __m256d half = _mm512_maskz_extractf64x4_pd(0xf, x, 0);
         int done = 0;
         if (m.lanes >= 4) {
             _mm256_storeu_pd(p, half);
-            half = _mm512_extractf64x4_pd(x, 1);
+            half = _mm512_maskz_extractf64x4_pd(0xf, x, 1);
             done = 4;
         }
         __m128d quarter = _mm256_castpd256_pd128(half);

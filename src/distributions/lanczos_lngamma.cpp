@@ -81,6 +81,14 @@ extern "C" {
 
 double LogFactorial(long n) { return LnGamma(to_double(static_cast<wide>(n) + 1)); }
 
-double LogChoose(long n, long m) { return log_choose(n, m); }
+// For 0 < m <= n, C(n, m) >= 1. From n = 2^24 on, the cancellation in ln B
+// (below the rearranged form's 2^32) can leave a value visibly below 0
+// (-1.4e-6 at n = 5e8): the result is then 0. Below 2^24 the values stay as
+// the formula gives them, within rounding of 0 where C(n, m) = 1.
+double LogChoose(long n, long m)
+{
+    double v = log_choose(n, m);
+    return v < 0 && m > 0 && m <= n && n >= (1L << 24) ? 0.0 : v;
+}
 
 }

@@ -6,20 +6,42 @@
 #include "nuvmath.h"
 #include "mat3/determinant.h"
 
+#include <math.h>
+
 using nuvmath::mat3::adjugate;
 using nuvmath::mat3::det2;
 using nuvmath::mat3::det3;
+
+namespace {
+
+// a*b - c*d for the exported 2x2 determinants. Where both products overflow
+// with one sign, finite elements give inf - inf = NaN; the determinant is
+// then formed again on the elements scaled by a common power of two (exact)
+// and scaled back, which gives +-inf or the finite value it is. Every other
+// result is the plain formula's.
+double det2_exported(double a, double b, double c, double d)
+{
+    double r = det2(a, b, c, d);
+    if (r == r || !(fabs(a) < HUGE_VAL && fabs(b) < HUGE_VAL && fabs(c) < HUGE_VAL && fabs(d) < HUGE_VAL))
+        return r;
+    int e;
+    frexp(fmax(fmax(fabs(a), fabs(b)), fmax(fabs(c), fabs(d))), &e);
+    double s = det2(ldexp(a, -e), ldexp(b, -e), ldexp(c, -e), ldexp(d, -e));
+    return ldexp(s, 2 * e);
+}
+
+}  // namespace
 
 extern "C" {
 
 double Mat2Det(double **M)
 {
-    return det2(M[0][0], M[1][1], M[0][1], M[1][0]);
+    return det2_exported(M[0][0], M[1][1], M[0][1], M[1][0]);
 }
 
 double Mat2DetVals(double a, double b, double c, double d)
 {
-    return det2(a, b, c, d);
+    return det2_exported(a, b, c, d);
 }
 
 double Mat3Det(double **M)

@@ -21,10 +21,11 @@
 //   complement of gammp's step: 1 below x = a, 0.5 at it, 0 above it.
 //   The exception is a fraction that has nearly settled: its last convergent
 //   is kept when it lies in [0, 1] and the last step changed it by less than
-//   kNearlySettled (5 %). Just above x = a, where the step is 0 and Q about
+//   kNearlySettled (20 %). Just above x = a, where the step is 0 and Q about
 //   0.5, the fraction runs out of steps from a of about 1e7 on while still
 //   accurate: measured against an independent Q on a = 1.1e7 ... 1e12, its
-//   error there is about a quarter of that last change, so below 0.015.
+//   error there is about a quarter of that last change (below 0.05), where
+//   the step's is 0.5; nowhere was it worse than the step.
 // Both gammp and gammq return the nearer end of [0, 1] for a value outside it
 // (an unsettled evaluator's last value); values inside are never changed.
 // Bad arguments and exhausted iterations are reported on standard error;
@@ -51,7 +52,7 @@ constexpr double kLentzStart = 4503599627370496.0;  // 2^52, 1 / kEpsilon
 constexpr double kLargeA = 10000000.0;
 // The largest last relative step |del - 1| of an unsettled continued fraction
 // whose value q_large_a still keeps (see the header comment).
-constexpr double kNearlySettled = 0.05;
+constexpr double kNearlySettled = 0.2;
 // Below this a (2^-5), UpperIncompleteGamma forms Gamma(a, x) on the series'
 // side directly instead of as Gamma(a) times a Q = 1 - P that cancels: there
 // the product's relative error exceeds the 1e-8 of the evaluators (7e-8 at

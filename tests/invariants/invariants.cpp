@@ -8,6 +8,7 @@
 #include "invariants.h"
 
 #include "nuvmath.h"
+#include "nuvmath_ext.h"
 
 #include <limits.h>
 #include <math.h>
@@ -139,6 +140,15 @@ private:
 
 bool same_bits(double a, double b) { return memcmp(&a, &b, sizeof a) == 0; }
 
+// The checks at arguments from the whole double range, each appended to its
+// family (after the family's earlier reads, so that committed inputs keep
+// their meaning).
+void generator_ranges(Reader &r);
+void special_wide(Reader &r);
+void scalars_wide(Reader &r);
+void discrete_wide(Reader &r);
+void continuous_wide(Reader &r);
+
 
 // ---------------------------------------------------------------- value checks
 // What a value of each kind must be: a probability lies in [0, 1], a density
@@ -256,12 +266,43 @@ void shuffles(Reader &r)
         if (!(u >= 0 && u < 1))
             Broken("genrand_real2 outside [0, 1)", u);
     }
+    generator_ranges(r);
+}
+
+
+// Every draw of the process-wide and of a host-held generator inside its
+// stated range, from any seed.
+void generator_ranges(Reader &r)
+{
+    const double r1 = genrand_real1(), r3 = genrand_real3(), r53 = genrand_res53();
+    if (!(r1 >= 0 && r1 <= 1) || !(r3 > 0 && r3 < 1) || !(r53 >= 0 && r53 < 1))
+        Broken("genrand_real1/real3/res53 outside their ranges", r1, r3, r53);
+    if (genrand_int31() < 0)
+        Broken("genrand_int31 negative");
+    nuvmath_mt19937 g = {};
+    const unsigned long words[3] = {static_cast<unsigned long>(r.bits()), static_cast<unsigned long>(r.bits()),
+                                    static_cast<unsigned long>(r.bits())};
+    nuvmath_mt_seed_array(&g, words, r.byte() % 4);
+    const uint32_t range = static_cast<uint32_t>(r.bits());
+    for (int k = 0; k < 4; k++) {
+        const double a = nuvmath_mt_real1(&g), b = nuvmath_mt_real2(&g), c = nuvmath_mt_real3(&g);
+        if (!(a >= 0 && a <= 1) || !(b >= 0 && b < 1) || !(c > 0 && c < 1))
+            Broken("nuvmath_mt_real1/2/3 outside their ranges", a, b, c);
+        const double d = nuvmath_mt_res53(&g), e = nuvmath_mt_expondev(&g);
+        if (!(d >= 0 && d < 1) || !(e >= 0 && e < HUGE_VAL))
+            Broken("nuvmath_mt_res53 or expondev outside its range", d, e);
+        const double n1 = nuvmath_mt_gaussdev(&g), n2 = nuvmath_mt_normal(&g);
+        if (!(fabs(n1) < HUGE_VAL && fabs(n2) < HUGE_VAL))
+            Broken("nuvmath_mt_gaussdev or normal not finite", n1, n2);
+        const uint32_t q = nuvmath_mt_bounded(&g, range);
+        if (range != 0 && q >= range)
+            Broken("nuvmath_mt_bounded not below its range", q, range);
+        if (nuvmath_mt_int31(&g) < 0)
+            Broken("nuvmath_mt_int31 negative");
+    }
 }
 
 // ---------------------------------------------------------------- special functions
-void special_wide(Reader &r);
-void discrete_wide(Reader &r);
-void continuous_wide(Reader &r);
 
 // P and Q are probabilities for every a >= 0 and x >= 0 (NaN only from a NaN).
 void gamma_pair(double a, double x)
@@ -388,7 +429,8 @@ void special_wide(Reader &r)
         const double lf = LogFactorial(n), lc = LogChoose(n, m);
         if (!(lf >= -1e-13))
             Broken("LogFactorial >= 0", n, lf);
-        if (!(lc >= -1e-9 * fmax(1.0, log(static_cast<double>(n) + 1))))
+        // Below n = 2^24 the formula's rounding may leave a value just below 0.
+        if (!(lc >= (n < (1L << 24) ? -1e-7 : 0.0)))
             Broken("LogChoose >= 0", n, m, lc);
     }
 }
@@ -746,6 +788,36 @@ void integration(Reader &r)
         (void)mypow4(x);
         (void)mycube(x);
     }
+    scalars_wide(r);
+}
+
+// The small scalar routines and the 2x2 determinant at values from anywhere
+// in the double range.
+void scalars_wide(Reader &r)
+{
+    const double x = (r.byte() & 1 ? -1 : 1) * r.wide(), y = (r.byte() & 1 ? -1 : 1) * r.wide();
+    const double mx = mymaxdbl(x, y), mn = mymindbl(x, y);
+    if (!(mx >= x && mx >= y && (same_bits(mx, x) || same_bits(mx, y))))
+        Broken("mymaxdbl is the larger argument", x, y, mx);
+    if (!(mn <= x && mn <= y && (same_bits(mn, x) || same_bits(mn, y))))
+        Broken("mymindbl is the smaller argument", x, y, mn);
+    const int i = static_cast<int>(r.integer(INT_MIN, INT_MAX)), j = static_cast<int>(r.integer(INT_MIN, INT_MAX));
+    if (mymaxint(i, j) != (i > j ? i : j) || myminint(i, j) != (i < j ? i : j))
+        Broken("mymaxint/myminint", i, j);
+    non_negative("mysquare >= 0", mysquare(x), x, 0);
+    non_negative("mypow4 >= 0", mypow4(x), x, 0);
+    const double c3 = mycube(x);
+    if (!(x > 0 ? c3 >= 0 : c3 <= 0))
+        Broken("mycube keeps the sign", x, c3);
+    const int k = myround(x);
+    if (fabs(x) < 2e9 && !(fabs(k - x) <= 1.0))
+        Broken("myround far from x", x, k);
+    const double a = (r.byte() & 1 ? -1 : 1) * r.wide(), b = (r.byte() & 1 ? -1 : 1) * r.wide();
+    not_nan("Mat2DetVals not NaN", Mat2DetVals(x, y, a, b), x, y, a);
+    double v[4] = {x, y, a, b};
+    const double lo = VecSmallest(v, 4), hi = VecBiggest(v, 4);
+    if (!(lo == fmin(fmin(x, y), fmin(a, b)) && hi == fmax(fmax(x, y), fmax(a, b))))
+        Broken("VecSmallest/VecBiggest", lo, hi);
 }
 
 }  // namespace

@@ -494,7 +494,7 @@ TEST(Regression, SvdWrappersOnHugeAndTinyMatrices)
 // Beyond a = 1e7 the continued fraction just above x = a runs out of its 1000
 // steps while its value is already good to 1e-3 or better; gammq threw such
 // values away for the complement of gammp's step (0, where Q is near 0.46).
-// A fraction whose last step changed it by less than 5 % is now kept
+// A fraction whose last step changed it by less than 20 % is now kept
 // (independent values: 0.46013266673, 0.46015906332).
 TEST(Regression, GammqKeepsNearlySettledFractionsBeyondTheLargeShape)
 {
@@ -687,4 +687,20 @@ TEST(Regression, FractionAtXEqualAForHugeShapes)
     EXPECT_EQ(g, kInf);
     EXPECT_EQ(q, 0.5);  // x = a: the step's middle
     EXPECT_EQ(o.err, "");
+}
+
+// Found by the campaign (fuzz/regressions/logchoose-below-zero-at-large-n):
+// ln C(n, n) came out -1.4e-6 at n = 536870930, the rounding of
+// ln Gamma(n) - ln Gamma(n + 1) at that size. A binomial coefficient is at
+// least 1: LogChoose is now 0 there, and never below 0 for 0 < m <= n from
+// n = 2^24 on (below, the formula's values stay as they were).
+TEST(Regression, LogChooseNeverBelowZero)
+{
+    EXPECT_EQ(LogChoose(536870930, 536870930), 0.0);
+    EXPECT_EQ(LogChoose(67108885, 67108885), 0.0);
+    EXPECT_LT(LogChoose(3, 3), 0.0);  // -8e-15: the formula's own value, kept
+    for (long n : {1L << 24, 1L << 30, 1L << 40, LONG_MAX})
+        for (long m : {1L, 2L, n / 2, n - 1, n})
+            EXPECT_GE(LogChoose(n, m), 0.0) << n << ", " << m;
+    EXPECT_NEAR(LogChoose(10, 3), log(120.0), 1e-9);  // ordinary values as they were
 }
