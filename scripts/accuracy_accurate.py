@@ -8,7 +8,7 @@ or anywhere in the far tails. Prints a markdown table (worst relative error
 of each implementation and where the accurate form's worst case lies) and
 writes docs/accuracy-accurate.png, the errors over the parameter range.
 
-Usage: /usr/bin/python3 scripts/accuracy_accurate.py [build dir] [draws]
+Usage: /usr/bin/python3 scripts/accuracy_accurate.py [build dir] [draws] [gamma,normal,beta,inverses]
 A relative error is counted where the reference is a normal double; where it
 is subnormal the error is in units of the smallest subnormal over 2^52 (so a
 few units there count as a few 1e-16); a result outside [0, 1] or a NaN
@@ -72,13 +72,12 @@ def ref_beta(a, b, x):
     if a + b <= 2000:
         signal.alarm(8)
         try:
-            # The tail at the exact argument (x below 1/2, 1 - x from 1/2 on,
-            # where it is exact); the other as 1 minus it at 50 digits.
-            if x < 0.5:
-                i = mp.betainc(a, b, 0, x, regularized=True)
+            # Each tail at its own argument; 1 - x is exact at 50 digits unless
+            # x is below about 1e-30, and then the complement is 1 - I.
+            i = mp.betainc(a, b, 0, x, regularized=True)
+            if x < 1e-30:
                 return i, 1 - i
-            ic = mp.betainc(b, a, 0, 1 - x, regularized=True)
-            return 1 - ic, ic
+            return i, mp.betainc(b, a, 0, 1 - x, regularized=True)
         except (mp.libmp.NoConvergence, ValueError):
             pass
         finally:
@@ -357,8 +356,13 @@ def report():
 
 if __name__ == "__main__":
     random.seed(20261221)
-    gamma_family()
-    normal_family()
-    beta_family()
-    inverses()
+    parts = sys.argv[3].split(",") if len(sys.argv) > 3 else ["gamma", "normal", "beta", "inverses"]
+    if "gamma" in parts:
+        gamma_family()
+    if "normal" in parts:
+        normal_family()
+    if "beta" in parts:
+        beta_family()
+    if "inverses" in parts:
+        inverses()
     report()

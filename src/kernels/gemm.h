@@ -47,7 +47,7 @@ enum class Start { zero, current };
 void gemm(double *const *C, int m, int n, int k, const Operand &a, const Operand &b, Region part, Start start = Start::zero);
 
 // The code paths gemm selects among when the library is loaded (IFUNC), one
-// namespace each (arch/paths.h: sse2 on any x86-64 processor, avx2). Tests
+// namespace each, one per entry of arch/paths.h (sse2 on any x86-64). Tests
 // call them directly, each only where its path's test holds. scalar::gemm is
 // the plain loop, needing no scratch memory: the fallback of them all.
 NUVMATH_PER_PATH(void gemm(double *const *C, int m, int n, int k, const Operand &a, const Operand &b, Region part,
