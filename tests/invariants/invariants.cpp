@@ -6,6 +6,7 @@
 // arguments are evaluated is the compiler's choice, and an input must mean
 // the same calls to the clang-built fuzzer and the gcc-built tests.
 #include "invariants.h"
+#include "reader.h"
 
 #include "nuvmath.h"
 #include "nuvmath_ext.h"
@@ -38,108 +39,6 @@ void Broken(const char *what, double a, double b, double c)
 
 namespace {
 
-class Reader {
-public:
-    Reader(const uint8_t *d, size_t n) : d_(d), n_(n) {}
-    uint64_t bits()
-    {
-        uint64_t v = 0;
-        for (int i = 0; i < 8 && pos_ < n_; i++)
-            v |= static_cast<uint64_t>(d_[pos_++]) << (8 * i);
-        return v;
-    }
-    uint8_t byte() { return pos_ < n_ ? d_[pos_++] : 0; }
-    // Any double, NaN payloads and infinities included.
-    double raw()
-    {
-        uint64_t v = bits();
-        double x;
-        memcpy(&x, &v, sizeof x);
-        return x;
-    }
-    // A value in [lo, hi], or one of a few awkward values of that range.
-    double in(double lo, double hi)
-    {
-        uint64_t v = bits();
-        double f = static_cast<double>(v >> 11) * 0x1p-53;
-        return lo + (hi - lo) * f;
-    }
-    // Either a raw double or one in [lo, hi], as the next byte decides.
-    double mixed(double lo, double hi) { return byte() < 32 ? raw() : in(lo, hi); }
-    long integer(long lo, long hi)
-    {
-        uint64_t span = static_cast<uint64_t>(hi - lo) + 1;
-        return lo + static_cast<long>(bits() % span);
-    }
-    // A positive finite double from anywhere in the range, the next byte
-    // choosing the kind: subnormal, near DBL_MAX, any exponent, near 1, an
-    // ordinary value, a power of two, a large integer, log-uniform.
-    double wide()
-    {
-        const int kind = byte() % 8;
-        const uint64_t v = bits();
-        const uint64_t mantissa = v & ((uint64_t{1} << 52) - 1);
-        double x;
-        switch (kind) {
-        case 0: x = static_cast<double>(mantissa | 1) * 0x1p-1074; break;
-        case 1: x = ldexp(1.0 + static_cast<double>(mantissa) * 0x1p-52, 1023); break;
-        case 2: {
-            uint64_t w = v & 0x7fffffffffffffffULL;
-            if ((w >> 52) == 0x7ff)
-                w &= ~(uint64_t{1} << 62);
-            memcpy(&x, &w, sizeof x);
-            if (x == 0)
-                x = 1;
-            break;
-        }
-        case 3: x = 1.0 + static_cast<double>(static_cast<int64_t>(v % 65) - 32) * 0x1p-52; break;
-        case 4: x = 1e-3 + static_cast<double>(v >> 11) * 0x1p-53 * 100; break;
-        case 5: x = ldexp(1.0, static_cast<int>(v % 2098) - 1074); break;
-        case 6: x = ldexp(1.0, static_cast<int>(v % 50) + 20) + static_cast<double>((v >> 8) % 64) - 32; break;
-        default: x = pow(10.0, -300 + 600 * (static_cast<double>(v >> 11) * 0x1p-53)); break;
-        }
-        return x > 0 ? x : 1;
-    }
-    // A probability in (0, 1) from near either end or the middle.
-    double wide_unit()
-    {
-        const int kind = byte() % 6;
-        const uint64_t v = bits();
-        double u;
-        switch (kind) {
-        case 0: u = ldexp(1.0, -1 - static_cast<int>(v % 1074)); break;
-        case 1: u = 1.0 - ldexp(1.0, -1 - static_cast<int>(v % 53)); break;
-        case 2: u = static_cast<double>(v >> 11) * 0x1p-53; break;
-        case 3: u = 1.0 - static_cast<double>((v % 64) + 1) * 0x1p-53; break;
-        case 4: u = static_cast<double>((v % 64) + 1) * 0x1p-1074; break;
-        default: u = static_cast<double>(v >> 11) * 0x1p-53 * 1e-6; break;
-        }
-        return u > 0 && u < 1 ? u : 0.5;
-    }
-    // A count in [lo, LONG_MAX]: small, near a power of two, near LONG_MAX, any.
-    long wide_count(long lo)
-    {
-        const int kind = byte() % 4;
-        const uint64_t v = bits();
-        uint64_t c;
-        switch (kind) {
-        case 0: c = v % 64; break;
-        case 1: c = (uint64_t{1} << (v % 63)) + (v >> 58); break;
-        case 2: c = static_cast<uint64_t>(LONG_MAX) - (v % 64); break;
-        default: c = v >> 1; break;
-        }
-        long r = static_cast<long>(c & static_cast<uint64_t>(LONG_MAX));
-        return r < lo ? lo : r;
-    }
-
-private:
-    const uint8_t *d_;
-    size_t n_;
-    size_t pos_ = 0;
-};
-
-bool same_bits(double a, double b) { return memcmp(&a, &b, sizeof a) == 0; }
-
 // The checks at arguments from the whole double range, each appended to its
 // family (after the family's earlier reads, so that committed inputs keep
 // their meaning).
@@ -148,35 +47,6 @@ void special_wide(Reader &r);
 void scalars_wide(Reader &r);
 void discrete_wide(Reader &r);
 void continuous_wide(Reader &r);
-
-
-// ---------------------------------------------------------------- value checks
-// What a value of each kind must be: a probability lies in [0, 1], a density
-// or a magnitude is >= 0 (+inf allowed), and no finite in-domain argument
-// gives NaN unless the header says so.
-void probability(const char *what, double v, double p1, double p2, double p3 = 0)
-{
-    if (!(v >= 0.0 && v <= 1.0))
-        Broken(what, p1, p2, p3);
-}
-
-void non_negative(const char *what, double v, double p1, double p2, double p3 = 0)
-{
-    if (!(v >= 0.0))
-        Broken(what, p1, p2, p3);
-}
-
-void not_nan(const char *what, double v, double p1, double p2, double p3 = 0)
-{
-    if (isnan(v))
-        Broken(what, p1, p2, p3);
-}
-
-void exactly(const char *what, double v, double want, double p1, double p2)
-{
-    if (!same_bits(v, want))
-        Broken(what, p1, p2, v);
-}
 
 // ---------------------------------------------------------------- sorting
 void sorting(Reader &r)
@@ -433,6 +303,7 @@ void special_wide(Reader &r)
         if (!(lc >= (n < (1L << 24) ? -1e-7 : 0.0)))
             Broken("LogChoose >= 0", n, m, lc);
     }
+    AccurateSpecial(r);
 }
 
 // ---------------------------------------------------------------- distributions
@@ -606,6 +477,7 @@ void discrete_wide(Reader &r)
     const long qe = idfBernoulli(p, u);
     if (qe != 0 && qe != 1)
         Broken("idfBernoulli 0 or 1", p, u);
+    AccurateDiscrete(r);
 }
 
 // The continuous distributions at parameters from anywhere in their
@@ -658,6 +530,7 @@ void continuous_wide(Reader &r)
     not_nan("idfStudent not NaN", idfStudent(n, u), n, u);
     not_nan("idfNormal not NaN", idfNormal(loc, s, u), loc, s, u);
     non_negative("idfLognormal >= 0", idfLognormal(la, s, u), la, s, u);
+    AccurateContinuous(r);
 }
 
 // ---------------------------------------------------------------- matrices

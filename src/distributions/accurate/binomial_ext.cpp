@@ -88,6 +88,10 @@ double nuvmath_binomial_idf(long n, double p, double u)
     double nd = static_cast<double>(n);
     if (u == 0)
         return 0;
+    // The top of the support (n, or 0 where p = 0), where the cdf is 1
+    // exactly, not only rounded to 1.
+    if (u == 1)
+        return p == 0 ? 0.0 : nd;
     return discrete_search(start(n, p, u, false), nd, [=](double k) { return tail(n, p, k, false) >= u; });
 }
 
@@ -98,6 +102,8 @@ double nuvmath_binomial_isf(long n, double p, double q)
     double nd = static_cast<double>(n);
     if (q == 1)
         return 0;
+    if (q == 0)
+        return p == 0 ? 0.0 : nd;
     return discrete_search(start(n, p, q, true), nd, [=](double k) { return tail(n, p, k, true) <= q; });
 }
 

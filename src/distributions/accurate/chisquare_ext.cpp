@@ -12,6 +12,8 @@ using namespace nuvmath::acc;
 
 namespace {
 
+const double kLn2 = 0.6931471805599453;
+
 bool bad(double n) { return isnan(n) || !(n > 0) || isinf(n); }
 
 double tail(double n, double x, bool upper)
@@ -21,6 +23,16 @@ double tail(double n, double x, bool upper)
     if (x <= 0)
         return upper ? 1.0 : 0.0;
     double p, q;
+    if (x / 2 * 2 != x) {
+        // A subnormal x whose half rounds: there P(k, y) = y^k / Gamma(k + 1)
+        // to full precision (the rest is of relative size y), so the tails
+        // at x/2 come from those at x: P(k, x/2) = 2^-k P(k, x) and
+        // Q(k, x/2) = Q(k, x) + (1 - 2^-k) P(k, x).
+        double k = n / 2;
+        gamma_pq(k, {x, 0}, &p, &q);
+        double shrink = -expm1(-k * kLn2);
+        return upper ? q + shrink * p : p * exp(-k * kLn2);
+    }
     gamma_pq(n / 2, quotient(x, 2), &p, &q);
     return upper ? q : p;
 }
@@ -45,6 +57,9 @@ double nuvmath_chisquare_pdf(double n, double x)
     double k = n / 2;
     if (x == 0)
         return k < 1 ? INFINITY : (k == 1 ? 0.5 : 0.0);
+    if (x / 2 * 2 != x)
+        // As for the tails: the prefactor at x/2 is 2^-k that at x.
+        return k * (gamma_prefactor(k, {x, 0}) / x) * exp(-k * kLn2);
     return k * gamma_prefactor(k, quotient(x, 2)) / x;
 }
 

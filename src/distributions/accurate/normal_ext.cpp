@@ -32,6 +32,8 @@ double density(Split z)
     if (isinf(z.hi))
         return 0;
     double h = z.hi * z.hi;
+    if (isinf(h))
+        return 0;
     double e = fma(z.hi, z.hi, -h) + 2 * z.hi * z.lo;
     return kInvRootTwoPi * exp(-0.5 * h) * (1 - 0.5 * e);
 }

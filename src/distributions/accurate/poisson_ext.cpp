@@ -42,6 +42,8 @@ double nuvmath_poisson_cdf(double m, double x)
         return NAN;
     if (x < 0)
         return 0;
+    if (isinf(x))
+        return 1;
     double p, q;
     gamma_pq(floor(x) + 1, {m, 0}, &p, &q);
     return q;
@@ -53,6 +55,8 @@ double nuvmath_poisson_sf(double m, double x)
         return NAN;
     if (x < 0)
         return 1;
+    if (isinf(x))
+        return 0;
     double p, q;
     gamma_pq(floor(x) + 1, {m, 0}, &p, &q);
     return p;

@@ -47,7 +47,8 @@ double density(double n, double x)
         return 0;
     double r = (x / n) * x;
     double h = n / 2;
-    if (x == 0) {
+    // Where x^2/n underflows, (1 + r)^(-(n+1)/2) is 1: the density at 0.
+    if (r == 0) {
         // 1/(sqrt(n) B(n/2, 1/2)) = Gamma(h + 1/2) / (Gamma(h) sqrt(pi n)), the
         // ratio of gammas from the Stirling ratios for h >= 1.
         const double kRootPi = 1.7724538509055160273;

@@ -78,6 +78,17 @@ Split log1pmx_split(double t)
     return {hi, lo};
 }
 
+// x.lo (a / x.hi - 1), the first-order effect of x's low part on the
+// exponent; where a / x.hi overflows (a subnormal x.hi) it is formed on the
+// ratio x.lo / x.hi, which is bounded.
+static double low_part(double a, Split x)
+{
+    double c = a / x.hi;
+    if (isinf(c))
+        return x.lo == 0 ? 0.0 : a * (x.lo / x.hi) - x.lo;
+    return x.lo * (c - 1);
+}
+
 Split gamma_exponent(double a, Split x)
 {
     double l = x.hi / a;
@@ -96,10 +107,14 @@ Split gamma_exponent(double a, Split x)
     Split q = quotient(x.hi, a);
     double ln = log(q.hi);
     double m = a * ln;
+    // x/a below the smallest subnormal, or a ln l below -DBL_MAX: the
+    // exponent is beyond every double's logarithm, and the prefactor 0.
+    if (q.hi == 0 || isinf(m))
+        return {-INFINITY, 0};
     double ml = fma(a, ln, -m) + a * (q.lo / q.hi);
     Split d = difference(x.hi, a);
     Split e = difference(m, d.hi);
-    double lo = e.lo + ml - d.lo + x.lo * (a / x.hi - 1);
+    double lo = e.lo + ml - d.lo + low_part(a, x);
     return {e.hi, lo};
 }
 
@@ -127,7 +142,7 @@ double gamma_prefactor(double a, Split x)
     if (a < 1) {
         // -x is the large term in the far tail: kept out of the rounding.
         Split w = difference(a * log(x.hi) - log_gamma1p(a), x.hi);
-        return exp(w.hi) * (1 + w.lo + x.lo * (a / x.hi - 1));
+        return exp(w.hi) * (1 + w.lo + low_part(a, x));
     }
     Split e = gamma_exponent(a, x);
     Split f = difference(e.hi, log_gamma_star(a));
