@@ -303,7 +303,6 @@ void special_wide(Reader &r)
         if (!(lc >= (n < (1L << 24) ? -1e-7 : 0.0)))
             Broken("LogChoose >= 0", n, m, lc);
     }
-    AccurateSpecial(r);
 }
 
 // ---------------------------------------------------------------- distributions
@@ -477,7 +476,6 @@ void discrete_wide(Reader &r)
     const long qe = idfBernoulli(p, u);
     if (qe != 0 && qe != 1)
         Broken("idfBernoulli 0 or 1", p, u);
-    AccurateDiscrete(r);
 }
 
 // The continuous distributions at parameters from anywhere in their
@@ -530,7 +528,6 @@ void continuous_wide(Reader &r)
     not_nan("idfStudent not NaN", idfStudent(n, u), n, u);
     not_nan("idfNormal not NaN", idfNormal(loc, s, u), loc, s, u);
     non_negative("idfLognormal >= 0", idfLognormal(la, s, u), la, s, u);
-    AccurateContinuous(r);
 }
 
 // ---------------------------------------------------------------- matrices
@@ -700,15 +697,18 @@ void RunOne(const uint8_t *data, size_t size)
     if (size < 1)
         return;
     Reader r(data + 1, size - 1);
+    // The accurate forms' groups come after every read of the classic
+    // checks (the mixed family's continuous part included), so that the
+    // committed inputs keep their meaning.
     switch (data[0] % 8) {
     case 0: sorting(r); break;
     case 1: shuffles(r); break;
-    case 2: special(r); break;
-    case 3: discrete(r); break;
-    case 4: continuous(r); break;
+    case 2: special(r); AccurateSpecial(r); break;
+    case 3: discrete(r); AccurateDiscrete(r); break;
+    case 4: continuous(r); AccurateContinuous(r); break;
     case 5: matrices(r); break;
     case 6: integration(r); break;
-    default: special(r); continuous(r); break;
+    default: special(r); continuous(r); AccurateSpecial(r); AccurateContinuous(r); break;
     }
 }
 

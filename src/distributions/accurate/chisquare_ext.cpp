@@ -22,6 +22,10 @@ double tail(double n, double x, bool upper)
         return NAN;
     if (x <= 0)
         return upper ? 1.0 : 0.0;
+    // n = 2^-1074, whose half rounds to 0: P(k, y) = y^k and Q = -expm1(k ln y)
+    // are 1 and below the smallest subnormal at every y > 0.
+    if (n / 2 == 0)
+        return upper ? 0.0 : 1.0;
     double p, q;
     if (x / 2 * 2 != x) {
         // A subnormal x whose half rounds: there P(k, y) = y^k / Gamma(k + 1)
@@ -39,8 +43,11 @@ double tail(double n, double x, bool upper)
 
 double inverse(double n, double u, bool upper)
 {
-    if (bad(n))
+    if (bad(n) || isnan(u) || u < 0 || u > 1)
         return NAN;
+    // n = 2^-1074 (its half rounds to 0): the tails are 0 and 1 at every x > 0.
+    if (n / 2 == 0)
+        return u == (upper ? 0.0 : 1.0) ? INFINITY : 0.0;
     return 2 * gamma_inverse(n / 2, u, upper);
 }
 
@@ -57,6 +64,10 @@ double nuvmath_chisquare_pdf(double n, double x)
     double k = n / 2;
     if (x == 0)
         return k < 1 ? INFINITY : (k == 1 ? 0.5 : 0.0);
+    // n = 2^-1074: (n/2) x^(n/2 - 1) e^(-x/2) / Gamma(n/2 + 1) = (n/2) e^(-x/2) / x
+    // (x^(n/2) is 1 for every double x).
+    if (k == 0)
+        return n / x * (0.5 * exp(-x / 2));
     if (x / 2 * 2 != x)
         // As for the tails: the prefactor at x/2 is 2^-k that at x.
         return k * (gamma_prefactor(k, {x, 0}) / x) * exp(-k * kLn2);
