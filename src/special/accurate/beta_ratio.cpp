@@ -38,17 +38,27 @@ double log_gamma_libm(double a)
     return lgamma_r(a, &sign);
 }
 
-// a (ln(1 + t) - t) where x/x0 = 1 + t; xr = x/x0 given as x and the log of x0.
-double scaled_log1pmx(double a, double t, double x, double y, double log_x0)
+// a (ln(1 + t) - t) as hi + lo, where x/x0 = 1 + t with t = t.hi + t.lo;
+// x is the argument itself and log_x0() the logarithm of x0 in two parts,
+// used only close to t = -1, where the logarithm comes from x itself (1 + t
+// is then a difference of nearly equal numbers). The exponent reaches
+// hundreds in the far tails: every part is carried to well below a unit of
+// it, so that exp(hi) (1 + lo) is good to a few units of the result.
+template <class LogX0>
+Split scaled_log1pmx(double a, Split t, double x, LogX0 log_x0)
 {
-    if (t >= -0.5 && t <= 1)
-        return a * log1pmx(t);
-    // t is exact to a few units, so 1 + t is too while t > -0.9; only closer
-    // to -1 the logarithm comes from x itself.
-    if (t > -0.9)
-        return a * (log1p(t) - t);
-    double ln_x = x > 0.5 ? log1p(-y) : log(x);
-    return a * ((ln_x - log_x0) - t);
+    Split f;
+    if (t.hi >= -0.5 && t.hi <= 1) {
+        f = log1pmx_split(t.hi);
+        f.lo -= t.hi / (1 + t.hi) * t.lo;
+    } else if (t.hi > -0.9) {
+        Split u = difference(1.0, -t.hi);
+        Split ln = dd_add(log_split(u.hi), {(u.lo + t.lo) / u.hi, 0});
+        f = dd_sub(ln, t);
+    } else {
+        f = dd_sub(dd_sub(log_split(x), log_x0()), t);
+    }
+    return scale(a, f);
 }
 
 // ln(Gamma(a + b) / Gamma(a)) for a >= 1, b > 0, by the Stirling ratios.
@@ -207,8 +217,9 @@ double log_gamma_shift(double b, double a)
 // close to 0 when a is small, is not 1 minus a number close to 1.
 void small_first(double a, double b, double x, double *i, double *ic)
 {
-    double ln_g = a * log(x) - log_gamma1p(a) + log_gamma_shift(b, a);
-    double g = exp(ln_g);
+    Split lg = dd_add(scale(a, log_split(x)), {log_gamma_shift(b, a) - log_gamma1p(a), 0});
+    double ln_g = lg.hi;
+    double g = exp(ln_g) * (1 + lg.lo);
     double sum = 0, t = 1;
     for (int n = 1; n < 2000; n++) {
         t *= (n - b) * x / n;
@@ -218,7 +229,7 @@ void small_first(double a, double b, double x, double *i, double *ic)
             break;
     }
     *i = g * (1 + a * sum);
-    *ic = -expm1(ln_g) - g * a * sum;
+    *ic = -expm1(ln_g) - exp(ln_g) * lg.lo - g * a * sum;
 }
 
 }  // namespace
@@ -231,33 +242,36 @@ double beta_prefactor(double a, double b, double x, double y)
         // xb - ya = x(a + b) - a = b - y(a + b), from the smaller of x and y,
         // which the caller gives exactly (the larger is 1 minus it, rounded).
         Split sum = difference(a, -b);
-        double ab = sum.hi, diff;
+        double ab = sum.hi;
+        Split diff;
         if (x <= y) {
             double pr = x * ab, e = fma(x, ab, -pr);
-            diff = (pr - a) + (e + x * sum.lo);
+            Split d = difference(pr, a);
+            diff = {d.hi, d.lo + (e + x * sum.lo)};
         } else {
             double pr = y * ab, e = fma(y, ab, -pr);
-            diff = (b - pr) - (e + y * sum.lo);
+            Split d = difference(b, pr);
+            diff = {d.hi, d.lo - (e + y * sum.lo)};
         }
-        double t = diff / a, s = -diff / b;
-        double lab = log(a + b);
-        double e = scaled_log1pmx(a, t, x, y, log(a) - lab) + scaled_log1pmx(b, s, y, x, log(b) - lab);
-        e += log_gamma_star(a + b) - log_gamma_star(a) - log_gamma_star(b);
+        Split t = quotient(diff.hi, a), s = quotient(-diff.hi, b);
+        t.lo += diff.lo / a;
+        s.lo -= diff.lo / b;
+        auto log_sum = [sum] { return dd_add(log_split(sum.hi), {sum.lo / sum.hi, 0}); };
+        Split e = dd_add(scaled_log1pmx(a, t, x, [&] { return dd_sub(log_split(a), log_sum()); }),
+                         scaled_log1pmx(b, s, y, [&] { return dd_sub(log_split(b), log_sum()); }));
+        e = dd_add(e, {log_gamma_star(a + b) - log_gamma_star(a) - log_gamma_star(b), 0});
         // sqrt(ab / (a + b)) without overflow: sqrt(a) sqrt(b / (a + b)).
-        return exp(e) * sqrt(a) * sqrt(b / (a + b)) / sqrt(kTwoPi);
+        return exp(e.hi) * (1 + e.lo) * sqrt(a) * sqrt(b / (a + b)) / sqrt(kTwoPi);
     }
     double big = a > b ? a : b, small = a > b ? b : a;
     double lr = big >= 1 ? log_gamma_ratio(big, small) : log_gamma_libm(a + b) - log_gamma_libm(big);
-    double ln_x = y < 0.5 ? log1p(-y) : log(x);
-    double ln_y = x < 0.5 ? log1p(-x) : log(y);
-    // The two products can be hundreds in size with a small sum: each is
-    // taken with its rounding error, so that only the logarithms' own
-    // rounding remains.
-    double m1 = a * ln_x, e1 = fma(a, ln_x, -m1);
-    double m2 = b * ln_y, e2 = fma(b, ln_y, -m2);
-    Split s1 = difference(m1, -m2);
-    Split s2 = difference(s1.hi, -(lr - log_gamma_libm(small)));
-    return exp(s2.hi) * (1 + (s2.lo + s1.lo + e1 + e2));
+    // The two products can be hundreds in size with a small sum: the
+    // logarithms (of the exact one of x and y) and the products are carried
+    // in two parts.
+    Split ln_x = y < 0.5 ? log1p_split(-y) : log_split(x);
+    Split ln_y = x < 0.5 ? log1p_split(-x) : log_split(y);
+    Split s = dd_add(dd_add(scale(a, ln_x), scale(b, ln_y)), {lr - log_gamma_libm(small), 0});
+    return exp(s.hi) * (1 + s.lo);
 }
 
 void beta_ratio(double a, double b, double x, double y, double *i, double *ic)
@@ -296,12 +310,23 @@ void beta_ratio(double a, double b, double x, double y, double *i, double *ic)
             upper = b >= 1;
         double t = quadrature(a, b, x, y, pre, upper);
         if (t >= 0) {
+            // Where the mode is at an end of [0, 1] (a parameter near 1) the
+            // tail away from it can hold nearly everything; the other one,
+            // short and small, then comes from its own fraction, which
+            // converges fast there, rather than as 1 minus the first.
+            double other = 1 - t;
+            if (t > 0.75) {
+                bool ok;
+                double o = upper ? fraction(a, b, x, pre, 200000, &ok) : fraction(b, a, y, pre, 200000, &ok);
+                if (ok && o >= 0 && o <= 1)
+                    other = o;
+            }
             if (upper) {
                 *ic = t;
-                *i = 1 - t;
+                *i = other;
             } else {
                 *i = t;
-                *ic = 1 - t;
+                *ic = other;
             }
             if (*i < 0)
                 *i = 0;

@@ -53,15 +53,48 @@ double normal_inverse(double p, bool upper)
         return upper ? -INFINITY : INFINITY;
     if (p == 0.5)
         return 0;
-    // The start for the tail as given: for p < 0.5 below the median of that
-    // tail, by symmetry above it otherwise.
-    double z0 = p < 0.5 ? start(p) : -start(1 - p);
+    // The root of Phi(z) = p is that of 1 - Phi(z) = 1 - p (exact for
+    // p >= 1/2): the smaller tail, accurate to its last digits, decides it.
+    if (p > 0.5) {
+        p = 1 - p;
+        upper = !upper;
+    }
+    double z0 = start(p);
     if (upper)
         z0 = -z0;
     return solve_tail(z0, -INFINITY, INFINITY, p, upper, false, [upper](double z, double *tail, double *dens) {
         *tail = normal_tail({z, 0}, upper);
         *dens = kInvRootTwoPi * exp(-0.5 * z * z);
     });
+}
+
+}  // namespace nuvmath::acc
+
+namespace nuvmath::acc {
+
+Split normal_inverse_split(double p, bool upper)
+{
+    double z = normal_inverse(p, upper);
+    if (!isfinite(z) || p == 0.5)
+        return {z, 0};
+    bool up = upper;
+    double t = p;
+    if (t > 0.5) {
+        t = 1 - t;
+        up = !up;
+    }
+    // In the smaller tail T: T(z + d) = t gives d = (T(z) - t) / T'(z),
+    // T' = -+phi(z); the tail's own error over its log-derivative is what remains.
+    double tail = normal_tail({z, 0}, up);
+    double dens = kInvRootTwoPi * exp(-0.5 * z * z);
+    if (!(dens > 0))
+        return {z, 0};
+    double d = (tail - t) / dens;
+    if (!up)
+        d = -d;
+    if (!(fabs(d) <= 1e-14 * fabs(z) + 1e-300))
+        return {z, 0};
+    return {z, d};
 }
 
 }  // namespace nuvmath::acc
