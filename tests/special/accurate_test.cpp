@@ -137,10 +137,15 @@ TEST(AccurateTails, MonotoneInX)
 // returned point, that is the tail on either side of it brackets the
 // probability asked for (within the forward functions' own target). A root
 // below the smallest subnormal is returned as 0 (and, for the beta ratio, a
-// root above the double below 1 as 1; cap is the end of the domain).
+// root above the double below 1 as 1; cap is the end of the domain); a root
+// beyond the largest double as the infinity on its side.
 template <class Tail>
 void expect_root(const char *what, double a, double p, bool upper, double x, Tail tail, double cap = 0)
 {
+    if (isinf(x)) {
+        EXPECT_GT(tail(x > 0 ? DBL_MAX : -DBL_MAX), p) << what << " a=" << a << " p=" << p;
+        return;
+    }
     if (x == 0) {
         double at_min = tail(4.9406564584124654e-324);
         EXPECT_TRUE(upper ? at_min <= p : at_min >= p) << what << " a=" << a << " p=" << p;

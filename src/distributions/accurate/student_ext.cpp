@@ -10,6 +10,7 @@
 #include "special/accurate/accurate.h"
 #include "special/accurate/solve.h"
 
+#include <float.h>
 #include <math.h>
 
 using namespace nuvmath::acc;
@@ -100,6 +101,11 @@ double inverse(double n, double u, bool upper)
         u = 1 - u;
         upper = !upper;
     }
+    // Small n keeps tails beyond the largest double (n = 0.7 has 5e-217 there):
+    // a root out there is returned as the infinity on its side.
+    double edge = upper ? DBL_MAX : -DBL_MAX;
+    if (tail(n, edge, upper) > u)
+        return upper ? INFINITY : -INFINITY;
     double z0 = normal_inverse(u, upper);
     return solve_tail(z0, -INFINITY, INFINITY, u, upper, false, [n, upper](double x, double *t, double *d) {
         *t = tail(n, x, upper);
