@@ -554,13 +554,14 @@ def fam_equilikely(c):
             u = probability()
             kk = c.f("equilikely_isf" if upper else "equilikely_idf", L, L, D)(a, b, u)
             # The smallest integer k >= a with (k - a + 1)/cnt >= u, or
-            # (b - k)/cnt <= q, returned as the double nearest to it.
-            if upper:
-                want = max(a, b - int(mp.floor(mp.mpf(u) * cnt)))
-            else:
-                want = a + max(0, int(mp.ceil(mp.mpf(u) * cnt)) - 1)
-            c.add("equilikely_isf" if upper else "equilikely_idf", b - a, "a=%d b=%d u=%.17g -> %.17g" % (a, b, u, kk),
-                  0.0 if kk == float(want) else 1.0)
+            # (b - k)/cnt <= q, returned as a double (the nearest one to a
+            # count beyond 2^53): judged as the other discrete inverses, at
+            # the integer that double stands for.
+            def at(j, a=a, b=b, cnt=cnt, upper=upper):
+                j = min(max(int(j), a), b)
+                return (b - mp.mpf(j)) / cnt if upper else (mp.mpf(j) - a + 1) / cnt
+            e = discrete_err(kk, at, mp.mpf(u), upper, lowest=float(a))
+            c.add("equilikely_isf" if upper else "equilikely_idf", b - a, "a=%d b=%d u=%.17g -> %.17g" % (a, b, u, kk), e)
 
 
 def continuous(c, dist, args, param, x, ref_cdf_sf, ref_pdf, inv_tail, inv_dens):

@@ -137,10 +137,21 @@ def density_tail(logf, dlogf, x, end, scale, drop=140):
         if logf(t) < f0 - drop:
             break
         step *= 2
+    if pts[-1] == end and mp.isfinite(end) and len(pts) > 1:
+        # A panel that reaches a finite end meets the density's power of
+        # (t - end) there: panels shrinking geometrically towards the end
+        # keep each one smooth (the last left out is 256^-25 of the width).
+        far = pts[-2]
+        gap = far - end
+        pts = pts[:-1] + [end + gap * mp.mpf(256) ** -k for k in range(1, 26)] + [end]
     g = lambda t: mp.exp(logf(t) - f0)  # noqa: E731
     total = mp.mpf(0)
     for u, v in zip(pts, pts[1:]):
-        total += mp.quad(g, [u, v]) if d > 0 else mp.quad(g, [v, u])
+        # On [0, 1]: mpmath's quadrature stops on an absolute error, which a
+        # panel 1e-159 wide would meet at once.
+        w = abs(v - u)
+        lo = min(u, v)
+        total += w * mp.quad(lambda s: g(lo + w * s), [0, 1])
     return total * mp.exp(f0)
 
 
