@@ -692,7 +692,8 @@ struct GemmBlocked {
             direct_short_rows(C, m, n, k, a, b, start == Start::zero);
             return;
         }
-        if (k > 0 && rows_shape(m, n, k, a, b, part) && (start == Start::zero || rows_apart(C, m, n))) {
+        // (k <= 0 included: the tiles then store 0.0, or C as it was.)
+        if (rows_shape(m, n, k, a, b, part) && (start == Start::zero || rows_apart(C, m, n))) {
             whole_rows(C, m, n, k, a.rows, b.rows, start == Start::zero);
             return;
         }
