@@ -194,6 +194,15 @@ const double *vector_data(py::handle obj, const char *arg, darray &keep)
     return keep.data();
 }
 
+// The library's extremes of a vector, F(v, n): an index or a value.
+template <auto F>
+auto vector_extreme(py::object a)
+{
+    darray keep;
+    const double *p = vector_data(a, "a", keep);
+    return F(const_cast<double *>(p), static_cast<int>(keep.shape(0)));
+}
+
 }  // namespace
 
 void init_sort(py::module_ &m)
@@ -275,13 +284,7 @@ void init_sort(py::module_ &m)
         py::arg("a"), py::arg("lo"), py::arg("hi"), py::arg("companion") = py::none(), kPartialDoc);
 
     m.def(
-        "findmin",
-        [](py::object a) {
-            darray keep;
-            const double *p = vector_data(a, "a", keep);
-            return findmin(const_cast<double *>(p), static_cast<int>(keep.shape(0)));
-        },
-        py::arg("a"),
+        "findmin", &vector_extreme<findmin>, py::arg("a"),
         doc(R"doc(findmin(a)
 
 Index of the first smallest entry; NaNs and entries not beyond -DBL_MAX are never chosen.
@@ -303,13 +306,7 @@ Raises
 C function: findmin)doc"));
 
     m.def(
-        "findmax",
-        [](py::object a) {
-            darray keep;
-            const double *p = vector_data(a, "a", keep);
-            return findmax(const_cast<double *>(p), static_cast<int>(keep.shape(0)));
-        },
-        py::arg("a"),
+        "findmax", &vector_extreme<findmax>, py::arg("a"),
         doc(R"doc(findmax(a)
 
 Index of the first largest entry; NaNs and entries not beyond +DBL_MAX are never chosen.
@@ -331,13 +328,7 @@ Raises
 C function: findmax)doc"));
 
     m.def(
-        "smallest",
-        [](py::object a) {
-            darray keep;
-            const double *p = vector_data(a, "a", keep);
-            return VecSmallest(const_cast<double *>(p), static_cast<int>(keep.shape(0)));
-        },
-        py::arg("a"),
+        "smallest", &vector_extreme<VecSmallest>, py::arg("a"),
         doc(R"doc(smallest(a)
 
 The smallest entry, NaN never taken.
@@ -359,13 +350,7 @@ Raises
 C function: VecSmallest)doc"));
 
     m.def(
-        "biggest",
-        [](py::object a) {
-            darray keep;
-            const double *p = vector_data(a, "a", keep);
-            return VecBiggest(const_cast<double *>(p), static_cast<int>(keep.shape(0)));
-        },
-        py::arg("a"),
+        "biggest", &vector_extreme<VecBiggest>, py::arg("a"),
         doc(R"doc(biggest(a)
 
 The largest entry, NaN never taken.
