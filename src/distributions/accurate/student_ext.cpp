@@ -5,7 +5,7 @@
 // and r/(1 + r), the smaller of them to full relative accuracy. The density
 // is (1 + r)^(-(n+1)/2) / (sqrt(n) B(n/2, 1/2)), the beta prefactor
 // w^(n/2) (1 - w)^(1/2) / B(n/2, 1/2) divided by |x|, and at x = 0 the ratio of
-// gamma functions directly. The inverses are Newton's method on the tail.
+// gamma functions directly. The inverses are Halley's method on the tail.
 #include "nuvmath_ext.h"
 #include "special/accurate/accurate.h"
 #include "special/accurate/solve.h"
@@ -79,10 +79,12 @@ double inverse(double n, double u, bool upper)
     if (u == 0.5)
         return 0;
     double z0 = normal_inverse(u, upper);
-    return solve_tail(z0, -INFINITY, INFINITY, u, upper, false, [n, upper](double x, double *t, double *d) {
+    auto eval = [n, upper](double x, double *t, double *d, double *curv) {
         *t = tail(n, x, upper);
         *d = density(n, x);
-    });
+        *curv = -(n + 1) * x / (n + x * x);
+    };
+    return solve_tail(z0, -INFINITY, INFINITY, u, upper, false, eval);
 }
 
 }  // namespace
