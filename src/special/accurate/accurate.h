@@ -4,7 +4,7 @@
 // and the pieces they share. Every routine here is deterministic: no fused
 // multiply-add except through fma() itself (correctly rounded, the same on
 // every machine), and only the C library's exp, log, log1p, expm1, erfc,
-// lgamma_r, pow and sqrt.
+// lgamma_r, pow and sqrt (and the exact frexp).
 #ifndef NUVMATH_SPECIAL_ACCURATE_H
 #define NUVMATH_SPECIAL_ACCURATE_H
 

@@ -71,16 +71,25 @@ double uniform(double a, double x, double *p, double *q, bool *exact)
         dy = -dy;
     }
     double eta = y * sqrt(2 / a);
-    double s = 0, w = 1;
-    for (int k = 0; k < kOrders; k++) {
-        double c = 0;
-        for (int n = kTerms - 1; n >= 0; n--)
-            c = c * eta + kCoef[k][n];
-        s += c * w;
-        w /= a;
-        if (w < 1e-18)
+    // The orders kept: a^-k down to 1e-18. Their polynomials run side by side
+    // (each its own Horner sequence, so the same operations as one after
+    // another), which lets the processor overlap the independent chains.
+    double w[kOrders], c[kOrders];
+    int orders = 0;
+    for (double wk = 1;;) {
+        w[orders] = wk;
+        c[orders] = 0;
+        orders++;
+        wk /= a;
+        if (orders == kOrders || wk < 1e-18)
             break;
     }
+    for (int n = kTerms - 1; n >= 0; n--)
+        for (int k = 0; k < orders; k++)
+            c[k] = c[k] * eta + kCoef[k][n];
+    double s = 0;
+    for (int k = 0; k < orders; k++)
+        s += c[k] * w[k];
     double root = sqrt(kTwoPi * a);
     double g = exp(e.hi) * (1 + e.lo);     // e^-y^2
     double r = g / root * s;
