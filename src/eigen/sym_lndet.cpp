@@ -1,9 +1,9 @@
 // The log-determinant of a symmetric matrix, from its eigenvalues: the sum of
 // log|lambda_i| over the eigenvalues EigenGSL finds (-Inf for a zero
-// eigenvalue, whatever the others are). Where that sum is infinite only
-// because an eigenvalue overflowed or underflowed when scaled back from its
-// block's frame (src/eigen/safe_range.h), the logarithms are taken in the
-// frame instead: a finite log-determinant stays finite. It lives with the
+// eigenvalue, whatever the others are). Where that sum is +Inf only because
+// an eigenvalue overflowed when scaled back from its block's frame
+// (src/eigen/safe_range.h), the logarithms are taken in the frame instead: a
+// finite log-determinant stays finite. It lives with the
 // eigen family because it calls EigenGSL; the eigen family sits on the
 // matrix storage (MatAlloc), so the two depend one way only.
 #include "nuvmath.h"
@@ -42,10 +42,12 @@ double MatSymLnDet(double **A, int n)
     // still gives NaN.
     if (zero && !nan)
         total = -INFINITY;
-    // An infinite sum from eigenvalues that are finite and non-zero in their
-    // frames: the sum of the frames' logarithms instead (-Inf where one of
-    // them is zero; a NaN one still gives NaN).
-    if (!nan && isinf(total))
+    // +Inf from an eigenvalue that overflowed only when scaled back from its
+    // block's frame: the sum of the frames' logarithms instead (the largest
+    // eigenvalues are what GSL resolves to their own precision). -Inf stays:
+    // an eigenvalue that underflows was resolved only to the rounding of its
+    // block's largest, so its logarithm would be no better than -Inf.
+    if (!nan && total == INFINITY)
         total = framed;
     MatDestroy(&evec);
     free(eval);
