@@ -87,7 +87,8 @@ double nuvmath_pascal_idf(long n, double p, double u)
         return 0;
     if (u == 1)
         return INFINITY;
-    return discrete_search(start(n, p, u, false), INFINITY, [=](double k) { return tail(n, p, k, false) >= u; });
+    auto tail_at = [=](double k) { return tail(n, p, k, false); };
+    return discrete_search_tail(start(n, p, u, false), INFINITY, u, false, tail_at);
 }
 
 double nuvmath_pascal_isf(long n, double p, double q)
@@ -98,7 +99,8 @@ double nuvmath_pascal_isf(long n, double p, double q)
         return 0;
     if (q == 0)
         return INFINITY;
-    return discrete_search(start(n, p, q, true), INFINITY, [=](double k) { return tail(n, p, k, true) <= q; });
+    auto tail_at = [=](double k) { return tail(n, p, k, true); };
+    return discrete_search_tail(start(n, p, q, true), INFINITY, q, true, tail_at);
 }
 
 }

@@ -80,7 +80,8 @@ double nuvmath_poisson_idf(double m, double u)
         return 0;
     if (u == 1)
         return INFINITY;
-    return discrete_search(start(m, u, false), INFINITY, [=](double k) { return nuvmath_poisson_cdf(m, k) >= u; });
+    auto tail_at = [=](double k) { return nuvmath_poisson_cdf(m, k); };
+    return discrete_search_tail(start(m, u, false), INFINITY, u, false, tail_at);
 }
 
 double nuvmath_poisson_isf(double m, double q)
@@ -91,7 +92,8 @@ double nuvmath_poisson_isf(double m, double q)
         return 0;
     if (q == 0)
         return INFINITY;
-    return discrete_search(start(m, q, true), INFINITY, [=](double k) { return nuvmath_poisson_sf(m, k) <= q; });
+    auto tail_at = [=](double k) { return nuvmath_poisson_sf(m, k); };
+    return discrete_search_tail(start(m, q, true), INFINITY, q, true, tail_at);
 }
 
 }
