@@ -160,7 +160,10 @@ def root_err(x, tail, dens, u, upper=False):
     if x != x:
         return 1.0
     if math.isinf(x):
-        return 0.0 if tail(x) == u else 1.0
+        # right when the tail at the largest double on that side is still
+        # short of u (the root lies beyond it)
+        t = tail(math.copysign(1.7976931348623157e308, x))
+        return 0.0 if (t >= u if upper == (x > 0) else t <= u) else 1.0
     if x == 0:
         t = tail(TINY)
         return 0.0 if (t <= u if upper else t >= u) else 1.0
@@ -560,7 +563,11 @@ def fam_equilikely(c):
             def at(j, a=a, b=b, cnt=cnt, upper=upper):
                 j = min(max(int(j), a), b)
                 return (b - mp.mpf(j)) / cnt if upper else (mp.mpf(j) - a + 1) / cnt
-            e = discrete_err(kk, at, mp.mpf(u), upper, lowest=float(a))
+            if upper:
+                want = max(a, b - int(mp.floor(mp.mpf(u) * cnt)))
+            else:
+                want = a + max(0, int(mp.ceil(mp.mpf(u) * cnt)) - 1)
+            e = 0.0 if kk == float(want) else discrete_err(kk, at, mp.mpf(u), upper, lowest=float(a))
             c.add("equilikely_isf" if upper else "equilikely_idf", b - a, "a=%d b=%d u=%.17g -> %.17g" % (a, b, u, kk), e)
 
 
