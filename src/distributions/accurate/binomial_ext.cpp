@@ -92,7 +92,8 @@ double nuvmath_binomial_idf(long n, double p, double u)
     // exactly, not only rounded to 1.
     if (u == 1)
         return p == 0 ? 0.0 : nd;
-    return discrete_search(start(n, p, u, false), nd, [=](double k) { return tail(n, p, k, false) >= u; });
+    auto tail_at = [=](double k) { return tail(n, p, k, false); };
+    return discrete_search_tail(start(n, p, u, false), nd, u, false, tail_at);
 }
 
 double nuvmath_binomial_isf(long n, double p, double q)
@@ -104,7 +105,8 @@ double nuvmath_binomial_isf(long n, double p, double q)
         return 0;
     if (q == 0)
         return p == 0 ? 0.0 : nd;
-    return discrete_search(start(n, p, q, true), nd, [=](double k) { return tail(n, p, k, true) <= q; });
+    auto tail_at = [=](double k) { return tail(n, p, k, true); };
+    return discrete_search_tail(start(n, p, q, true), nd, q, true, tail_at);
 }
 
 }

@@ -7,6 +7,7 @@
 #include "distributions/accurate/discrete_search.h"
 #include "special/accurate/accurate.h"
 
+#include <float.h>
 #include <math.h>
 
 using namespace nuvmath::acc;
@@ -76,12 +77,14 @@ double nuvmath_equilikely_pmf(long a, long b, double x)
 }
 
 // (floor(x) - a + 1) / (b - a + 1) and (b - floor(x)) / (b - a + 1) in exact
-// integer arithmetic before the one division.
+// integer arithmetic before the one division; floor(x) is compared with a and
+// b as integers (a long beyond 2^53 is not a double).
 static double equilikely_tail(long a, long b, double x, bool upper)
 {
-    if (x < static_cast<double>(a))
+    const double kTwo63 = 9223372036854775808.0;
+    if (x < -kTwo63)
         return upper ? 1.0 : 0.0;
-    if (x >= static_cast<double>(b))
+    if (x >= kTwo63)
         return upper ? 0.0 : 1.0;
     wide k = static_cast<wide>(floor(x));
     if (k < a)
@@ -89,6 +92,14 @@ static double equilikely_tail(long a, long b, double x, bool upper)
     if (k >= b)
         return upper ? 0.0 : 1.0;
     double num = upper ? static_cast<double>(static_cast<wide>(b) - k) : static_cast<double>(k - a + 1);
+    return num / count(a, b);
+}
+
+// The same tails at a + k for an offset 0 <= k <= b - a (held as a double).
+static double equilikely_offset_tail(long a, long b, double k, bool upper)
+{
+    wide j = static_cast<wide>(k);
+    double num = upper ? static_cast<double>(static_cast<wide>(b) - a - j) : static_cast<double>(j + 1);
     return num / count(a, b);
 }
 
@@ -112,9 +123,9 @@ double nuvmath_equilikely_idf(long a, long b, double u)
         return NAN;
     double n = count(a, b);
     double off = discrete_search(floor(u * n), n - 1, [=](double k) {
-        return equilikely_tail(0, static_cast<long>(n - 1), k, false) >= u;
+        return equilikely_offset_tail(a, b, k, false) >= u;
     });
-    return static_cast<double>(a) + off;
+    return static_cast<double>(static_cast<wide>(a) + static_cast<wide>(off));
 }
 
 double nuvmath_equilikely_isf(long a, long b, double q)
@@ -123,20 +134,44 @@ double nuvmath_equilikely_isf(long a, long b, double q)
         return NAN;
     double n = count(a, b);
     double off = discrete_search(floor((1 - q) * n), n - 1, [=](double k) {
-        return equilikely_tail(0, static_cast<long>(n - 1), k, true) <= q;
+        return equilikely_offset_tail(a, b, k, true) <= q;
     });
-    return static_cast<double>(a) + off;
+    return static_cast<double>(static_cast<wide>(a) + static_cast<wide>(off));
 }
 
-// Geometric: P(x) = (1 - p) p^x on x = 0, 1, 2, ..., p in [0, 1).
-static double geometric_tail(double p, double x, bool upper)
+// Geometric: P(x) = (1 - p) p^x on x = 0, 1, 2, ..., p in [0, 1). The tails
+// from e = (floor(x) + 1) ln p, with ln p given (lp) so that a search pays for
+// it once.
+static double geometric_tail_log(double p, double lp, double x, bool upper)
 {
     if (x < 0)
         return upper ? 1.0 : 0.0;
     if (p == 0)
         return upper ? 0.0 : 1.0;
-    double e = (floor(x) + 1) * log(p);
+    double e = (floor(x) + 1) * lp;
     return upper ? exp(e) : -expm1(e);
+}
+
+static double geometric_tail(double p, double x, bool upper)
+{
+    return geometric_tail_log(p, x < 0 || p == 0 ? 0.0 : log(p), x, upper);
+}
+
+// The inverses: in exact arithmetic the smallest k whose tail passes the test
+// is ceil(r) - 1, r = ln(1 - u)/ln p (idf) or ln(q)/ln p (isf). Where the
+// probability is at most 1/2, the computed test at k (ln p, its product with
+// k + 1, expm1 or exp, the comparison) agrees with k + 1 >= r up to a few
+// units of relative error in r, so a computed r further than 1e-12 (relative)
+// from the integers >= 1 decides the answer: ceil(r) - 1 is returned without
+// evaluating a tail. Otherwise the search decides by the computed tails.
+// (Only for a normal probability: a subnormal tail is rounded to a few
+// bits, and there the exact comparison decides among many k.)
+static bool geometric_certain(double r)
+{
+    if (!(r > 0 && r < 1e15))
+        return false;
+    double gap = r < 0.5 ? 1 - r : fabs(r - nearbyint(r));
+    return gap > 1e-12 * (r + 1);
 }
 
 double nuvmath_geometric_pmf(double p, double x)
@@ -172,8 +207,10 @@ double nuvmath_geometric_idf(double p, double u)
         return 0;
     if (u == 1)
         return INFINITY;
-    double k0 = ceil(log1p(-u) / log(p)) - 1;
-    return discrete_search(k0, INFINITY, [=](double k) { return geometric_tail(p, k, false) >= u; });
+    double lp = log(p), r = log1p(-u) / lp, k0 = ceil(r) - 1;
+    if (u <= 0.5 && u >= DBL_MIN && geometric_certain(r))
+        return k0;
+    return discrete_search(k0, INFINITY, [=](double k) { return geometric_tail_log(p, lp, k, false) >= u; });
 }
 
 double nuvmath_geometric_isf(double p, double q)
@@ -184,8 +221,10 @@ double nuvmath_geometric_isf(double p, double q)
         return 0;
     if (q == 0)
         return INFINITY;
-    double k0 = ceil(log(q) / log(p)) - 1;
-    return discrete_search(k0, INFINITY, [=](double k) { return geometric_tail(p, k, true) <= q; });
+    double lp = log(p), r = log(q) / lp, k0 = ceil(r) - 1;
+    if (q <= 0.5 && q >= DBL_MIN && geometric_certain(r))
+        return k0;
+    return discrete_search(k0, INFINITY, [=](double k) { return geometric_tail_log(p, lp, k, true) <= q; });
 }
 
 // Uniform on [a, b], a < b.

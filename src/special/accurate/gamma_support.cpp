@@ -45,6 +45,36 @@ double log_gamma1p(double a)
     return a * (-0.57721566490153286061 + a * s);
 }
 
+namespace {
+
+// The terms of the series sum_k r2^k / (2k + 3) that log1pmx keeps: those up
+// to k = 20 (|r| <= 1/3) while r2^(k+1) is not yet below 2^-70, far below a
+// unit of the sum (which is at least 1/3), so that dropping the rest moves
+// the result only when it lies within 2^-70 of a rounding boundary. Near
+// t = 0, where the incomplete gamma and beta prefactors spend their calls at
+// large parameters, that is a few terms instead of 21.
+int series_top(double r2)
+{
+    if (!(r2 > 0))
+        return 0;
+    int e;
+    frexp(r2, &e);   // r2 < 2^e
+    if (e >= 0)
+        return 20;
+    int top = (70 + (-e) - 1) / (-e) - 1;   // (top + 1) (-e) >= 70
+    return top < 20 ? top : 20;
+}
+
+double series_sum(double r2)
+{
+    double s = 0;
+    for (int k = series_top(r2); k >= 0; k--)
+        s = s * r2 + 1.0 / (2 * k + 3);
+    return s;
+}
+
+}  // namespace
+
 double log1pmx(double t)
 {
     // With r = t/(2 + t), log(1 + t) = 2 atanh r = 2 (r + r^3/3 + r^5/5 + ...)
@@ -52,10 +82,7 @@ double log1pmx(double t)
     // |r| <= 1/3 on [-0.5, 1], and the leading -t^2/2 is never cancelled.
     double r = t / (2 + t);
     double r2 = r * r;
-    double s = 0;
-    for (int k = 20; k >= 0; k--)
-        s = s * r2 + 1.0 / (2 * k + 3);
-    return -r * t + 2 * r * r2 * s;
+    return -r * t + 2 * r * r2 * series_sum(r2);
 }
 
 Split log1pmx_split(double t)
@@ -67,9 +94,7 @@ Split log1pmx_split(double t)
     double r = t / den.hi;
     double rl = (fma(-r, den.hi, t) - r * den.lo) / den.hi;
     double r2 = r * r;
-    double s = 0;
-    for (int k = 20; k >= 0; k--)
-        s = s * r2 + 1.0 / (2 * k + 3);
+    double s = series_sum(r2);
     double p = r * t;
     double pl = fma(r, t, -p) + rl * t;
     double tail = 2 * r * r2 * s;
@@ -102,19 +127,20 @@ Split gamma_exponent(double a, Split x)
         double lo = fma(a, f.hi, -hi) + a * f.lo - a * tl * (t.hi / (1 + t.hi));
         return {hi, lo};
     }
-    // a ln l - (x - a) with both products and the difference in two parts;
-    // what is left is the rounding of ln l itself, times a.
+    // a ln l - (x - a) with ln l, the product and the difference in two parts.
     Split q = quotient(x.hi, a);
-    double ln = log(q.hi);
-    double m = a * ln;
     // x/a below the smallest subnormal, or a ln l below -DBL_MAX: the
     // exponent is beyond every double's logarithm, and the prefactor 0.
-    if (q.hi == 0 || isinf(m))
+    if (q.hi == 0)
         return {-INFINITY, 0};
-    double ml = fma(a, ln, -m) + a * (q.lo / q.hi);
+    Split ln = log_split(q.hi);
+    ln.lo += q.lo / q.hi;
+    Split m = scale(a, ln);
+    if (isinf(m.hi))
+        return {-INFINITY, 0};
     Split d = difference(x.hi, a);
-    Split e = difference(m, d.hi);
-    double lo = e.lo + ml - d.lo + low_part(a, x);
+    Split e = difference(m.hi, d.hi);
+    double lo = e.lo + m.lo - d.lo + low_part(a, x);
     return {e.hi, lo};
 }
 
@@ -140,8 +166,8 @@ double gamma_prefactor(double a, Split x)
     if (isinf(x.hi))
         return 0.0;
     if (a < 1) {
-        // -x is the large term in the far tail: kept out of the rounding.
-        Split w = difference(a * log(x.hi) - log_gamma1p(a), x.hi);
+        // a ln x and -x are the large terms in the far tails: both in two parts.
+        Split w = dd_sub(dd_sub(scale(a, log_split(x.hi)), {log_gamma1p(a), 0}), {x.hi, 0});
         return exp(w.hi) * (1 + w.lo + low_part(a, x));
     }
     Split e = gamma_exponent(a, x);
