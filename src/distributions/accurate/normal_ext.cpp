@@ -27,6 +27,11 @@ Split standardise(Split x, double m, double s)
     Split d = difference(x.hi, m);
     Split z = quotient(d.hi, s);
     z.lo += (d.lo + x.lo) / s;
+    // Where x.hi - m cancels to below x's low part (ln x within an ulp of a,
+    // with a tiny b), that part is all of z: hi + lo is formed again, so that
+    // the tails' first-order step in z.lo stays a small one.
+    if (!(fabs(z.lo) <= 0x1p-30 * fabs(z.hi)))
+        z = difference(z.hi, -z.lo);
     return z;
 }
 
@@ -64,6 +69,16 @@ double density(Split z, double s1, double s2 = 1)
 // (ln x - a)/b with ln x in two parts: its rounding, divided by a small b and
 // multiplied by |z| in the tail, would otherwise cost up to 1e-13 and more.
 Split log_standardise(double x, double a, double b) { return standardise(log_split(x), a, b); }
+
+// exp(hi + lo) by one first-order step in lo; where hi is beyond exp's range
+// (|hi| > 710, its ulp above 2^-43) lo may be far from small, and the value
+// is exp's 0 or +inf, taken from hi + lo itself.
+double exp_of(Split e)
+{
+    if (!(fabs(e.hi) <= 710))
+        return exp(e.hi + e.lo);
+    return exp(e.hi) * (1 + e.lo);
+}
 
 }  // namespace
 
@@ -143,8 +158,7 @@ double nuvmath_lognormal_idf(double a, double b, double u)
         return NAN;
     if (isnan(u) || u < 0 || u > 1)
         return NAN;
-    Split e = unstandardise(a, b, normal_inverse_split(u, false));
-    return exp(e.hi) * (1 + e.lo);
+    return exp_of(unstandardise(a, b, normal_inverse_split(u, false)));
 }
 
 double nuvmath_lognormal_isf(double a, double b, double q)
@@ -153,8 +167,7 @@ double nuvmath_lognormal_isf(double a, double b, double q)
         return NAN;
     if (isnan(q) || q < 0 || q > 1)
         return NAN;
-    Split e = unstandardise(a, b, normal_inverse_split(q, true));
-    return exp(e.hi) * (1 + e.lo);
+    return exp_of(unstandardise(a, b, normal_inverse_split(q, true)));
 }
 
 }

@@ -20,7 +20,9 @@ double tail(long n, double p, double x, bool upper)
     double k = floor(x);
     if (k < 0)
         return upper ? 1.0 : 0.0;
-    if (p == 0 || isinf(k))
+    // Beyond 2^200 every probability is far below the smallest subnormal
+    // (as in the pmf), and so is their sum: the mean n p / q is below 2^116.
+    if (p == 0 || isinf(k) || k > 0x1p200)
         return upper ? 0.0 : 1.0;
     double i, ic, nd = static_cast<double>(n);
     if ((k + 1) - k == 1 || isinf(k)) {
@@ -59,6 +61,11 @@ double nuvmath_pascal_pmf(long n, double p, double x)
     if (x == 0)
         return p < 0.5 ? exp(nd * log1p(-p)) : pow(q, nd);
     if (p == 0)
+        return 0;
+    // Beyond x = 2^200, x ln p < -2^200 2^-53 while ln C(n + x - 1, x) is
+    // below n ln(n + x) < 2^63 * 140: the probability is far below the
+    // smallest subnormal (and the prefactor's sums would overflow near DBL_MAX).
+    if (x > 0x1p200)
         return 0;
     if ((x + 1) - x != 1)   // x + 1 is not a double: the form in x itself
         return beta_prefactor(nd, x, q, p) / x;
