@@ -1,6 +1,7 @@
 // Regression tests for what the bad-input sweep, the concurrency test and the
 // fuzzer found, each at the input that showed it.
 #include "nuvmath.h"
+#include "nuvmath_ext.h"
 #include "sweep_fills.h"
 #include "capture.h"
 #include "memcheck.h"
@@ -703,4 +704,100 @@ TEST(Regression, LogChooseNeverBelowZero)
         for (long m : {1L, 2L, n / 2, n - 1, n})
             EXPECT_GE(LogChoose(n, m), 0.0) << n << ", " << m;
     EXPECT_NEAR(LogChoose(10, 3), log(120.0), 1e-9);  // ordinary values as they were
+}
+
+// Found by the accurate forms' invariants (their probes and the fuzz stage's
+// fixed exploration), each at the argument that showed it: NaN or values
+// outside [0, 1] from finite in-domain arguments, a cdf rounded to 0 where it
+// is 1e-162, inverses off the root or off the smallest integer. References:
+// mpmath at 50 digits (or the limit named); the same 1e-13 target as the
+// accurate forms' own tests, and a few units of the last place for a
+// subnormal value.
+TEST(Regression, AccurateFormsAtExtremeArguments)
+{
+    const double kDenorm = 4.9406564584124654e-324, kTarget = 1e-13;
+    struct Case {
+        const char *what;
+        double got, want;
+    };
+    const Case cases[] = {
+        // x/a below the smallest subnormal: the prefactor's log(x/a) was -inf
+        // times a, NaN through its rounding term.
+        {"gamma_p(97.6, 2^-1074)", nuvmath_gamma_p(97.610343217737736, kDenorm), 0.0},
+        {"gamma_q(97.6, 2^-1074)", nuvmath_gamma_q(97.610343217737736, kDenorm), 1.0},
+        {"gamma_p(134217735, 2^-1074)", nuvmath_gamma_p(134217735, kDenorm), 0.0},
+        // x.lo (a / x.hi - 1) was 0 * inf at a subnormal x.hi.
+        {"gamma_p(1 + 5.8e-15, 1e-323)", nuvmath_gamma_p(1.0000000000000058, 1e-323), 9.8813129167824787e-324},
+        {"erlang_cdf(1, 1.45e308, 2.16e-15)", nuvmath_erlang_cdf(1, 1.4547937557171193e+308, 2.1562908494525735e-15),
+         1.4821969375237396e-323},
+        {"erlang_idf(1, 1.45e308, 2.17e-322)", nuvmath_erlang_idf(1, 1.4547937557171193e+308, 2.1738888417014848e-322),
+         3.1625599125304413e-14},
+        {"erlang_pdf(819170451716835, 39.13, 9.17e-321)",
+         nuvmath_erlang_pdf(819170451716835, 39.128923151005857, 9.1698583868135359e-321), 0.0},
+        {"chisquare_pdf(1.378e18, 1.84e-308)", nuvmath_chisquare_pdf(1.3780253621905165e+18, 1.8388197379318632e-308),
+         0.0},
+        // A subnormal x whose half rounds (to 0 at 2^-1074).
+        {"chisquare_cdf(1 + 3.8e-15, 2^-1074)", nuvmath_chisquare_cdf(1.0000000000000038, kDenorm),
+         1.7735048886011330e-162},
+        {"chisquare_sf(6.35e-60, 2^-1074)", nuvmath_chisquare_sf(6.350533975635056e-60, kDenorm),
+         2.3641640982949862e-57},
+        {"chisquare_pdf(2, 2^-1074)", nuvmath_chisquare_pdf(2, kDenorm), 0.5},
+        // n = 2^-1074, whose half is 0: a point mass at 0 in the limit.
+        {"chisquare_cdf(2^-1074, 1)", nuvmath_chisquare_cdf(kDenorm, 1), 1.0},
+        {"chisquare_sf(2^-1074, 1)", nuvmath_chisquare_sf(kDenorm, 1), 0.0},
+        {"chisquare_idf(2^-1074, 0.3)", nuvmath_chisquare_idf(kDenorm, 0.3), 0.0},
+        // z^2 overflows: 0 * inf in the density's correction.
+        {"normal_pdf(1, 9.8e-239, 3.999)", nuvmath_normal_pdf(1.0000000000000007, 9.8023290553984707e-239, 3.9990488216622939),
+         0.0},
+        {"lognormal_pdf(-1.39e308, 1, 0.525)", nuvmath_lognormal_pdf(-1.3907143769222092e+308, 1.0000000000000062, 0.52534195488393109),
+         0.0},
+        // x^2/n underflows: 0/0; the density at 0.
+        {"student_pdf(43.7, 2^-1074)", nuvmath_student_pdf(43.699697803361182, kDenorm), 0.39666669996983853},
+        {"poisson_cdf(1, inf)", nuvmath_poisson_cdf(1, INFINITY), 1.0},
+        {"poisson_sf(1, inf)", nuvmath_poisson_sf(1, INFINITY), 0.0},
+        // u = 1 and q = 0: the top of the support, not where the cdf rounds to 1.
+        {"binomial_idf(372036854775784, 2e-286, 1)", nuvmath_binomial_idf(372036854775784, 2.1015228422647686e-286, 1),
+         372036854775784.0},
+        {"binomial_isf(372036854775784, 2e-286, 0)", nuvmath_binomial_isf(372036854775784, 2.1015228422647686e-286, 0),
+         372036854775784.0},
+        {"binomial_idf(10, 0, 1)", nuvmath_binomial_idf(10, 0, 1), 0.0},
+        // ln x - a cancels below ln x's low part at a tiny b: the cdf was -2.9e27
+        // (z = (ln x - a)/b = -7.2e27, far in the lower tail).
+        {"lognormal_cdf(-1, 7.6e-45, e^-1)", nuvmath_lognormal_cdf(-1.0000000000000007, 7.5959380274293748e-45, 0.36787944117144206),
+         0.0},
+        {"lognormal_sf(-1, 7.6e-45, e^-1)", nuvmath_lognormal_sf(-1.0000000000000007, 7.5959380274293748e-45, 0.36787944117144206),
+         1.0},
+        // The root exp(1e299 - 38 * 3e172) is beyond DBL_MAX (was -inf).
+        {"lognormal_idf(1e299, 3.1e172, 2e-322)",
+         nuvmath_lognormal_idf(1.0302389912319973e+299, 3.0916300184138067e+172, 2.0256691479491108e-322), INFINITY},
+        // Near DBL_MAX the Pascal prefactor's sums overflowed (NaN).
+        {"pascal_pmf(229468588333503, 3e-322, 1.26e308)",
+         nuvmath_pascal_pmf(229468588333503, 3.0632070042157286e-322, 1.2645578836366784e+308), 0.0},
+        {"pascal_cdf(229468588333503, 3e-322, 1.26e308)",
+         nuvmath_pascal_cdf(229468588333503, 3.0632070042157286e-322, 1.2645578836366784e+308), 1.0},
+    };
+    for (const Case &c : cases) {
+        const double tol = fabs(c.want) < DBL_MIN ? 8 * kDenorm : kTarget * fabs(c.want);
+        if (isinf(c.want))
+            EXPECT_EQ(c.got, c.want) << c.what;
+        else
+            EXPECT_NEAR(c.got, c.want, tol) << c.what;
+    }
+    // The discrete inverses: the smallest integer (beyond 2^53 the smallest
+    // double) whose tail passes, where an estimate's neighbour rounded onto the
+    // search's bracket (Pascal beyond 2^53) and where a shortcut from
+    // logarithms skipped the comparison at a subnormal probability (geometric).
+    {
+        const long n = 13;
+        const double p = 0.99999999999999811, u = 0.99999999999988631;
+        const double k = nuvmath_pascal_idf(n, p, u);
+        EXPECT_GE(nuvmath_pascal_cdf(n, p, k), u);
+        EXPECT_LT(nuvmath_pascal_cdf(n, p, nextafter(k, 0.0)), u) << k;
+    }
+    {
+        const double p = 0.99999998509883881, q = 2.4703282292062327e-323;
+        const double k = nuvmath_geometric_isf(p, q);
+        EXPECT_LE(nuvmath_geometric_sf(p, k), q);
+        EXPECT_GT(nuvmath_geometric_sf(p, k - 1), q) << k;
+    }
 }
