@@ -282,14 +282,13 @@ void init_sort(py::module_ &m)
             return findmin(const_cast<double *>(p), static_cast<int>(keep.shape(0)));
         },
         py::arg("a"),
-        R"doc(findmin(a)
+        doc(R"doc(findmin(a)
 
 Index of the first smallest entry; NaNs and entries not beyond -DBL_MAX are never chosen.
 
 Parameters
 ----------
-a : array_like, shape (n,)
-    The values.
+{a values}
 
 Returns
 -------
@@ -298,12 +297,10 @@ int
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Not 1-D.
+{real dtype}
+{not 1-D}
 
-C function: findmin)doc");
+C function: findmin)doc"));
 
     m.def(
         "findmax",
@@ -313,14 +310,13 @@ C function: findmin)doc");
             return findmax(const_cast<double *>(p), static_cast<int>(keep.shape(0)));
         },
         py::arg("a"),
-        R"doc(findmax(a)
+        doc(R"doc(findmax(a)
 
 Index of the first largest entry; NaNs and entries not beyond +DBL_MAX are never chosen.
 
 Parameters
 ----------
-a : array_like, shape (n,)
-    The values.
+{a values}
 
 Returns
 -------
@@ -329,12 +325,10 @@ int
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Not 1-D.
+{real dtype}
+{not 1-D}
 
-C function: findmax)doc");
+C function: findmax)doc"));
 
     m.def(
         "smallest",
@@ -344,14 +338,13 @@ C function: findmax)doc");
             return VecSmallest(const_cast<double *>(p), static_cast<int>(keep.shape(0)));
         },
         py::arg("a"),
-        R"doc(smallest(a)
+        doc(R"doc(smallest(a)
 
 The smallest entry, NaN never taken.
 
 Parameters
 ----------
-a : array_like, shape (n,)
-    The values.
+{a values}
 
 Returns
 -------
@@ -360,12 +353,10 @@ float
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Not 1-D.
+{real dtype}
+{not 1-D}
 
-C function: VecSmallest)doc");
+C function: VecSmallest)doc"));
 
     m.def(
         "biggest",
@@ -375,14 +366,13 @@ C function: VecSmallest)doc");
             return VecBiggest(const_cast<double *>(p), static_cast<int>(keep.shape(0)));
         },
         py::arg("a"),
-        R"doc(biggest(a)
+        doc(R"doc(biggest(a)
 
 The largest entry, NaN never taken.
 
 Parameters
 ----------
-a : array_like, shape (n,)
-    The values.
+{a values}
 
 Returns
 -------
@@ -391,12 +381,10 @@ float
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Not 1-D.
+{real dtype}
+{not 1-D}
 
-C function: VecBiggest)doc");
+C function: VecBiggest)doc"));
 
     // The scalar helpers, broadcasting.
     const char *x1 = "x : array_like of float\n    The value.";

@@ -6,11 +6,11 @@
 // classic interface lacks) and cdf_accurate, pdf_accurate, idf_accurate.
 #include "ufunc.h"
 
-#include <deque>
 #include <string>
 
 namespace {
 
+using nuvmath_py::keep;
 using nuvmath_py::Warns;
 
 constexpr const char *kP = "p : array_like of float\n    Success probability, 0 < p < 1.\n";
@@ -29,13 +29,6 @@ constexpr const char *kIsf = "float or ndarray of float64\n    The x with sf(x) 
 constexpr const char *kIdfA = "float or ndarray of float64\n    The x with cdf(x) = u (discrete: the smallest integer with cdf(x) >= u).";
 
 std::string cat(const char *a, const char *b) { return std::string(a) + b; }
-
-const char *keep(std::string s)
-{
-    static std::deque<std::string> k;
-    k.push_back(std::move(s));
-    return k.back().c_str();
-}
 
 }  // namespace
 
