@@ -22,6 +22,7 @@ inline constexpr DocEntry kDocEntries[] = {
     {"a 3x3", "a : array_like, shape (3, 3)\n    The matrix."},
     {"a values", "a : array_like, shape (n,)\n    The values."},
     {"tol", "tol : float\n    The bound."},
+    {"a b (m, n)", "a : array_like, shape (m, n)\n    First matrix.\nb : array_like, shape (m, n)\n    Second matrix."},
     // Raises
     {"real dtype", "TypeError\n    A non-real dtype."},
     {"not square", "ValueError\n    Not square."},
@@ -29,6 +30,7 @@ inline constexpr DocEntry kDocEntries[] = {
     {"not 3x3", "ValueError\n    Not 3 x 3."},
     {"not 1-D", "ValueError\n    Not 1-D."},
     {"wrong shapes", "ValueError\n    Wrong shapes."},
+    {"shapes differ", "ValueError\n    Shapes differ."},
     {"no scratch", "NuvmathMemoryError\n    Scratch storage could not be allocated."},
     {"gsl error", "GSLError\n    GSL reported an error."},
 };

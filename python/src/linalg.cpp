@@ -113,6 +113,30 @@ Five five(darray &a) { return reinterpret_cast<Five>(a.mutable_data()); }
 
 bool heavy(py::ssize_t elements) { return elements >= kHeavy; }
 
+// The library's measures of two m x n matrices, F(A, B, m, n) -> double.
+template <auto F>
+double matrix_measure(py::object a, py::object b)
+{
+    darray A = matrix_arg(a, "a"), B = matrix_arg(b, "b");
+    same_shape(A, B, "b");
+    Rows ra(A), rb(B);
+    double r = 0;
+    run_c(false, [&] { r = F(ra, rb, static_cast<int>(A.shape(0)), static_cast<int>(A.shape(1))); });
+    return r;
+}
+
+// The library's tests of a square matrix against a bound, F(A, n, tol) -> int.
+template <auto F>
+bool matrix_test(py::object a, py::object tol)
+{
+    darray A = square_arg(a, "a", false, false);
+    double t = tol_arg(tol, "tol");
+    Rows ra(A);
+    int r = 0;
+    run_c(false, [&] { r = F(ra, static_cast<int>(A.shape(0)), t); });
+    return r != 0;
+}
+
 }  // namespace
 
 void init_linalg(py::module_ &m)
@@ -326,26 +350,14 @@ C function: MatMultGenUSVOp)doc"));
 
     // ---------------------------------------------------------- norms
     m.def(
-        "frob_diff",
-        [](py::object a, py::object b) {
-            darray A = matrix_arg(a, "a"), B = matrix_arg(b, "b");
-            same_shape(A, B, "b");
-            Rows ra(A), rb(B);
-            double r = 0;
-            run_c(false, [&] { r = MatFrobNorm(ra, rb, static_cast<int>(A.shape(0)), static_cast<int>(A.shape(1))); });
-            return r;
-        },
-        py::arg("a"), py::arg("b"),
+        "frob_diff", &matrix_measure<MatFrobNorm>, py::arg("a"), py::arg("b"),
         doc(R"doc(frob_diff(a, b)
 
 sqrt(sum((b - a)**2) / (m * n)): the root mean square difference.
 
 Parameters
 ----------
-a : array_like, shape (m, n)
-    First matrix.
-b : array_like, shape (m, n)
-    Second matrix.
+{a b (m, n)}
 
 Returns
 -------
@@ -355,32 +367,19 @@ float
 Raises
 ------
 {real dtype}
-ValueError
-    Shapes differ.
+{shapes differ}
 
 C function: MatFrobNorm)doc"));
 
     m.def(
-        "mean_abs_diff",
-        [](py::object a, py::object b) {
-            darray A = matrix_arg(a, "a"), B = matrix_arg(b, "b");
-            same_shape(A, B, "b");
-            Rows ra(A), rb(B);
-            double r = 0;
-            run_c(false, [&] { r = MatDiff(ra, rb, static_cast<int>(A.shape(0)), static_cast<int>(A.shape(1))); });
-            return r;
-        },
-        py::arg("a"), py::arg("b"),
+        "mean_abs_diff", &matrix_measure<MatDiff>, py::arg("a"), py::arg("b"),
         doc(R"doc(mean_abs_diff(a, b)
 
 sum(abs(b - a)) / (m * n).
 
 Parameters
 ----------
-a : array_like, shape (m, n)
-    First matrix.
-b : array_like, shape (m, n)
-    Second matrix.
+{a b (m, n)}
 
 Returns
 -------
@@ -390,8 +389,7 @@ float
 Raises
 ------
 {real dtype}
-ValueError
-    Shapes differ.
+{shapes differ}
 
 C function: MatDiff)doc"));
 
@@ -426,16 +424,7 @@ Raises
 C function: MatTrace)doc"));
 
     m.def(
-        "is_offdiag_zero",
-        [](py::object a, py::object tol) {
-            darray A = square_arg(a, "a", false, false);
-            double t = tol_arg(tol, "tol");
-            Rows ra(A);
-            int r = 0;
-            run_c(false, [&] { r = TestZeroOffDiag(ra, static_cast<int>(A.shape(0)), t); });
-            return r != 0;
-        },
-        py::arg("a"), py::arg("tol"),
+        "is_offdiag_zero", &matrix_test<TestZeroOffDiag>, py::arg("a"), py::arg("tol"),
         doc(R"doc(is_offdiag_zero(a, tol)
 
 True unless a signed off-diagonal element is above tol (negative ones pass however large).
@@ -458,16 +447,7 @@ Raises
 C function: TestZeroOffDiag)doc"));
 
     m.def(
-        "is_identity",
-        [](py::object a, py::object tol) {
-            darray A = square_arg(a, "a", false, false);
-            double t = tol_arg(tol, "tol");
-            Rows ra(A);
-            int r = 0;
-            run_c(false, [&] { r = TestIdentMat(ra, static_cast<int>(A.shape(0)), t); });
-            return r != 0;
-        },
-        py::arg("a"), py::arg("tol"),
+        "is_identity", &matrix_test<TestIdentMat>, py::arg("a"), py::arg("tol"),
         doc(R"doc(is_identity(a, tol)
 
 True when tol > identity_distance(a).
