@@ -70,8 +70,8 @@ double nuvmath_chisquare_pdf(double n, double x)
         return n / x * (0.5 * exp(-x / 2));
     if (x / 2 * 2 != x)
         // As for the tails: the prefactor at x/2 is 2^-k that at x.
-        return k * (gamma_prefactor(k, {x, 0}) / x) * exp(-k * kLn2);
-    return k * gamma_prefactor(k, quotient(x, 2)) / x;
+        return gamma_prefactor_ratio(k, {x, 0}, k, x) * exp(-k * kLn2);
+    return gamma_prefactor_ratio(k, quotient(x, 2), k, x);
 }
 
 double nuvmath_chisquare_cdf(double n, double x) { return tail(n, x, false); }
