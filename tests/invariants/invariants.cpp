@@ -43,6 +43,8 @@ namespace {
 // family (after the family's earlier reads, so that committed inputs keep
 // their meaning).
 void generator_ranges(Reader &r);
+void generator_relations(Reader &r, nuvmath_mt19937 &g);
+void integration_relations(Reader &r);
 void special_wide(Reader &r);
 void scalars_wide(Reader &r);
 void discrete_wide(Reader &r);
@@ -169,6 +171,113 @@ void generator_ranges(Reader &r)
             Broken("nuvmath_mt_bounded not below its range", q, range);
         if (nuvmath_mt_int31(&g) < 0)
             Broken("nuvmath_mt_int31 negative");
+    }
+    generator_relations(r, g);
+}
+
+// The host-held generator's bulk draws, skips, saved states and shuffles
+// against its single draws: the same bits, and the generator left where the
+// single draws leave it.
+void generator_relations(Reader &r, nuvmath_mt19937 &g)
+{
+    constexpr int kMax = 48;
+    nuvmath_mt19937 h = g;
+    const size_t n = r.byte() % (kMax + 1);
+    const int kind = r.byte() % 9;
+    const uint32_t range = static_cast<uint32_t>(r.bits());
+    double bulk[kMax], one[kMax];
+    uint32_t wbulk[kMax], wone[kMax];
+    for (int i = 0; i < kMax; i++) {
+        bulk[i] = one[i] = 0;
+        wbulk[i] = wone[i] = 0;
+    }
+    switch (kind) {
+    case 0:
+        nuvmath_mt_fill_int32(&g, wbulk, n);
+        for (size_t i = 0; i < n; i++)
+            wone[i] = static_cast<uint32_t>(nuvmath_mt_int32(&h));
+        break;
+    case 1:
+        nuvmath_mt_fill_real2(&g, bulk, n);
+        for (size_t i = 0; i < n; i++)
+            one[i] = nuvmath_mt_real2(&h);
+        break;
+    case 2:
+        nuvmath_mt_fill_real1(&g, bulk, n);
+        for (size_t i = 0; i < n; i++)
+            one[i] = nuvmath_mt_real1(&h);
+        break;
+    case 3:
+        nuvmath_mt_fill_real3(&g, bulk, n);
+        for (size_t i = 0; i < n; i++)
+            one[i] = nuvmath_mt_real3(&h);
+        break;
+    case 4:
+        nuvmath_mt_fill_res53(&g, bulk, n);
+        for (size_t i = 0; i < n; i++)
+            one[i] = nuvmath_mt_res53(&h);
+        break;
+    case 5:
+        nuvmath_mt_fill_expondev(&g, bulk, n);
+        for (size_t i = 0; i < n; i++)
+            one[i] = nuvmath_mt_expondev(&h);
+        break;
+    case 6:
+        nuvmath_mt_fill_gaussdev(&g, bulk, n);
+        for (size_t i = 0; i < n; i++)
+            one[i] = nuvmath_mt_gaussdev(&h);
+        break;
+    case 7:
+        nuvmath_mt_fill_normal(&g, bulk, n);
+        for (size_t i = 0; i < n; i++)
+            one[i] = nuvmath_mt_normal(&h);
+        break;
+    default:
+        nuvmath_mt_fill_bounded(&g, range, wbulk, n);
+        for (size_t i = 0; i < n; i++)
+            wone[i] = nuvmath_mt_bounded(&h, range);
+        break;
+    }
+    for (int i = 0; i < kMax; i++)
+        if (!same_bits(bulk[i], one[i]) || wbulk[i] != wone[i])
+            Broken("a bulk draw equals the single draw", kind, i, static_cast<double>(n));
+    if (nuvmath_mt_int32(&g) != nuvmath_mt_int32(&h))
+        Broken("a bulk draw leaves the generator where the single draws do", kind, static_cast<double>(n));
+    {
+        // Past a block's end and into the next.
+        const uint64_t k = r.bits() % 2000;
+        nuvmath_mt19937 d = g;
+        nuvmath_mt_discard(&d, k);
+        for (uint64_t i = 0; i < k; i++)
+            (void)nuvmath_mt_int32(&g);
+        if (nuvmath_mt_int32(&d) != nuvmath_mt_int32(&g))
+            Broken("nuvmath_mt_discard(k) = k draws", static_cast<double>(k));
+    }
+    {
+        static uint32_t key[624];
+        int pos = -1;
+        nuvmath_mt_get_state(&g, key, &pos);
+        if (pos < 0 || pos > 624)
+            Broken("nuvmath_mt_get_state position in 0 .. 624", pos);
+        nuvmath_mt19937 s = {};
+        if (nuvmath_mt_set_state(&s, key, pos) != nuvmath_mt_state_ok)
+            Broken("nuvmath_mt_set_state takes what nuvmath_mt_get_state gives", pos);
+        if (nuvmath_mt_int32(&s) != nuvmath_mt_int32(&g))
+            Broken("a saved state goes on as its generator", pos);
+        const int bad = 625 + r.byte();
+        if (nuvmath_mt_set_state(&s, key, bad) != nuvmath_mt_state_bad_position)
+            Broken("nuvmath_mt_set_state refuses a position beyond 624", bad);
+    }
+    {
+        int perm[40];
+        const int m = r.byte() % 41;
+        nuvmath_mt_shuffle(&g, perm, m);
+        bool seen[40] = {};
+        for (int i = 0; i < m; i++) {
+            if (perm[i] < 0 || perm[i] >= m || seen[perm[i]])
+                Broken("nuvmath_mt_shuffle is a permutation of 0 .. n - 1", m, i);
+            seen[perm[i]] = true;
+        }
     }
 }
 
@@ -688,6 +797,43 @@ void scalars_wide(Reader &r)
     const double lo = VecSmallest(v, 4), hi = VecBiggest(v, 4);
     if (!(lo == fmin(fmin(x, y), fmin(a, b)) && hi == fmax(fmax(x, y), fmax(a, b))))
         Broken("VecSmallest/VecBiggest", lo, hi);
+    integration_relations(r);
+}
+
+// The re-entrant integration forms against the classic ones: the same bits
+// stage by stage, a status of 0 or -1, NULL refused with NaN and -1.
+struct PolyData {
+    double p1, p2;
+};
+double poly_data(double x, void *data)
+{
+    const PolyData *d = static_cast<const PolyData *>(data);
+    return poly(x, d->p1, d->p2);
+}
+
+void integration_relations(Reader &r)
+{
+    const double a = r.in(-10, 10), b = r.in(-10, 10), p1 = r.in(-5, 5), p2 = r.in(-5, 5);
+    PolyData data = {p1, p2};
+    double est = 0, est_data = 0;
+    for (int n = 1; n <= 6; n++) {
+        const double t = trapzd(poly, p1, p2, a, b, n), tr = nuvmath_trapzd_r(poly, p1, p2, a, b, n, &est);
+        const double td = nuvmath_trapzd_data(poly_data, &data, a, b, n, &est_data);
+        if (!same_bits(t, tr) || !same_bits(t, td))
+            Broken("nuvmath_trapzd_r and _data = trapzd", n, t, tr);
+    }
+    int status = 7, status_data = 7;
+    const double q = integrate_qsimp(poly, p1, p2, a, b), qr = nuvmath_qsimp_r(poly, p1, p2, a, b, &status);
+    const double qd = nuvmath_qsimp_data(poly_data, &data, a, b, &status_data);
+    if (!same_bits(q, qr) || !same_bits(q, qd) || (status != 0 && status != -1) || status != status_data)
+        Broken("nuvmath_qsimp_r and _data = integrate_qsimp", q, qr, status);
+    status = 7;
+    const double rd = nuvmath_romberg_data(poly_data, &data, a, b - a, 1e-8, 5, &status);
+    if (!same_bits(rd, integrate_romberg(poly, p1, p2, a, b)) || (status != 0 && status != -1))
+        Broken("nuvmath_romberg_data = integrate_romberg", a, b, rd);
+    status = 7;
+    if (!isnan(nuvmath_qsimp_data(nullptr, &data, a, b, &status)) || status != -1)
+        Broken("nuvmath_qsimp_data refuses a NULL integrand", status);
 }
 
 }  // namespace

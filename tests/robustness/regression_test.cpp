@@ -775,6 +775,16 @@ TEST(Regression, AccurateFormsAtExtremeArguments)
          nuvmath_pascal_pmf(229468588333503, 3.0632070042157286e-322, 1.2645578836366784e+308), 0.0},
         {"pascal_cdf(229468588333503, 3e-322, 1.26e308)",
          nuvmath_pascal_cdf(229468588333503, 3.0632070042157286e-322, 1.2645578836366784e+308), 1.0},
+        // x/b below the smallest subnormal: 0 * inf in the density's ratio.
+        {"erlang_pdf(372036854775799, 5.76e17, 2^-1074)", nuvmath_erlang_pdf(372036854775799, 5.7646075230342349e+17, kDenorm),
+         0.0},
+        {"erlang_pdf(1, 5.76e17, 2^-1074)", nuvmath_erlang_pdf(1, 5.7646075230342349e+17, kDenorm), 1 / 5.7646075230342349e+17},
+        // x^2/n subnormal (the step's 0.5/v overflowed) and w^h = 0 with h/w
+        // overflowing: NaN from 0 * inf. exp(-(n+1) r/2) of the density at 0,
+        // and 0 (the density is exp(-5e149) there).
+        {"student_pdf(2e-20, -6.1e-169)", nuvmath_student_pdf(2e-20, -6.1222970543849515e-169), 7.0710678118654752e-11},
+        {"student_pdf(1e150, 1e200)", nuvmath_student_pdf(1e150, 1e200), 0.0},
+        {"student_pdf(1e150, -5e204)", nuvmath_student_pdf(1e150, -5.0164565101131187e+204), 0.0},
     };
     for (const Case &c : cases) {
         const double tol = fabs(c.want) < DBL_MIN ? 8 * kDenorm : kTarget * fabs(c.want);

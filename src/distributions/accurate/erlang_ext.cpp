@@ -41,7 +41,9 @@ double nuvmath_erlang_pdf(long n, double b, double x)
         return NAN;
     if (x < 0 || isinf(x))
         return 0;
-    if (x == 0)
+    // x/b below the smallest subnormal (as at x = 0): e^(-x/b)/b for one
+    // stage, (x/b)^(n-1) e^(-x/b) / (b (n - 1)!) < 2^-1074 / b <= 2^-1074 for more.
+    if (x == 0 || x / b == 0)
         return n == 1 ? 1 / b : 0.0;
     double a = static_cast<double>(n);
     return gamma_prefactor_ratio(a, quotient(x, b), a, x);

@@ -89,8 +89,10 @@ double tail(double n, double x, bool upper)
         // dI/dw is the beta density, the prefactor over w v.
         if (g.v > 0 && fabs(g.dw) * (h / g.w + 0.5 / g.v) > 1e-17) {
             double step = beta_prefactor(h, 0.5, g.w, g.v) / (g.w * g.v) * g.dw;
-            i += step;
-            ic -= step;
+            if (isfinite(step)) {   // 0/0 where w v underflows with the prefactor
+                i += step;
+                ic -= step;
+            }
         }
         far = 0.5 * i;
         near = 0.5 + 0.5 * ic;
@@ -105,8 +107,11 @@ double density(double n, double x)
         return 0;
     double r = (x / n) * x;
     double h = n / 2;
-    // Where x^2/n underflows, (1 + r)^(-(n+1)/2) is 1: the density at 0.
-    if (r == 0) {
+    // Where x^2/n is below DBL_MIN, (1 + r)^(-(n+1)/2) = exp(-(n+1) r / 2) to
+    // full precision, and the rounding of a subnormal r moves that exponent by
+    // at most (n + 1) 2^-1075, below 4.5e-16: the density at 0 times it. (The
+    // beta form would need v = r/(1 + r) to full relative precision.)
+    if (r < DBL_MIN) {
         // 1/(sqrt(n) B(n/2, 1/2)) = Gamma(h + 1/2) / (Gamma(h) sqrt(pi n)), the
         // ratio of gammas from the Stirling ratios for h >= 1.
         const double kRootPi = 1.7724538509055160273;
@@ -117,7 +122,8 @@ double density(double n, double x)
             int sign;
             lr = lgamma_r(h + 0.5, &sign) - lgamma_r(h, &sign);
         }
-        return exp(lr) / kRootPi / sqrt(n);
+        double at0 = exp(lr) / kRootPi / sqrt(n);
+        return r == 0 ? at0 : at0 * exp(-0.5 * (n + 1) * r);
     }
     if (!(r <= kFar))   // w^((n+1)/2) / (sqrt(n) B(n/2, 1/2))
         return far_power(n, x, 0.5) / sqrt(n);
@@ -126,8 +132,13 @@ double density(double n, double x)
     // the step to the exact w by the log-derivative of the prefactor.
     Weights g = weights(n, x);
     double pre = beta_prefactor(h, 0.5, g.w, g.v);
-    if (g.v > 0)
-        pre *= 1 + g.dw * (h / g.w - 0.5 / g.v);
+    // (Where the prefactor is 0, or h/w or 0.5/v overflows, there is no step to
+    // take: 0 * inf was NaN.)
+    if (g.v > 0 && pre != 0) {
+        double step = g.dw * (h / g.w - 0.5 / g.v);
+        if (isfinite(step))
+            pre *= 1 + step;
+    }
     return pre / (fabs(x) / sqrt(n)) / sqrt(n);
 }
 

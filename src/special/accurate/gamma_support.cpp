@@ -187,10 +187,12 @@ double gamma_prefactor_ratio(double a, Split x, double num, double den)
         w = dd_sub(dd_sub(scale(a, log_split(x.hi)), {log_gamma1p(a), 0}), {x.hi, 0});
     } else {
         Split e = gamma_exponent(a, x);
+        if (isinf(e.hi))   // beyond every double's logarithm: the ratio is 0 too
+            return 0;
         w = dd_sub(e, {log_gamma_star(a) + 0.5 * log(kTwoPi * a), 0});
     }
     w = dd_add(w, ln_s);
-    return exp(w.hi) * (1 + w.lo + x.lo * (a / x.hi - 1));
+    return exp(w.hi) * (1 + w.lo + low_part(a, x));
 }
 
 }  // namespace nuvmath::acc
