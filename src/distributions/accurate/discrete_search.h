@@ -179,6 +179,8 @@ double discrete_search_tail(double start, double top, double target, bool upper,
                     next = hi.k - 1;
             }
         }
+        if (!(next > lo.k && next < hi.k))   // beyond 2^53 lo + 1 or hi - 1 is an end
+            next = floor(lo.k + (hi.k - lo.k) / 2);
         if (!(next > lo.k && next < hi.k))
             return hi.k;   // beyond 2^53: neighbouring doubles
         if (probe(next, &p))
