@@ -210,14 +210,20 @@ bool split_into_blocks(double *block, int n, Part part, int floor, bool cut_diag
                     scale[label[i]] = 1;
             }
         });
-        for (int c = 0; c < count; c++)
-            scale[c] = scale[c] ? kSafeHigh - 1 - ilogb(top[c]) : 0;
+        // frame[c]: the power of two that brings block c's largest element
+        // into [2^149, 2^150), by which its elements are judged whether or
+        // not the block is scaled (order[] serves until the end).
+        int *frame = order;
+        for (int c = 0; c < count; c++) {
+            frame[c] = top[c] > 0.0 ? kSafeHigh - 1 - ilogb(top[c]) : 0;
+            scale[c] = scale[c] ? frame[c] : 0;
+        }
         // Off-diagonal elements first; a diagonal one (where asked) only
         // once no off-diagonal one is cut, so that it still counts when its
         // couplings are cut and it becomes a block of its own.
         bool cut = false;
         for_each(block, n, part, [&](double &x, ptrdiff_t i, ptrdiff_t j) {
-            if (i != j && finite_non_zero(x) && fabs(ldexp(x, scale[label[i]])) < lowest) {
+            if (i != j && finite_non_zero(x) && fabs(ldexp(x, frame[label[i]])) < lowest) {
                 x = 0.0;
                 cut = true;
             }
@@ -226,8 +232,8 @@ bool split_into_blocks(double *block, int n, Part part, int floor, bool cut_diag
             break;
     }
     // Where asked (the Golub-Reinsch SVD, which does not always converge
-    // with one), a diagonal element of a block of two or more that, once the
-    // block is scaled, is subnormal, or lies below 2^floor and below
+    // with one), a diagonal element of a block of two or more that, in the
+    // block's frame, is subnormal, or lies below 2^floor and below
     // 2^(floor - 149) of the largest off-diagonal element of its row or
     // column (the first rule's test). It moves no singular value by more
     // than 2^floor in that frame, 2^(floor - 149) of the block's largest,
@@ -250,7 +256,7 @@ bool split_into_blocks(double *block, int n, Part part, int floor, bool cut_diag
             double &x = block[i * n + i];
             if (start[label[i]] < 2 || !finite_non_zero(x))
                 continue;
-            const double m = fabs(ldexp(x, scale[label[i]]));
+            const double m = fabs(ldexp(x, order[label[i]]));  // in the block's frame
             if (m < DBL_MIN || (m < lowest && fabs(x) < row_cut * fmax(row[i], col[i])))
                 x = 0.0;
         }

@@ -37,11 +37,12 @@
 //  3. Each block with elements outside the safe range is scaled by its own
 //     power of two 2^k, which brings its largest finite element into
 //     [2^149, 2^150); one inside it is left as it is. An off-diagonal element
-//     still below 2^f (a chain of couplings each within the first test's
-//     reach) is read as zero, and the blocks are formed again.
+//     below 2^f once so scaled (whether or not the block is; a chain of
+//     couplings each within the first test's reach) is read as zero, and
+//     the blocks are formed again.
 //  4. For Golub-Reinsch only, which does not always converge with one: a
-//     diagonal element of a block of two or more that is subnormal once
-//     scaled, or below 2^f once scaled and below 2^(f - 149) of the largest
+//     diagonal element of a block of two or more that is subnormal once so
+//     scaled, or below 2^f once so scaled and below 2^(f - 149) of the largest
 //     off-diagonal element of its row or column (it moves no singular value
 //     by more than 2^(f - 149) of the block's largest).
 // No other diagonal element is read as zero, so a diagonal or
