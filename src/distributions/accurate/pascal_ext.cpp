@@ -22,9 +22,17 @@ double tail(long n, double p, double x, bool upper)
         return upper ? 1.0 : 0.0;
     if (p == 0 || isinf(k))
         return upper ? 0.0 : 1.0;
-    double i, ic;
-    beta_ratio(static_cast<double>(n), k + 1, 1 - p, p, &i, &ic);
-    return upper ? ic : i;
+    double i, ic, nd = static_cast<double>(n);
+    if ((k + 1) - k == 1 || isinf(k)) {
+        beta_ratio(nd, k + 1, 1 - p, p, &i, &ic);
+        return upper ? ic : i;
+    }
+    // From 2^53 on k + 1 is not a double: the ratios at k and the probability
+    // of k itself, C(n + k - 1, k) p^k q^n = q^n p^k / (k B(n, k)).
+    beta_ratio(nd, k, 1 - p, p, &i, &ic);
+    double f = beta_prefactor(nd, k, 1 - p, p) / k;
+    double t = upper ? ic - f : i + f;
+    return t < 0 ? 0.0 : (t > 1 ? 1.0 : t);
 }
 
 double start(long n, double p, double u, bool upper)
@@ -52,6 +60,8 @@ double nuvmath_pascal_pmf(long n, double p, double x)
         return p < 0.5 ? exp(nd * log1p(-p)) : pow(q, nd);
     if (p == 0)
         return 0;
+    if ((x + 1) - x != 1)   // x + 1 is not a double: the form in x itself
+        return beta_prefactor(nd, x, q, p) / x;
     return beta_prefactor(nd, x + 1, q, p) / ((nd + x) * p);
 }
 

@@ -76,12 +76,14 @@ double nuvmath_equilikely_pmf(long a, long b, double x)
 }
 
 // (floor(x) - a + 1) / (b - a + 1) and (b - floor(x)) / (b - a + 1) in exact
-// integer arithmetic before the one division.
+// integer arithmetic before the one division; floor(x) is compared with a and
+// b as integers (a long beyond 2^53 is not a double).
 static double equilikely_tail(long a, long b, double x, bool upper)
 {
-    if (x < static_cast<double>(a))
+    const double kTwo63 = 9223372036854775808.0;
+    if (x < -kTwo63)
         return upper ? 1.0 : 0.0;
-    if (x >= static_cast<double>(b))
+    if (x >= kTwo63)
         return upper ? 0.0 : 1.0;
     wide k = static_cast<wide>(floor(x));
     if (k < a)
@@ -89,6 +91,14 @@ static double equilikely_tail(long a, long b, double x, bool upper)
     if (k >= b)
         return upper ? 0.0 : 1.0;
     double num = upper ? static_cast<double>(static_cast<wide>(b) - k) : static_cast<double>(k - a + 1);
+    return num / count(a, b);
+}
+
+// The same tails at a + k for an offset 0 <= k <= b - a (held as a double).
+static double equilikely_offset_tail(long a, long b, double k, bool upper)
+{
+    wide j = static_cast<wide>(k);
+    double num = upper ? static_cast<double>(static_cast<wide>(b) - a - j) : static_cast<double>(j + 1);
     return num / count(a, b);
 }
 
@@ -112,9 +122,9 @@ double nuvmath_equilikely_idf(long a, long b, double u)
         return NAN;
     double n = count(a, b);
     double off = discrete_search(floor(u * n), n - 1, [=](double k) {
-        return equilikely_tail(0, static_cast<long>(n - 1), k, false) >= u;
+        return equilikely_offset_tail(a, b, k, false) >= u;
     });
-    return static_cast<double>(a) + off;
+    return static_cast<double>(static_cast<wide>(a) + static_cast<wide>(off));
 }
 
 double nuvmath_equilikely_isf(long a, long b, double q)
@@ -123,9 +133,9 @@ double nuvmath_equilikely_isf(long a, long b, double q)
         return NAN;
     double n = count(a, b);
     double off = discrete_search(floor((1 - q) * n), n - 1, [=](double k) {
-        return equilikely_tail(0, static_cast<long>(n - 1), k, true) <= q;
+        return equilikely_offset_tail(a, b, k, true) <= q;
     });
-    return static_cast<double>(a) + off;
+    return static_cast<double>(static_cast<wide>(a) + static_cast<wide>(off));
 }
 
 // Geometric: P(x) = (1 - p) p^x on x = 0, 1, 2, ..., p in [0, 1). The tails

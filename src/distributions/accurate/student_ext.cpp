@@ -10,6 +10,7 @@
 #include "special/accurate/accurate.h"
 #include "special/accurate/solve.h"
 
+#include <float.h>
 #include <math.h>
 
 using namespace nuvmath::acc;
@@ -17,6 +18,23 @@ using namespace nuvmath::acc;
 namespace {
 
 bool bad(double n) { return isnan(n) || !(n > 0) || isinf(n); }
+
+// Beyond r = x^2/n = 1e280 (w = 1/(1 + r) below 1e-280) the ratio is its
+// leading term, I_w(h, 1/2) = w^h / (h B(h, 1/2)) to 1e-280 relative, taken
+// in logarithms with ln w = ln n - 2 ln|x| in two parts: w itself underflows
+// long before the tail does when n is small (n = 0.01 keeps a tail of 2e-3 at
+// |x| = 1e300). lift is the extra power of w (1/2 for the density).
+const double kFar = 1e280;
+
+double far_power(double n, double x, double lift)
+{
+    double h = n / 2;
+    int sign;
+    double log_b = lgamma_r(h, &sign) + 0.57236494292470008707 - lgamma_r(h + 0.5, &sign);
+    Split ln_w = dd_sub(log_split(n), scale(2, log_split(fabs(x))));
+    Split e = dd_sub(scale(h + lift, ln_w), {log_b, 0});
+    return exp(e.hi) * (1 + e.lo);
+}
 
 // P(T <= x) (upper = false) or P(T > x).
 double tail(double n, double x, bool upper)
@@ -26,17 +44,17 @@ double tail(double n, double x, bool upper)
     if (isinf(x))
         return (x > 0) == upper ? 0.0 : 1.0;
     double r = (x / n) * x;
-    double w, v;   // w = n/(n + x^2), v = 1 - w
-    if (isinf(r)) {
-        w = 0;
-        v = 1;
+    double far, near;
+    if (!(r <= kFar)) {
+        far = 0.5 * far_power(n, x, 0) / (n / 2);
+        near = 1 - far;
     } else {
-        w = 1 / (1 + r);
-        v = r / (1 + r);
+        double w = 1 / (1 + r), v = r / (1 + r);   // w = n/(n + x^2), v = 1 - w
+        double i, ic;
+        beta_ratio(n / 2, 0.5, w, v, &i, &ic);
+        far = 0.5 * i;
+        near = 0.5 + 0.5 * ic;
     }
-    double i, ic;
-    beta_ratio(n / 2, 0.5, w, v, &i, &ic);
-    double far = 0.5 * i, near = 0.5 + 0.5 * ic;
     // Lower tail at x < 0 is the far part; upper tail at x > 0 likewise.
     return (x < 0) != upper ? far : near;
 }
@@ -60,9 +78,9 @@ double density(double n, double x)
         }
         return exp(lr) / kRootPi / sqrt(n);
     }
+    if (!(r <= kFar))   // w^((n+1)/2) / (sqrt(n) B(n/2, 1/2))
+        return far_power(n, x, 0.5) / sqrt(n);
     double w = 1 / (1 + r), v = r / (1 + r);
-    if (isinf(r))
-        return 0;
     // beta_prefactor = w^(n/2) v^(1/2) / B; density = w^((n+1)/2) / (sqrt n B)
     //                = prefactor * sqrt(w) / (sqrt(v) sqrt(n)) and sqrt(v/w) = |x|/sqrt(n).
     return beta_prefactor(h, 0.5, w, v) / (fabs(x) / sqrt(n)) / sqrt(n);
@@ -98,6 +116,16 @@ double inverse(double n, double u, bool upper)
         return upper ? -INFINITY : INFINITY;
     if (u == 0.5)
         return 0;
+    // The root of F(x) = u is that of 1 - F(x) = 1 - u (exact for u >= 1/2).
+    if (u > 0.5) {
+        u = 1 - u;
+        upper = !upper;
+    }
+    // Small n keeps tails beyond the largest double (n = 0.7 has 5e-217 there):
+    // a root out there is returned as the infinity on its side.
+    double edge = upper ? DBL_MAX : -DBL_MAX;
+    if (tail(n, edge, upper) > u)
+        return upper ? INFINITY : -INFINITY;
     double x0 = start(n, u, upper);
     auto eval = [n, upper](double x, double *t, double *d, double *curv) {
         *t = tail(n, x, upper);

@@ -116,15 +116,14 @@ Split gamma_exponent(double a, Split x)
         double lo = fma(a, f.hi, -hi) + a * f.lo - a * tl * (t.hi / (1 + t.hi));
         return {hi, lo};
     }
-    // a ln l - (x - a) with both products and the difference in two parts;
-    // what is left is the rounding of ln l itself, times a.
+    // a ln l - (x - a) with ln l, the product and the difference in two parts.
     Split q = quotient(x.hi, a);
-    double ln = log(q.hi);
-    double m = a * ln;
-    double ml = fma(a, ln, -m) + a * (q.lo / q.hi);
+    Split ln = log_split(q.hi);
+    ln.lo += q.lo / q.hi;
+    Split m = scale(a, ln);
     Split d = difference(x.hi, a);
-    Split e = difference(m, d.hi);
-    double lo = e.lo + ml - d.lo + x.lo * (a / x.hi - 1);
+    Split e = difference(m.hi, d.hi);
+    double lo = e.lo + m.lo - d.lo + x.lo * (a / x.hi - 1);
     return {e.hi, lo};
 }
 
@@ -150,8 +149,8 @@ double gamma_prefactor(double a, Split x)
     if (isinf(x.hi))
         return 0.0;
     if (a < 1) {
-        // -x is the large term in the far tail: kept out of the rounding.
-        Split w = difference(a * log(x.hi) - log_gamma1p(a), x.hi);
+        // a ln x and -x are the large terms in the far tails: both in two parts.
+        Split w = dd_sub(dd_sub(scale(a, log_split(x.hi)), {log_gamma1p(a), 0}), {x.hi, 0});
         return exp(w.hi) * (1 + w.lo + x.lo * (a / x.hi - 1));
     }
     Split e = gamma_exponent(a, x);
