@@ -153,11 +153,20 @@ struct GemmBlocked {
     // The register tile: c[r] + col for r < MR are the tile's rows. Each
     // element starts from 0.0 (first) or from its value in C, and then takes
     // acc = acc + a*b (Accumulate::add) or acc = acc - a*b (subtract) for l
-    // = 0 .. kc-1 in increasing order, the product rounded first.
+    // = 0 .. kc-1 in increasing order, the product rounded first. When next
+    // is set, the first and last doubles of the next tile's rows (next[r] +
+    // next_col for r < next_rows) are fetched into cache meanwhile: C comes
+    // from beyond the cache when its blocks are large, and a tile that
+    // waited for its rows at the start would wait once per block of l.
     template <Accumulate op>
     static void tile(int kc, const double *__restrict Ap, const double *__restrict Bp,
-                     double *const *c, int col, bool first)
+                     double *const *c, int col, bool first, double *const *next = nullptr, int next_col = 0,
+                     int next_rows = 0)
     {
+        for (int r = 0; r < next_rows; r++) {
+            __builtin_prefetch(next[r] + next_col, 1, 3);
+            __builtin_prefetch(next[r] + next_col + NR - 1, 1, 3);
+        }
         typename V::reg acc[MR][NV];
 #pragma GCC unroll 16
         for (int r = 0; r < MR; r++)
@@ -243,9 +252,16 @@ struct GemmBlocked {
                             if (lower && jt > it + mr - 1)
                                 continue;  // wholly above the diagonal
                             const double *as = Ap + (ptrdiff_t)ir * kc;
-                            if (mr == MR && nr == NR && (!lower || jt + NR - 1 <= it))
-                                tile<op>(kc, as, bs, C + it, jt, first);
-                            else
+                            if (mr == MR && nr == NR && (!lower || jt + NR - 1 <= it)) {
+                                // The next tile down, or the top of the next full-width strip.
+                                if (ir + MR < mc)
+                                    tile<op>(kc, as, bs, C + it, jt, first, C + it + MR, jt,
+                                             mc - ir - MR < MR ? mc - ir - MR : MR);
+                                else if (jr + 2 * NR <= nc)
+                                    tile<op>(kc, as, bs, C + it, jt, first, C + ic, jt + NR, mc < MR ? mc : MR);
+                                else
+                                    tile<op>(kc, as, bs, C + it, jt, first);
+                            } else
                                 edge_tile<op>(kc, as, bs, C, it, mr, jt, nr, lower, first);
                         }
                     }

@@ -157,18 +157,21 @@ static double geometric_tail(double p, double x, bool upper)
 }
 
 // The inverses: in exact arithmetic the smallest k whose tail passes the test
-// is ceil(r) - 1, r = ln(1 - u)/ln p (idf) or ln(q)/ln p (isf). Where the
-// probability is at most 1/2, the computed test at k (ln p, its product with
-// k + 1, expm1 or exp, the comparison) agrees with k + 1 >= r up to a few
-// units of relative error in r, so a computed r further than 1e-12 (relative)
-// from the integers >= 1 decides the answer: ceil(r) - 1 is returned without
-// evaluating a tail. Otherwise the search decides by the computed tails.
-static bool geometric_certain(double r)
+// is ceil(r) - 1, r = l/ln p with l = ln(1 - u) (idf) or ln q (isf). The
+// computed test at k (ln p, its product with k + 1, expm1 or exp, the
+// comparison) agrees with k + 1 >= r up to a few units of relative error in
+// r, plus, where the tail is near 1 and rounds coarsely against its own
+// size, a unit of it over the tail's log-derivative there: 1/((1 - u) |l|)
+// (idf) or 1/|l| (isf). A computed r further than 1e-12 plus a thousand times
+// that (relative) from the integers >= 1 decides the answer: ceil(r) - 1 is
+// returned without evaluating a tail. Otherwise the search decides by the
+// computed tails.
+static bool geometric_certain(double r, double coarse)
 {
     if (!(r > 0 && r < 1e15))
         return false;
     double gap = r < 0.5 ? 1 - r : fabs(r - nearbyint(r));
-    return gap > 1e-12 * (r + 1);
+    return gap > (1e-12 + 1e-13 * coarse) * (r + 1);
 }
 
 double nuvmath_geometric_pmf(double p, double x)
@@ -204,8 +207,8 @@ double nuvmath_geometric_idf(double p, double u)
         return 0;
     if (u == 1)
         return INFINITY;
-    double lp = log(p), r = log1p(-u) / lp, k0 = ceil(r) - 1;
-    if (u <= 0.5 && geometric_certain(r))
+    double lp = log(p), l = log1p(-u), r = l / lp, k0 = ceil(r) - 1;
+    if (geometric_certain(r, 1 / ((1 - u) * fabs(l))))
         return k0;
     return discrete_search(k0, INFINITY, [=](double k) { return geometric_tail_log(p, lp, k, false) >= u; });
 }
@@ -218,8 +221,8 @@ double nuvmath_geometric_isf(double p, double q)
         return 0;
     if (q == 0)
         return INFINITY;
-    double lp = log(p), r = log(q) / lp, k0 = ceil(r) - 1;
-    if (q <= 0.5 && geometric_certain(r))
+    double lp = log(p), l = log(q), r = l / lp, k0 = ceil(r) - 1;
+    if (geometric_certain(r, 1 / fabs(l)))
         return k0;
     return discrete_search(k0, INFINITY, [=](double k) { return geometric_tail_log(p, lp, k, true) <= q; });
 }
