@@ -64,7 +64,7 @@ double nuvmath_binomial_pmf(long n, double p, double x)
         return x == nd ? 1 : 0;
     if (x == nd)
         return p > 0.5 ? exp(nd * log1p(-q)) : pow(p, nd);
-    return beta_prefactor(x, nd - x + 1, p, q) / (q * x);
+    return beta_prefactor_over(x, nd - x + 1, p, q, q, x);
 }
 
 double nuvmath_binomial_cdf(long n, double p, double x)

@@ -30,7 +30,7 @@ double tail(long n, double p, double x, bool upper)
     // From 2^53 on k + 1 is not a double: the ratios at k and the probability
     // of k itself, C(n + k - 1, k) p^k q^n = q^n p^k / (k B(n, k)).
     beta_ratio(nd, k, 1 - p, p, &i, &ic);
-    double f = beta_prefactor(nd, k, 1 - p, p) / k;
+    double f = beta_prefactor_over(nd, k, 1 - p, p, k, 1);
     double t = upper ? ic - f : i + f;
     return t < 0 ? 0.0 : (t > 1 ? 1.0 : t);
 }
@@ -61,8 +61,8 @@ double nuvmath_pascal_pmf(long n, double p, double x)
     if (p == 0)
         return 0;
     if ((x + 1) - x != 1)   // x + 1 is not a double: the form in x itself
-        return beta_prefactor(nd, x, q, p) / x;
-    return beta_prefactor(nd, x + 1, q, p) / ((nd + x) * p);
+        return beta_prefactor_over(nd, x, q, p, x, 1);
+    return beta_prefactor_over(nd, x + 1, q, p, nd + x, p);
 }
 
 double nuvmath_pascal_cdf(long n, double p, double x)

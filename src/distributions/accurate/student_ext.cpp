@@ -36,6 +36,41 @@ double far_power(double n, double x, double lift)
     return exp(e.hi) * (1 + e.lo);
 }
 
+// The beta argument w = n/(n + x^2) and v = 1 - w as doubles, from r = x^2/n,
+// and dw, the exact w minus the one the ratio takes: the ratio reads the
+// smaller of w and v as exact and the other as 1 minus it, and the rounding of
+// that one, multiplied by the exponent (about x^2/2, hundreds in the far tail),
+// is corrected by a first-order step.
+struct Weights {
+    double r, w, v, dw;
+};
+
+Weights weights(double n, double x)
+{
+    double p = x * x;
+    Split r;
+    if (isfinite(p) && p >= 0x1p-900) {
+        double pe = fma(x, x, -p);
+        r.hi = p / n;
+        r.lo = (fma(-r.hi, n, p) + pe) / n;
+    } else {
+        r = {(x / n) * x, 0};
+    }
+    if (!isfinite(r.hi) || !isfinite(r.lo))
+        r.lo = 0;
+    Split den = difference(1.0, -r.hi);
+    den.lo += r.lo;
+    double w = 1 / den.hi, v = r.hi / den.hi;
+    double dw;
+    if (w <= v)
+        dw = (fma(-w, den.hi, 1) - w * den.lo) / den.hi;
+    else
+        dw = -(fma(-v, den.hi, r.hi) + r.lo - v * den.lo) / den.hi;
+    if (!isfinite(dw))
+        dw = 0;
+    return {r.hi, w, v, dw};
+}
+
 // P(T <= x) (upper = false) or P(T > x).
 double tail(double n, double x, bool upper)
 {
@@ -43,15 +78,20 @@ double tail(double n, double x, bool upper)
         return 0.5;
     if (isinf(x))
         return (x > 0) == upper ? 0.0 : 1.0;
-    double r = (x / n) * x;
+    Weights g = weights(n, x);
     double far, near;
-    if (!(r <= kFar)) {
+    if (!(g.r <= kFar)) {
         far = 0.5 * far_power(n, x, 0) / (n / 2);
         near = 1 - far;
     } else {
-        double w = 1 / (1 + r), v = r / (1 + r);   // w = n/(n + x^2), v = 1 - w
-        double i, ic;
-        beta_ratio(n / 2, 0.5, w, v, &i, &ic);
+        double h = n / 2, i, ic;
+        beta_ratio(h, 0.5, g.w, g.v, &i, &ic);
+        // dI/dw is the beta density, the prefactor over w v.
+        if (g.v > 0 && fabs(g.dw) * (h / g.w + 0.5 / g.v) > 1e-17) {
+            double step = beta_prefactor(h, 0.5, g.w, g.v) / (g.w * g.v) * g.dw;
+            i += step;
+            ic -= step;
+        }
         far = 0.5 * i;
         near = 0.5 + 0.5 * ic;
     }
@@ -80,10 +120,14 @@ double density(double n, double x)
     }
     if (!(r <= kFar))   // w^((n+1)/2) / (sqrt(n) B(n/2, 1/2))
         return far_power(n, x, 0.5) / sqrt(n);
-    double w = 1 / (1 + r), v = r / (1 + r);
     // beta_prefactor = w^(n/2) v^(1/2) / B; density = w^((n+1)/2) / (sqrt n B)
-    //                = prefactor * sqrt(w) / (sqrt(v) sqrt(n)) and sqrt(v/w) = |x|/sqrt(n).
-    return beta_prefactor(h, 0.5, w, v) / (fabs(x) / sqrt(n)) / sqrt(n);
+    //                = prefactor * sqrt(w) / (sqrt(v) sqrt(n)) and sqrt(v/w) = |x|/sqrt(n);
+    // the step to the exact w by the log-derivative of the prefactor.
+    Weights g = weights(n, x);
+    double pre = beta_prefactor(h, 0.5, g.w, g.v);
+    if (g.v > 0)
+        pre *= 1 + g.dw * (h / g.w - 0.5 / g.v);
+    return pre / (fabs(x) / sqrt(n)) / sqrt(n);
 }
 
 // The start: where the tail is a power law, |x|^2 >= 4n, its leading term

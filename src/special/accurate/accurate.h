@@ -55,6 +55,9 @@ double log_gamma_star(double a);
 // x^a e^-x / Gamma(a + 1) for a >= 0, x >= 0 (the Poisson probability of a at
 // mean x when a is an integer).
 double gamma_prefactor(double a, Split x);
+// gamma_prefactor(a, x) num / den, formed in logarithms where the prefactor
+// alone would be subnormal or 0 and the result is not (a density at a tiny x).
+double gamma_prefactor_ratio(double a, Split x, double num, double den);
 
 // The regularised incomplete gamma functions P(a, x) and Q(a, x) = 1 - P,
 // each computed directly, for a > 0, x >= 0 (x = +inf allowed).
@@ -76,6 +79,9 @@ Split normal_inverse_split(double p, bool upper);
 
 // x^a (1 - x)^b / B(a, b) with y = 1 - x given separately (both exact), a, b > 0.
 double beta_prefactor(double a, double b, double x, double y);
+// beta_prefactor(a, b, x, y) / (d1 d2), d1, d2 > 0, in logarithms where the
+// prefactor or the divisor is extreme.
+double beta_prefactor_over(double a, double b, double x, double y, double d1, double d2);
 // I_x(a, b) and its complement 1 - I_x(a, b) = I_y(b, a), each computed
 // directly; x + y = 1 with both given exactly by the caller.
 void beta_ratio(double a, double b, double x, double y, double *i, double *ic);

@@ -318,6 +318,17 @@ double prefactor_over(double a, double b, double x, double y, Split ln_div)
 
 double beta_prefactor(double a, double b, double x, double y) { return prefactor_over(a, b, x, y, {0, 0}); }
 
+double beta_prefactor_over(double a, double b, double x, double y, double d1, double d2)
+{
+    double pre = beta_prefactor(a, b, x, y);
+    double d = d1 * d2;
+    if (pre == 0 && !(x > 0 && y > 0))
+        return 0;
+    if (pre >= 0x1p-960 && d >= 0x1p-960 && d <= 0x1p960)
+        return pre / d;
+    return prefactor_over(a, b, x, y, dd_add(log_split(d1), log_split(d2)));
+}
+
 void beta_ratio(double a, double b, double x, double y, double *i, double *ic)
 {
     if (isnan(a) || isnan(b) || isnan(x) || isnan(y) || !(a > 0) || !(b > 0) || x < 0 || y < 0) {

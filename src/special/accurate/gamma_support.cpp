@@ -158,4 +158,22 @@ double gamma_prefactor(double a, Split x)
     return exp(f.hi) * (1 + (f.lo + e.lo)) / sqrt(kTwoPi * a);
 }
 
+double gamma_prefactor_ratio(double a, Split x, double num, double den)
+{
+    double d = gamma_prefactor(a, x);
+    double s = num / den;
+    if (d >= 0x1p-960 || !(s > 1) || x.hi == 0 || isinf(x.hi) || !isfinite(d))
+        return d * s;
+    Split ln_s = dd_sub(log_split(num), log_split(den));
+    Split w;
+    if (a < 1) {
+        w = dd_sub(dd_sub(scale(a, log_split(x.hi)), {log_gamma1p(a), 0}), {x.hi, 0});
+    } else {
+        Split e = gamma_exponent(a, x);
+        w = dd_sub(e, {log_gamma_star(a) + 0.5 * log(kTwoPi * a), 0});
+    }
+    w = dd_add(w, ln_s);
+    return exp(w.hi) * (1 + w.lo + x.lo * (a / x.hi - 1));
+}
+
 }  // namespace nuvmath::acc
