@@ -26,6 +26,8 @@ extern "C" {
 #include "nuvmath_ext.h"
 }
 
+#include "docstrings.h"
+
 namespace py = pybind11;
 
 namespace nuvmath_py {

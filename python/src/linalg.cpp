@@ -113,6 +113,30 @@ Five five(darray &a) { return reinterpret_cast<Five>(a.mutable_data()); }
 
 bool heavy(py::ssize_t elements) { return elements >= kHeavy; }
 
+// The library's measures of two m x n matrices, F(A, B, m, n) -> double.
+template <auto F>
+double matrix_measure(py::object a, py::object b)
+{
+    darray A = matrix_arg(a, "a"), B = matrix_arg(b, "b");
+    same_shape(A, B, "b");
+    Rows ra(A), rb(B);
+    double r = 0;
+    run_c(false, [&] { r = F(ra, rb, static_cast<int>(A.shape(0)), static_cast<int>(A.shape(1))); });
+    return r;
+}
+
+// The library's tests of a square matrix against a bound, F(A, n, tol) -> int.
+template <auto F>
+bool matrix_test(py::object a, py::object tol)
+{
+    darray A = square_arg(a, "a", false, false);
+    double t = tol_arg(tol, "tol");
+    Rows ra(A);
+    int r = 0;
+    run_c(false, [&] { r = F(ra, static_cast<int>(A.shape(0)), t); });
+    return r != 0;
+}
+
 }  // namespace
 
 void init_linalg(py::module_ &m)
@@ -133,7 +157,7 @@ void init_linalg(py::module_ &m)
             return C;
         },
         py::arg("a"), py::arg("b"),
-        R"doc(matmul(a, b)
+        doc(R"doc(matmul(a, b)
 
 The product a @ b, every element summed from 0.0 in increasing index.
 
@@ -151,12 +175,11 @@ ndarray, shape (m, n)
 
 Raises
 ------
-TypeError
-    A non-real dtype.
+{real dtype}
 ValueError
     Not 2-D, or the inner dimensions differ, or sizes past the C int range.
 
-C function: MatMultGen (MatMultGenIp computes the same product in place))doc");
+C function: MatMultGen (MatMultGenIp computes the same product in place))doc"));
 
     m.def(
         "matmul_tn",
@@ -173,7 +196,7 @@ C function: MatMultGen (MatMultGenIp computes the same product in place))doc");
             return C;
         },
         py::arg("a"), py::arg("b"),
-        R"doc(matmul_tn(a, b)
+        doc(R"doc(matmul_tn(a, b)
 
 The product a.T @ b of a transposed matrix and a matrix.
 
@@ -191,12 +214,11 @@ ndarray, shape (n, p)
 
 Raises
 ------
-TypeError
-    A non-real dtype.
+{real dtype}
 ValueError
     Not 2-D, or the row counts differ.
 
-C function: MatTransMultGen (MatTransMultGenIp computes the same product in place))doc");
+C function: MatTransMultGen (MatTransMultGenIp computes the same product in place))doc"));
 
     m.def(
         "matmul_sym",
@@ -210,7 +232,7 @@ C function: MatTransMultGen (MatTransMultGenIp computes the same product in plac
             return C;
         },
         py::arg("a"), py::arg("b"),
-        R"doc(matmul_sym(a, b)
+        doc(R"doc(matmul_sym(a, b)
 
 The full product a @ b of two n x n matrices (no symmetry assumed).
 
@@ -228,12 +250,11 @@ ndarray, shape (n, n)
 
 Raises
 ------
-TypeError
-    A non-real dtype.
+{real dtype}
 ValueError
     Not square, or shapes differ.
 
-C function: MatMultSym)doc");
+C function: MatMultSym)doc"));
 
     m.def(
         "matmul_sym_diag",
@@ -259,7 +280,7 @@ C function: MatMultSym)doc");
             return C;
         },
         py::arg("a"), py::arg("d"),
-        R"doc(matmul_sym_diag(a, d)
+        doc(R"doc(matmul_sym_diag(a, d)
 
 The symmetric matrix C with C[i, j] = C[j, i] = a[i, j] * d[j] for j <= i: a's lower
 triangle times a diagonal matrix, mirrored.
@@ -278,12 +299,10 @@ ndarray, shape (n, n)
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Wrong shapes.
+{real dtype}
+{wrong shapes}
 
-C function: MatMultSymDiag)doc");
+C function: MatMultSymDiag)doc"));
 
     m.def(
         "usv",
@@ -304,7 +323,7 @@ C function: MatMultSymDiag)doc");
             return C;
         },
         py::arg("u"), py::arg("s"), py::arg("v"),
-        R"doc(usv(u, s, v)
+        doc(R"doc(usv(u, s, v)
 
 The product u @ diag(s) @ v, with v as given (pass V.T for an SVD factor V).
 
@@ -324,35 +343,21 @@ ndarray, shape (m, n)
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Wrong shapes.
+{real dtype}
+{wrong shapes}
 
-C function: MatMultGenUSVOp)doc");
+C function: MatMultGenUSVOp)doc"));
 
     // ---------------------------------------------------------- norms
     m.def(
-        "frob_diff",
-        [](py::object a, py::object b) {
-            darray A = matrix_arg(a, "a"), B = matrix_arg(b, "b");
-            same_shape(A, B, "b");
-            Rows ra(A), rb(B);
-            double r = 0;
-            run_c(false, [&] { r = MatFrobNorm(ra, rb, static_cast<int>(A.shape(0)), static_cast<int>(A.shape(1))); });
-            return r;
-        },
-        py::arg("a"), py::arg("b"),
-        R"doc(frob_diff(a, b)
+        "frob_diff", &matrix_measure<MatFrobNorm>, py::arg("a"), py::arg("b"),
+        doc(R"doc(frob_diff(a, b)
 
 sqrt(sum((b - a)**2) / (m * n)): the root mean square difference.
 
 Parameters
 ----------
-a : array_like, shape (m, n)
-    First matrix.
-b : array_like, shape (m, n)
-    Second matrix.
+{a b (m, n)}
 
 Returns
 -------
@@ -361,34 +366,20 @@ float
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Shapes differ.
+{real dtype}
+{shapes differ}
 
-C function: MatFrobNorm)doc");
+C function: MatFrobNorm)doc"));
 
     m.def(
-        "mean_abs_diff",
-        [](py::object a, py::object b) {
-            darray A = matrix_arg(a, "a"), B = matrix_arg(b, "b");
-            same_shape(A, B, "b");
-            Rows ra(A), rb(B);
-            double r = 0;
-            run_c(false, [&] { r = MatDiff(ra, rb, static_cast<int>(A.shape(0)), static_cast<int>(A.shape(1))); });
-            return r;
-        },
-        py::arg("a"), py::arg("b"),
-        R"doc(mean_abs_diff(a, b)
+        "mean_abs_diff", &matrix_measure<MatDiff>, py::arg("a"), py::arg("b"),
+        doc(R"doc(mean_abs_diff(a, b)
 
 sum(abs(b - a)) / (m * n).
 
 Parameters
 ----------
-a : array_like, shape (m, n)
-    First matrix.
-b : array_like, shape (m, n)
-    Second matrix.
+{a b (m, n)}
 
 Returns
 -------
@@ -397,12 +388,10 @@ float
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Shapes differ.
+{real dtype}
+{shapes differ}
 
-C function: MatDiff)doc");
+C function: MatDiff)doc"));
 
     m.def(
         "trace",
@@ -414,14 +403,13 @@ C function: MatDiff)doc");
             return r;
         },
         py::arg("a"),
-        R"doc(trace(a)
+        doc(R"doc(trace(a)
 
 The sum of the diagonal, in increasing index.
 
 Parameters
 ----------
-a : array_like, shape (n, n)
-    Square matrix.
+{a square}
 
 Returns
 -------
@@ -430,34 +418,21 @@ float
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Not square.
+{real dtype}
+{not square}
 
-C function: MatTrace)doc");
+C function: MatTrace)doc"));
 
     m.def(
-        "is_offdiag_zero",
-        [](py::object a, py::object tol) {
-            darray A = square_arg(a, "a", false, false);
-            double t = tol_arg(tol, "tol");
-            Rows ra(A);
-            int r = 0;
-            run_c(false, [&] { r = TestZeroOffDiag(ra, static_cast<int>(A.shape(0)), t); });
-            return r != 0;
-        },
-        py::arg("a"), py::arg("tol"),
-        R"doc(is_offdiag_zero(a, tol)
+        "is_offdiag_zero", &matrix_test<TestZeroOffDiag>, py::arg("a"), py::arg("tol"),
+        doc(R"doc(is_offdiag_zero(a, tol)
 
 True unless a signed off-diagonal element is above tol (negative ones pass however large).
 
 Parameters
 ----------
-a : array_like, shape (n, n)
-    Square matrix.
-tol : float
-    The bound.
+{a square}
+{tol}
 
 Returns
 -------
@@ -466,34 +441,21 @@ bool
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Not square.
+{real dtype}
+{not square}
 
-C function: TestZeroOffDiag)doc");
+C function: TestZeroOffDiag)doc"));
 
     m.def(
-        "is_identity",
-        [](py::object a, py::object tol) {
-            darray A = square_arg(a, "a", false, false);
-            double t = tol_arg(tol, "tol");
-            Rows ra(A);
-            int r = 0;
-            run_c(false, [&] { r = TestIdentMat(ra, static_cast<int>(A.shape(0)), t); });
-            return r != 0;
-        },
-        py::arg("a"), py::arg("tol"),
-        R"doc(is_identity(a, tol)
+        "is_identity", &matrix_test<TestIdentMat>, py::arg("a"), py::arg("tol"),
+        doc(R"doc(is_identity(a, tol)
 
 True when tol > identity_distance(a).
 
 Parameters
 ----------
-a : array_like, shape (n, n)
-    Square matrix.
-tol : float
-    The bound.
+{a square}
+{tol}
 
 Returns
 -------
@@ -502,12 +464,10 @@ bool
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Not square.
+{real dtype}
+{not square}
 
-C function: TestIdentMat)doc");
+C function: TestIdentMat)doc"));
 
     m.def(
         "identity_distance",
@@ -519,14 +479,13 @@ C function: TestIdentMat)doc");
             return r;
         },
         py::arg("a"),
-        R"doc(identity_distance(a)
+        doc(R"doc(identity_distance(a)
 
 sqrt(sum((a - I)**2) / n), divided by n, not n*n.
 
 Parameters
 ----------
-a : array_like, shape (n, n)
-    Square matrix.
+{a square}
 
 Returns
 -------
@@ -535,12 +494,10 @@ float
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Not square.
+{real dtype}
+{not square}
 
-C function: FrobDiffNormIdentMat)doc");
+C function: FrobDiffNormIdentMat)doc"));
 
     // ---------------------------------------------------------- LU
     m.def(
@@ -557,7 +514,7 @@ C function: FrobDiffNormIdentMat)doc");
             return py::make_tuple(A, index, d);
         },
         py::arg("a"),
-        R"doc(lu_factor(a)
+        doc(R"doc(lu_factor(a)
 
 Crout LU factors of a's row permutation, with implicit pivoting (a zero pivot becomes 1e-15).
 
@@ -574,10 +531,8 @@ tuple of (ndarray, ndarray, float)
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Not square, or empty.
+{real dtype}
+{not square or empty}
 NuvmathMemoryError
     The scale array could not be allocated.
 
@@ -586,7 +541,7 @@ Warns
 NuvmathWarning
     A row of zeros ("Singular Matrix in Routine ludcmp()"); the row is printed to sys.stdout.
 
-C function: ludcmp)doc");
+C function: ludcmp)doc"));
 
     m.def(
         "lu_solve",
@@ -664,7 +619,7 @@ C function: lubksb)doc");
             return Y;
         },
         py::arg("a"),
-        R"doc(matinv(a)
+        doc(R"doc(matinv(a)
 
 The inverse of a by LU, after truncating a toward zero to multiples of 1e-8 (the library's
 classic inverse: about 1e-8 times the condition number in accuracy).
@@ -681,19 +636,16 @@ ndarray, shape (n, n)
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Not square, or empty.
-NuvmathMemoryError
-    Scratch storage could not be allocated.
+{real dtype}
+{not square or empty}
+{no scratch}
 
 Warns
 -----
 NuvmathWarning
     ludcmp's singular-matrix message (a row of zeros after truncation).
 
-C function: matinv)doc");
+C function: matinv)doc"));
 
     // ---------------------------------------------------------- order five
     m.def(
@@ -705,7 +657,7 @@ C function: matinv)doc");
             return x;
         },
         py::arg("a"), py::arg("b"), py::arg("overwrite_a") = false,
-        R"doc(solve5(a, b, overwrite_a=False)
+        doc(R"doc(solve5(a, b, overwrite_a=False)
 
 Solves a x = b of order five by Gaussian elimination with partial pivoting.
 
@@ -726,14 +678,12 @@ ndarray, shape (5,)
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Wrong shapes.
+{real dtype}
+{wrong shapes}
 ZeroPivotColumnError
     A zero pivot column at a step k < 4 (the library's message).
 
-C function: gepp)doc");
+C function: gepp)doc"));
 
     m.def(
         "inv5",
@@ -744,7 +694,7 @@ C function: gepp)doc");
             return Y;
         },
         py::arg("a"), py::arg("overwrite_a") = false,
-        R"doc(inv5(a, overwrite_a=False)
+        doc(R"doc(inv5(a, overwrite_a=False)
 
 The inverse of a 5 x 5 matrix by elimination with partial pivoting.
 
@@ -763,14 +713,13 @@ ndarray, shape (5, 5)
 
 Raises
 ------
-TypeError
-    A non-real dtype.
+{real dtype}
 ValueError
     Wrong shape.
 ZeroPivotColumnError
     A zero pivot column.
 
-C function: mipp)doc");
+C function: mipp)doc"));
 
     m.def(
         "lu_factor5",
@@ -781,7 +730,7 @@ C function: mipp)doc");
             return py::make_tuple(A, perm);
         },
         py::arg("a"), py::arg("overwrite_a") = false,
-        R"doc(lu_factor5(a, overwrite_a=False)
+        doc(R"doc(lu_factor5(a, overwrite_a=False)
 
 LU factors of P a for a 5 x 5 matrix, with partial pivoting.
 
@@ -800,14 +749,13 @@ tuple of (ndarray, ndarray)
 
 Raises
 ------
-TypeError
-    A non-real dtype.
+{real dtype}
 ValueError
     Wrong shape.
 ZeroPivotColumnError
     A zero pivot column.
 
-C function: lupp)doc");
+C function: lupp)doc"));
 
     m.def(
         "lu_solve5",
@@ -819,7 +767,7 @@ C function: lupp)doc");
             return x;
         },
         py::arg("lu"), py::arg("perm"), py::arg("b"),
-        R"doc(lu_solve5(lu, perm, b)
+        doc(R"doc(lu_solve5(lu, perm, b)
 
 Solves a x = b from lu_factor5's factors.
 
@@ -839,12 +787,11 @@ ndarray, shape (5,)
 
 Raises
 ------
-TypeError
-    A non-real dtype.
+{real dtype}
 ValueError
     Wrong shapes, or perm entries out of range.
 
-C function: sslu)doc");
+C function: sslu)doc"));
 
     // ---------------------------------------------------------- Cholesky
     m.def(
@@ -865,7 +812,7 @@ C function: sslu)doc");
             return A;
         },
         py::arg("a"),
-        R"doc(cholesky(a)
+        doc(R"doc(cholesky(a)
 
 The lower triangular L with a = L @ L.T, for symmetric positive definite a (its upper triangle
 and diagonal are read).
@@ -882,14 +829,12 @@ ndarray, shape (n, n)
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Not square, or empty.
+{real dtype}
+{not square or empty}
 NotPositiveDefiniteError
     Not positive definite (or NaN), with the library's message.
 
-C function: cholesky)doc");
+C function: cholesky)doc"));
 
     m.def(
         "logdet_sym",
@@ -902,7 +847,7 @@ C function: cholesky)doc");
             return r;
         },
         py::arg("a"),
-        R"doc(logdet_sym(a)
+        doc(R"doc(logdet_sym(a)
 
 The sum of ln|eigenvalue| of symmetric a (lower triangle read): ln|det a|, sign lost.
 
@@ -918,14 +863,11 @@ float
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Not square, or empty.
-NuvmathMemoryError
-    Scratch storage could not be allocated.
+{real dtype}
+{not square or empty}
+{no scratch}
 
-C function: MatSymLnDet)doc");
+C function: MatSymLnDet)doc"));
 
     // ---------------------------------------------------------- eigen, SVD
     m.def(
@@ -944,7 +886,7 @@ C function: MatSymLnDet)doc");
             return w;
         },
         py::arg("a"), py::arg("sorted") = true,
-        R"doc(eigvalsh(a, sorted=True)
+        doc(R"doc(eigvalsh(a, sorted=True)
 
 Eigenvalues of symmetric a (diagonal and lower triangle read), by GSL.
 
@@ -962,16 +904,13 @@ ndarray, shape (n,)
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Not square, or empty.
+{real dtype}
+{not square or empty}
 NuvmathMemoryError
     The working copy could not be allocated.
-GSLError
-    GSL reported an error.
+{gsl error}
 
-C function: EigenvalsGSL, EigenvalsGSLDest)doc");
+C function: EigenvalsGSL, EigenvalsGSLDest)doc"));
 
     m.def(
         "eigh",
@@ -984,7 +923,7 @@ C function: EigenvalsGSL, EigenvalsGSLDest)doc");
             return py::make_tuple(w, V);
         },
         py::arg("a"), py::arg("sort") = 0,
-        R"doc(eigh(a, sort=0)
+        doc(R"doc(eigh(a, sort=0)
 
 Eigenvalues and unit eigenvectors of symmetric a (diagonal and lower triangle read), by GSL.
 
@@ -1002,16 +941,13 @@ tuple of (ndarray, ndarray)
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Not square, or empty.
+{real dtype}
+{not square or empty}
 NuvmathMemoryError
     The working copy could not be allocated.
-GSLError
-    GSL reported an error.
+{gsl error}
 
-C function: EigenGSL (EigenGSLDest gives the same on a matrix it may overwrite))doc");
+C function: EigenGSL (EigenGSLDest gives the same on a matrix it may overwrite))doc"));
 
     m.def(
         "svd",
@@ -1031,7 +967,7 @@ C function: EigenGSL (EigenGSLDest gives the same on a matrix it may overwrite))
             return py::make_tuple(U, s, V);
         },
         py::arg("a"), py::arg("method") = "golub-reinsch",
-        R"doc(svd(a, method='golub-reinsch')
+        doc(R"doc(svd(a, method='golub-reinsch')
 
 Singular value decomposition a = u @ diag(s) @ v.T of a square matrix, by GSL. Note: v is V
 itself, not V.T as numpy.linalg.svd returns.
@@ -1051,14 +987,13 @@ tuple of (ndarray, ndarray, ndarray)
 
 Raises
 ------
-TypeError
-    A non-real dtype.
+{real dtype}
 ValueError
     Not square, empty, or an unknown method.
 GSLError
     GSL reported an error (a failed convergence).
 
-C function: svdGSLDest, svdGSLJacobiDest)doc");
+C function: svdGSLDest, svdGSLJacobiDest)doc"));
 
     m.def(
         "svd3",
@@ -1070,14 +1005,13 @@ C function: svdGSLDest, svdGSLJacobiDest)doc");
             return py::make_tuple(U, s, Vt);
         },
         py::arg("a"),
-        R"doc(svd3(a)
+        doc(R"doc(svd3(a)
 
 Singular value decomposition a = u @ diag(s) @ vt of a 3 x 3 matrix, by GSL.
 
 Parameters
 ----------
-a : array_like, shape (3, 3)
-    The matrix.
+{a 3x3}
 
 Returns
 -------
@@ -1086,14 +1020,11 @@ tuple of (ndarray, ndarray, ndarray)
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Not 3 x 3.
-GSLError
-    GSL reported an error.
+{real dtype}
+{not 3x3}
+{gsl error}
 
-C function: CalcGSLSVD3)doc");
+C function: CalcGSLSVD3)doc"));
 
     m.def(
         "cholesky_gsl",
@@ -1105,7 +1036,7 @@ C function: CalcGSLSVD3)doc");
             return A;
         },
         py::arg("a"),
-        R"doc(cholesky_gsl(a)
+        doc(R"doc(cholesky_gsl(a)
 
 GSL's Cholesky factor of symmetric positive definite a: L below the diagonal, L.T on and above.
 
@@ -1121,14 +1052,12 @@ ndarray, shape (n, n)
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Not square, or empty.
+{real dtype}
+{not square or empty}
 GSLError
     GSL's error, for a matrix that is not positive definite.
 
-C function: CholeskyGSLDest)doc");
+C function: CholeskyGSLDest)doc"));
 
     m.def(
         "pinv_sym",
@@ -1142,7 +1071,7 @@ C function: CholeskyGSLDest)doc");
             return Y;
         },
         py::arg("a"), py::arg("tol"),
-        R"doc(pinv_sym(a, tol)
+        doc(R"doc(pinv_sym(a, tol)
 
 The truncated pseudo-inverse V @ diag(s > tol ? 1/s : 0) @ U.T from the SVD of a.
 
@@ -1160,14 +1089,11 @@ ndarray, shape (n, n)
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Not square, or empty.
-NuvmathMemoryError
-    Scratch storage could not be allocated.
+{real dtype}
+{not square or empty}
+{no scratch}
 
-C function: PseudoinvSymGSL)doc");
+C function: PseudoinvSymGSL)doc"));
 
     m.def(
         "inv_sym_eigen",
@@ -1183,7 +1109,7 @@ C function: PseudoinvSymGSL)doc");
             return py::make_tuple(Y, w, E, ratio);
         },
         py::arg("a"), py::arg("tol"),
-        R"doc(inv_sym_eigen(a, tol)
+        doc(R"doc(inv_sym_eigen(a, tol)
 
 The eigen-inverse E @ diag(l > tol ? 1/l : 0) @ E.T of symmetric a, exactly symmetric.
 
@@ -1202,14 +1128,11 @@ tuple of (ndarray, ndarray, ndarray, float)
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Not square, or empty.
-NuvmathMemoryError
-    Scratch storage could not be allocated.
+{real dtype}
+{not square or empty}
+{no scratch}
 
-C function: InvSymEigenOp)doc");
+C function: InvSymEigenOp)doc"));
 
     m.def(
         "eigen_recon_sym",
@@ -1223,7 +1146,7 @@ C function: InvSymEigenOp)doc");
             return A;
         },
         py::arg("evec"), py::arg("eval"),
-        R"doc(eigen_recon_sym(evec, eval)
+        doc(R"doc(eigen_recon_sym(evec, eval)
 
 The reconstruction E @ diag(eval) @ E.T from eigenvectors in columns.
 
@@ -1241,12 +1164,11 @@ ndarray, shape (n, n)
 
 Raises
 ------
-TypeError
-    A non-real dtype.
+{real dtype}
 ValueError
     Wrong shapes, or empty.
 
-C function: EigenReconSym)doc");
+C function: EigenReconSym)doc"));
 
     // ---------------------------------------------------------- printing
     m.def(
@@ -1264,7 +1186,7 @@ C function: EigenReconSym)doc");
             raise_pending();
         },
         py::arg("a"), py::arg("fixed") = false,
-        R"doc(print_matrix(a, fixed=False)
+        doc(R"doc(print_matrix(a, fixed=False)
 
 Prints a matrix to sys.stdout in the library's layout.
 
@@ -1282,12 +1204,11 @@ None
 
 Raises
 ------
-TypeError
-    A non-real dtype.
+{real dtype}
 ValueError
     Not 2-D (not square without fixed).
 
-C function: MatPrint, MatPrintRec)doc");
+C function: MatPrint, MatPrintRec)doc"));
 
     m.def(
         "print_mat3",
@@ -1299,14 +1220,13 @@ C function: MatPrint, MatPrintRec)doc");
             raise_pending();
         },
         py::arg("a"),
-        R"doc(print_mat3(a)
+        doc(R"doc(print_mat3(a)
 
 Prints a 3 x 3 matrix to sys.stdout (" [ % 14.8f % 14.8f % 14.8f ]" per row).
 
 Parameters
 ----------
-a : array_like, shape (3, 3)
-    The matrix.
+{a 3x3}
 
 Returns
 -------
@@ -1314,12 +1234,10 @@ None
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Not 3 x 3.
+{real dtype}
+{not 3x3}
 
-C function: Mat3Print)doc");
+C function: Mat3Print)doc"));
 
     m.def(
         "print_mat4",
@@ -1331,7 +1249,7 @@ C function: Mat3Print)doc");
             raise_pending();
         },
         py::arg("a"),
-        R"doc(print_mat4(a)
+        doc(R"doc(print_mat4(a)
 
 Prints a 4 x 4 matrix to sys.stdout.
 
@@ -1346,12 +1264,11 @@ None
 
 Raises
 ------
-TypeError
-    A non-real dtype.
+{real dtype}
 ValueError
     Not 4 x 4.
 
-C function: Mat4Print)doc");
+C function: Mat4Print)doc"));
 
     m.def(
         "print_vector",
@@ -1362,7 +1279,7 @@ C function: Mat4Print)doc");
             raise_pending();
         },
         py::arg("v"),
-        R"doc(print_vector(v)
+        doc(R"doc(print_vector(v)
 
 Prints a vector to sys.stdout, one " %4d [ % 14.8e ]" line per entry.
 
@@ -1377,10 +1294,8 @@ None
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Not 1-D.
+{real dtype}
+{not 1-D}
 
-C function: VecPrint)doc");
+C function: VecPrint)doc"));
 }

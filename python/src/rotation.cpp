@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <string>
 
 using namespace nuvmath_py;
@@ -123,23 +122,16 @@ darray mat3_unary(py::object a)
     return O;
 }
 
-std::string mat3_doc(const char *call, const char *what, bool two, const char *cname)
+const char *mat3_doc(const char *call, const char *what, bool two, const char *cname)
 {
     std::string s = std::string(call) + "\n\n" + what +
                     "\n\nParameters\n----------\na : array_like, shape (3, 3)\n    First matrix.\n";
     if (two)
         s += "b : array_like, shape (3, 3)\n    Second matrix.\n";
-    s += "\nReturns\n-------\nndarray, shape (3, 3)\n    The result.\n\nRaises\n------\nTypeError\n    A non-real dtype.\n"
-         "ValueError\n    Not 3 x 3.\n\nC function: ";
+    s += "\nReturns\n-------\nndarray, shape (3, 3)\n    The result.\n\nRaises\n------\n{real dtype}\n{not 3x3}\n\n"
+         "C function: ";
     s += cname;
-    return s;
-}
-
-const char *keep(std::string s)
-{
-    static std::deque<std::string> k;
-    k.push_back(std::move(s));
-    return k.back().c_str();
+    return doc(s);
 }
 
 // Mat3Sub takes its output last.
@@ -158,7 +150,7 @@ void init_rotation(py::module_ &m)
             return A;
         },
         py::arg("a"), py::arg("show") = true,
-        R"doc(nearest_rotation(a, show=True)
+        doc(R"doc(nearest_rotation(a, show=True)
 
 The nearest proper rotation to a 3 x 3 matrix, U @ diag(1, 1, det(U V.T)) @ V.T from its SVD.
 
@@ -177,14 +169,11 @@ ndarray, shape (3, 3)
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Not 3 x 3.
-NuvmathMemoryError
-    Scratch storage could not be allocated.
+{real dtype}
+{not 3x3}
+{no scratch}
 
-C function: ClosestRotMatIp)doc");
+C function: ClosestRotMatIp)doc"));
 
     m.def(
         "is_rotation",
@@ -197,7 +186,7 @@ C function: ClosestRotMatIp)doc");
             return ok != 0;
         },
         py::arg("r"), py::arg("tol"), py::arg("show") = true,
-        R"doc(is_rotation(r, tol, show=True)
+        doc(R"doc(is_rotation(r, tol, show=True)
 
 Whether r is orthonormal within tol; a failure prints the library's diagnostic.
 
@@ -217,14 +206,11 @@ bool
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Not 3 x 3.
-NuvmathMemoryError
-    Scratch storage could not be allocated.
+{real dtype}
+{not 3x3}
+{no scratch}
 
-C function: VerifyRotMat)doc");
+C function: VerifyRotMat)doc"));
 
     m.def(
         "axis_angle",
@@ -242,7 +228,7 @@ C function: VerifyRotMat)doc");
             return py::make_tuple(axis, angle);
         },
         py::arg("r"), py::arg("method") = "direct",
-        R"doc(axis_angle(r, method='direct')
+        doc(R"doc(axis_angle(r, method='direct')
 
 The unit axis and the angle of a rotation.
 
@@ -261,12 +247,11 @@ tuple of (ndarray, float)
 
 Raises
 ------
-TypeError
-    A non-real dtype.
+{real dtype}
 ValueError
     Not 3 x 3, or an unknown method.
 
-C function: RotMat2AxisAngle, RotMat2AxisAngleQuat)doc");
+C function: RotMat2AxisAngle, RotMat2AxisAngleQuat)doc"));
 
     m.def(
         "rotate",
@@ -274,7 +259,7 @@ C function: RotMat2AxisAngle, RotMat2AxisAngleQuat)doc");
             return rotate_many(inverse ? &InvRotVec : &RotVec, v, r);
         },
         py::arg("v"), py::arg("r"), py::arg("inverse") = false,
-        R"doc(rotate(v, r, inverse=False)
+        doc(R"doc(rotate(v, r, inverse=False)
 
 r.T @ v for each 3-vector (RotVec), or r @ v with inverse (InvRotVec).
 
@@ -294,12 +279,10 @@ ndarray, shape of v
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Wrong shapes.
+{real dtype}
+{wrong shapes}
 
-C function: RotVec, InvRotVec)doc");
+C function: RotVec, InvRotVec)doc"));
 
     m.def(
         "rotate_add",
@@ -399,7 +382,7 @@ C function: RotVecAdd, InvRotVecAdd)doc");
             return py::make_tuple(R, before, after);
         },
         py::arg("p"), py::arg("q"), py::arg("show") = false,
-        R"doc(superpose(p, q, show=False)
+        doc(R"doc(superpose(p, q, show=False)
 
 Superposes two 3-D point sets as the library's demo does: both are centred, the rotation is the
 nearest proper rotation to the cross-covariance q.T @ p (of the centred sets), and the RMSD is
@@ -422,39 +405,37 @@ tuple of (ndarray, float, float)
 
 Raises
 ------
-TypeError
-    A non-real dtype.
+{real dtype}
 ValueError
     Wrong shapes, or no point.
-NuvmathMemoryError
-    Scratch storage could not be allocated.
+{no scratch}
 
-C function: MatTransMultGen, ClosestRotMatIp, InvRotVec)doc");
+C function: MatTransMultGen, ClosestRotMatIp, InvRotVec)doc"));
 
     // ---------------------------------------------------------- 3x3 arithmetic
     m.def("mat3_add", &mat3_binary<Mat3Add>, py::arg("a"), py::arg("b"),
-          keep(mat3_doc("mat3_add(a, b)", "a + b element by element.", true, "Mat3Add")));
+          mat3_doc("mat3_add(a, b)", "a + b element by element.", true, "Mat3Add"));
     m.def("mat3_sub", &mat3_binary<mat3_sub_op>, py::arg("a"), py::arg("b"),
-          keep(mat3_doc("mat3_sub(a, b)", "a - b element by element.", true, "Mat3Sub")));
+          mat3_doc("mat3_sub(a, b)", "a - b element by element.", true, "Mat3Sub"));
     m.def("mat3_mul", &mat3_binary<Mat3MultOp>, py::arg("a"), py::arg("b"),
-          keep(mat3_doc("mat3_mul(a, b)", "The product a @ b.", true,
-                        "Mat3MultOp (Mat3MultIp and Mat3PreMultIp are its in-place forms)")));
+          mat3_doc("mat3_mul(a, b)", "The product a @ b.", true,
+                   "Mat3MultOp (Mat3MultIp and Mat3PreMultIp are its in-place forms)"));
     m.def("mat3_mul_at", &mat3_binary<Mat3MultTransA>, py::arg("a"), py::arg("b"),
-          keep(mat3_doc("mat3_mul_at(a, b)", "a.T @ b.", true, "Mat3MultTransA")));
+          mat3_doc("mat3_mul_at(a, b)", "a.T @ b.", true, "Mat3MultTransA"));
     m.def("mat3_mul_bt", &mat3_binary<Mat3MultTransB>, py::arg("a"), py::arg("b"),
-          keep(mat3_doc("mat3_mul_bt(a, b)", "a @ b.T.", true, "Mat3MultTransB")));
-    m.def("mat3_sqr", &mat3_unary<Mat3Sqr>, py::arg("a"), keep(mat3_doc("mat3_sqr(a)", "a @ a.", false, "Mat3Sqr")));
+          mat3_doc("mat3_mul_bt(a, b)", "a @ b.T.", true, "Mat3MultTransB"));
+    m.def("mat3_sqr", &mat3_unary<Mat3Sqr>, py::arg("a"), mat3_doc("mat3_sqr(a)", "a @ a.", false, "Mat3Sqr"));
     m.def("mat3_aat", &mat3_unary<Mat3SqrTrans2>, py::arg("a"),
-          keep(mat3_doc("mat3_aat(a)", "a @ a.T.", false, "Mat3SqrTrans2")));
+          mat3_doc("mat3_aat(a)", "a @ a.T.", false, "Mat3SqrTrans2"));
     m.def("mat3_ata", &mat3_unary<Mat3SqrTrans1>, py::arg("a"),
-          keep(mat3_doc("mat3_ata(a)", "a.T @ a.", false, "Mat3SqrTrans1")));
+          mat3_doc("mat3_ata(a)", "a.T @ a.", false, "Mat3SqrTrans1"));
     m.def("mat3_sqr_t", &mat3_unary<Mat3TransSqr>, py::arg("a"),
-          keep(mat3_doc("mat3_sqr_t(a)", "(a @ a).T.", false, "Mat3TransSqr")));
+          mat3_doc("mat3_sqr_t(a)", "(a @ a).T.", false, "Mat3TransSqr"));
     m.def("mat3_inv", &mat3_unary<Mat3Invert>, py::arg("a"),
-          keep(mat3_doc("mat3_inv(a)", "The inverse by the adjugate (a singular a gives Inf/NaN, no error).", false,
-                        "Mat3Invert")));
+          mat3_doc("mat3_inv(a)", "The inverse by the adjugate (a singular a gives Inf/NaN, no error).", false,
+                   "Mat3Invert"));
     m.def("mat3_inv_sym", &mat3_unary<Mat3SymInvert>, py::arg("a"),
-          keep(mat3_doc("mat3_inv_sym(a)", "The inverse from a's upper triangle, mirrored.", false, "Mat3SymInvert")));
+          mat3_doc("mat3_inv_sym(a)", "The inverse from a's upper triangle, mirrored.", false, "Mat3SymInvert"));
 
     m.def(
         "mat3_usv",
@@ -465,7 +446,7 @@ C function: MatTransMultGen, ClosestRotMatIp, InvRotVec)doc");
             return O;
         },
         py::arg("u"), py::arg("s"), py::arg("v"),
-        R"doc(mat3_usv(u, s, v)
+        doc(R"doc(mat3_usv(u, s, v)
 
 u @ diag(s) @ v for 3 x 3 u and v (pass V.T for an SVD factor V).
 
@@ -485,12 +466,10 @@ ndarray, shape (3, 3)
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Wrong shapes.
+{real dtype}
+{wrong shapes}
 
-C function: Mat3MultUSVOp)doc");
+C function: Mat3MultUSVOp)doc"));
 
     m.def(
         "mat3_mul_vec",
@@ -501,14 +480,13 @@ C function: Mat3MultUSVOp)doc");
             return O;
         },
         py::arg("a"), py::arg("v"),
-        R"doc(mat3_mul_vec(a, v)
+        doc(R"doc(mat3_mul_vec(a, v)
 
 a @ v for a 3-vector.
 
 Parameters
 ----------
-a : array_like, shape (3, 3)
-    The matrix.
+{a 3x3}
 v : array_like, shape (3,)
     The vector.
 
@@ -519,12 +497,10 @@ ndarray, shape (3,)
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Wrong shapes.
+{real dtype}
+{wrong shapes}
 
-C function: Mat3MultVec)doc");
+C function: Mat3MultVec)doc"));
 
     m.def(
         "mat3_det",
@@ -536,14 +512,13 @@ C function: Mat3MultVec)doc");
             return d;
         },
         py::arg("a"),
-        R"doc(mat3_det(a)
+        doc(R"doc(mat3_det(a)
 
 The determinant of a 3 x 3 matrix, expanded along the first column.
 
 Parameters
 ----------
-a : array_like, shape (3, 3)
-    The matrix.
+{a 3x3}
 
 Returns
 -------
@@ -552,12 +527,10 @@ float
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Not 3 x 3.
+{real dtype}
+{not 3x3}
 
-C function: Mat3Det)doc");
+C function: Mat3Det)doc"));
 
     m.def(
         "mat2_det",
@@ -574,7 +547,7 @@ C function: Mat3Det)doc");
             return d;
         },
         py::arg("a"),
-        R"doc(mat2_det(a)
+        doc(R"doc(mat2_det(a)
 
 a[0, 0] * a[1, 1] - a[0, 1] * a[1, 0]: the determinant of the leading 2 x 2 block.
 
@@ -590,12 +563,11 @@ float
 
 Raises
 ------
-TypeError
-    A non-real dtype.
+{real dtype}
 ValueError
     Not 2-D, or smaller than 2 x 2.
 
-C function: Mat2Det)doc");
+C function: Mat2Det)doc"));
 
     NUVMATH_UFUNC(m, "det2", Mat2DetVals, Warns::none, "a*b - c*d (rows (p, q), (r, t) give det2(p, t, q, r)).",
                   "a : array_like of float\n    First main-diagonal factor.\nb : array_like of float\n    Second.\n"
@@ -612,7 +584,7 @@ C function: Mat2Det)doc");
             return d;
         },
         py::arg("a"), py::arg("b"),
-        R"doc(mat3_frob_diff(a, b)
+        doc(R"doc(mat3_frob_diff(a, b)
 
 The Frobenius norm of b - a divided by sqrt(3).
 
@@ -630,12 +602,10 @@ float
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Not 3 x 3.
+{real dtype}
+{not 3x3}
 
-C function: Mat3FrobDiff)doc");
+C function: Mat3FrobDiff)doc"));
 
     m.def(
         "mat3_eq",
@@ -648,7 +618,7 @@ C function: Mat3FrobDiff)doc");
             return r != 0;
         },
         py::arg("a"), py::arg("b"), py::arg("tol"), py::arg("frobenius") = false,
-        R"doc(mat3_eq(a, b, tol, frobenius=False)
+        doc(R"doc(mat3_eq(a, b, tol, frobenius=False)
 
 Whether tol > |b - a| for all nine elements (Mat3Eq), or tol > mat3_frob_diff(a, b) with
 frobenius (Mat3FrobEq); strict, so equal or NaN fails.
@@ -659,8 +629,7 @@ a : array_like, shape (3, 3)
     First matrix.
 b : array_like, shape (3, 3)
     Second matrix.
-tol : float
-    The bound.
+{tol}
 frobenius : bool, optional
     Compare the Frobenius difference instead of each element.
 
@@ -671,12 +640,10 @@ bool
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Not 3 x 3.
+{real dtype}
+{not 3x3}
 
-C function: Mat3Eq, Mat3FrobEq)doc");
+C function: Mat3Eq, Mat3FrobEq)doc"));
 
     m.def(
         "vec_eq",
@@ -694,7 +661,7 @@ C function: Mat3Eq, Mat3FrobEq)doc");
             return r != 0;
         },
         py::arg("a"), py::arg("b"), py::arg("tol"),
-        R"doc(vec_eq(a, b, tol)
+        doc(R"doc(vec_eq(a, b, tol)
 
 False when sqrt(0.5 * sum((a - b)**2 / (a + b)) / n) > tol (zero a + b skipped), else True.
 
@@ -704,8 +671,7 @@ a : array_like, shape (n,)
     First vector.
 b : array_like, shape (n,)
     Second vector.
-tol : float
-    The bound.
+{tol}
 
 Returns
 -------
@@ -714,10 +680,8 @@ bool
 
 Raises
 ------
-TypeError
-    A non-real dtype.
-ValueError
-    Wrong shapes.
+{real dtype}
+{wrong shapes}
 
-C function: VecEq)doc");
+C function: VecEq)doc"));
 }

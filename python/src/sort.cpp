@@ -194,6 +194,22 @@ const double *vector_data(py::handle obj, const char *arg, darray &keep)
     return keep.data();
 }
 
+// The library's extremes of a vector, F(v, n): an index or a value.
+template <auto F>
+auto vector_extreme(py::object a)
+{
+    darray keep;
+    const double *p = vector_data(a, "a", keep);
+    return F(const_cast<double *>(p), static_cast<int>(keep.shape(0)));
+}
+
+// Their docstrings differ only in what they return.
+const char *extreme_doc(const char *call, const char *what, const char *returns, const char *cname)
+{
+    return doc(std::string(call) + "\n\n" + what + "\n\nParameters\n----------\n{a values}\n\nReturns\n-------\n" +
+               returns + "\n\nRaises\n------\n{real dtype}\n{not 1-D}\n\nC function: " + cname);
+}
+
 }  // namespace
 
 void init_sort(py::module_ &m)
@@ -274,129 +290,25 @@ void init_sort(py::module_ &m)
         },
         py::arg("a"), py::arg("lo"), py::arg("hi"), py::arg("companion") = py::none(), kPartialDoc);
 
-    m.def(
-        "findmin",
-        [](py::object a) {
-            darray keep;
-            const double *p = vector_data(a, "a", keep);
-            return findmin(const_cast<double *>(p), static_cast<int>(keep.shape(0)));
-        },
-        py::arg("a"),
-        R"doc(findmin(a)
+    m.def("findmin", &vector_extreme<findmin>, py::arg("a"),
+          extreme_doc("findmin(a)",
+                      "Index of the first smallest entry; NaNs and entries not beyond -DBL_MAX are never chosen.",
+                      "int\n    The index (0 for n = 0).", "findmin"));
 
-Index of the first smallest entry; NaNs and entries not beyond -DBL_MAX are never chosen.
+    m.def("findmax", &vector_extreme<findmax>, py::arg("a"),
+          extreme_doc("findmax(a)",
+                      "Index of the first largest entry; NaNs and entries not beyond +DBL_MAX are never chosen.",
+                      "int\n    The index (0 for n = 0).", "findmax"));
 
-Parameters
-----------
-a : array_like, shape (n,)
-    The values.
+    m.def("smallest", &vector_extreme<VecSmallest>, py::arg("a"),
+          extreme_doc("smallest(a)",
+                      "The smallest entry, NaN never taken.",
+                      "float\n    The smallest entry (DBL_MAX for n = 0).", "VecSmallest"));
 
-Returns
--------
-int
-    The index (0 for n = 0).
-
-Raises
-------
-TypeError
-    A non-real dtype.
-ValueError
-    Not 1-D.
-
-C function: findmin)doc");
-
-    m.def(
-        "findmax",
-        [](py::object a) {
-            darray keep;
-            const double *p = vector_data(a, "a", keep);
-            return findmax(const_cast<double *>(p), static_cast<int>(keep.shape(0)));
-        },
-        py::arg("a"),
-        R"doc(findmax(a)
-
-Index of the first largest entry; NaNs and entries not beyond +DBL_MAX are never chosen.
-
-Parameters
-----------
-a : array_like, shape (n,)
-    The values.
-
-Returns
--------
-int
-    The index (0 for n = 0).
-
-Raises
-------
-TypeError
-    A non-real dtype.
-ValueError
-    Not 1-D.
-
-C function: findmax)doc");
-
-    m.def(
-        "smallest",
-        [](py::object a) {
-            darray keep;
-            const double *p = vector_data(a, "a", keep);
-            return VecSmallest(const_cast<double *>(p), static_cast<int>(keep.shape(0)));
-        },
-        py::arg("a"),
-        R"doc(smallest(a)
-
-The smallest entry, NaN never taken.
-
-Parameters
-----------
-a : array_like, shape (n,)
-    The values.
-
-Returns
--------
-float
-    The smallest entry (DBL_MAX for n = 0).
-
-Raises
-------
-TypeError
-    A non-real dtype.
-ValueError
-    Not 1-D.
-
-C function: VecSmallest)doc");
-
-    m.def(
-        "biggest",
-        [](py::object a) {
-            darray keep;
-            const double *p = vector_data(a, "a", keep);
-            return VecBiggest(const_cast<double *>(p), static_cast<int>(keep.shape(0)));
-        },
-        py::arg("a"),
-        R"doc(biggest(a)
-
-The largest entry, NaN never taken.
-
-Parameters
-----------
-a : array_like, shape (n,)
-    The values.
-
-Returns
--------
-float
-    The largest entry (-DBL_MAX for n = 0).
-
-Raises
-------
-TypeError
-    A non-real dtype.
-ValueError
-    Not 1-D.
-
-C function: VecBiggest)doc");
+    m.def("biggest", &vector_extreme<VecBiggest>, py::arg("a"),
+          extreme_doc("biggest(a)",
+                      "The largest entry, NaN never taken.",
+                      "float\n    The largest entry (-DBL_MAX for n = 0).", "VecBiggest"));
 
     // The scalar helpers, broadcasting.
     const char *x1 = "x : array_like of float\n    The value.";

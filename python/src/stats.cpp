@@ -6,14 +6,16 @@
 // classic interface lacks) and cdf_accurate, pdf_accurate, idf_accurate.
 #include "ufunc.h"
 
-#include <deque>
 #include <string>
 
 namespace {
 
+using nuvmath_py::keep;
 using nuvmath_py::Warns;
 
 constexpr const char *kP = "p : array_like of float\n    Success probability, 0 < p < 1.\n";
+constexpr const char *kMean = "m : array_like of float\n    Mean, m > 0.\n";
+constexpr const char *kDofReal = "n : array_like of float\n    Degrees of freedom, n > 0 (a real number).\n";
 constexpr const char *kX = "x : array_like of int\n    Value (C long).";
 constexpr const char *kXf = "x : array_like of float\n    Point.";
 constexpr const char *kU = "u : array_like of float\n    Probability in [0, 1].";
@@ -29,13 +31,6 @@ constexpr const char *kIsf = "float or ndarray of float64\n    The x with sf(x) 
 constexpr const char *kIdfA = "float or ndarray of float64\n    The x with cdf(x) = u (discrete: the smallest integer with cdf(x) >= u).";
 
 std::string cat(const char *a, const char *b) { return std::string(a) + b; }
-
-const char *keep(std::string s)
-{
-    static std::deque<std::string> k;
-    k.push_back(std::move(s));
-    return k.back().c_str();
-}
 
 }  // namespace
 
@@ -85,13 +80,15 @@ void init_stats(py::module_ &m)
     }
     {
         auto d = sub("equilikely", "Discrete uniform distribution on a ... b.");
-        DIST_DISCRETE(d, Equilikely, "a : array_like of int\n    Lowest value (C long).\nb : array_like of int\n    Highest value (C long), a <= b.\n", "a", "b");
-        DIST_ACCURATE(d, equilikely, pmf, "a : array_like of int\n    Lowest value (C long).\nb : array_like of int\n    Highest value (C long), a <= b.\n", "a", "b");
+        const char *params = "a : array_like of int\n    Lowest value (C long).\nb : array_like of int\n    Highest value (C long), a <= b.\n";
+        DIST_DISCRETE(d, Equilikely, params, "a", "b");
+        DIST_ACCURATE(d, equilikely, pmf, params, "a", "b");
     }
     {
         auto d = sub("binomial", "Binomial distribution of n trials with success probability p.");
-        DIST_DISCRETE(d, Binomial, "n : array_like of int\n    Trials (C long).\np : array_like of float\n    Success probability.\n", "n", "p");
-        DIST_ACCURATE(d, binomial, pmf, "n : array_like of int\n    Trials (C long).\np : array_like of float\n    Success probability.\n", "n", "p");
+        const char *params = "n : array_like of int\n    Trials (C long).\np : array_like of float\n    Success probability.\n";
+        DIST_DISCRETE(d, Binomial, params, "n", "p");
+        DIST_ACCURATE(d, binomial, pmf, params, "n", "p");
     }
     {
         auto d = sub("geometric", "Geometric distribution (failures before the first success) with parameter p.");
@@ -100,48 +97,53 @@ void init_stats(py::module_ &m)
     }
     {
         auto d = sub("pascal", "Pascal (negative binomial) distribution with n successes and parameter p.");
-        DIST_DISCRETE(d, Pascal, "n : array_like of int\n    Successes (C long), n >= 1.\np : array_like of float\n    Parameter, 0 < p < 1.\n", "n", "p");
-        DIST_ACCURATE(d, pascal, pmf, "n : array_like of int\n    Successes (C long), n >= 1.\np : array_like of float\n    Parameter, 0 < p < 1.\n", "n", "p");
+        const char *params = "n : array_like of int\n    Successes (C long), n >= 1.\np : array_like of float\n    Parameter, 0 < p < 1.\n";
+        DIST_DISCRETE(d, Pascal, params, "n", "p");
+        DIST_ACCURATE(d, pascal, pmf, params, "n", "p");
     }
     {
         auto d = sub("poisson", "Poisson distribution with mean m.");
-        DIST_DISCRETE(d, Poisson, "m : array_like of float\n    Mean, m > 0.\n", "m");
-        DIST_ACCURATE(d, poisson, pmf, "m : array_like of float\n    Mean, m > 0.\n", "m");
+        DIST_DISCRETE(d, Poisson, kMean, "m");
+        DIST_ACCURATE(d, poisson, pmf, kMean, "m");
     }
     {
         auto d = sub("uniform", "Continuous uniform distribution on (a, b).");
-        DIST_CONTINUOUS(d, Uniform, "a : array_like of float\n    Lower end.\nb : array_like of float\n    Upper end, a < b.\n", "a", "b");
-        DIST_ACCURATE(d, uniform, pdf, "a : array_like of float\n    Lower end.\nb : array_like of float\n    Upper end, a < b.\n", "a", "b");
+        const char *params = "a : array_like of float\n    Lower end.\nb : array_like of float\n    Upper end, a < b.\n";
+        DIST_CONTINUOUS(d, Uniform, params, "a", "b");
+        DIST_ACCURATE(d, uniform, pdf, params, "a", "b");
     }
     {
         auto d = sub("exponential", "Exponential distribution with mean m.");
-        DIST_CONTINUOUS(d, Exponential, "m : array_like of float\n    Mean, m > 0.\n", "m");
-        DIST_ACCURATE(d, exponential, pdf, "m : array_like of float\n    Mean, m > 0.\n", "m");
+        DIST_CONTINUOUS(d, Exponential, kMean, "m");
+        DIST_ACCURATE(d, exponential, pdf, kMean, "m");
     }
     {
         auto d = sub("erlang", "Erlang distribution: the sum of n exponentials of mean b.");
-        DIST_CONTINUOUS(d, Erlang, "n : array_like of int\n    Number of terms (C long), n >= 1.\nb : array_like of float\n    Mean of each, b > 0.\n", "n", "b");
-        DIST_ACCURATE(d, erlang, pdf, "n : array_like of int\n    Number of terms (C long), n >= 1.\nb : array_like of float\n    Mean of each, b > 0.\n", "n", "b");
+        const char *params = "n : array_like of int\n    Number of terms (C long), n >= 1.\nb : array_like of float\n    Mean of each, b > 0.\n";
+        DIST_CONTINUOUS(d, Erlang, params, "n", "b");
+        DIST_ACCURATE(d, erlang, pdf, params, "n", "b");
     }
     {
         auto d = sub("chisquare", "Chi-square distribution with n degrees of freedom.");
         DIST_CONTINUOUS(d, Chisquare, "n : array_like of int\n    Degrees of freedom (C long).\n", "n");
-        DIST_ACCURATE(d, chisquare, pdf, "n : array_like of float\n    Degrees of freedom, n > 0 (a real number).\n", "n");
+        DIST_ACCURATE(d, chisquare, pdf, kDofReal, "n");
     }
     {
         auto d = sub("student", "Student's t distribution with n degrees of freedom.");
         DIST_CONTINUOUS(d, Student, "n : array_like of int\n    Degrees of freedom (C long), n >= 1.\n", "n");
-        DIST_ACCURATE(d, student, pdf, "n : array_like of float\n    Degrees of freedom, n > 0 (a real number).\n", "n");
+        DIST_ACCURATE(d, student, pdf, kDofReal, "n");
     }
     {
         auto d = sub("normal", "Normal distribution with mean m and standard deviation s.");
-        DIST_CONTINUOUS(d, Normal, "m : array_like of float\n    Mean.\ns : array_like of float\n    Standard deviation, s > 0.\n", "m", "s");
-        DIST_ACCURATE(d, normal, pdf, "m : array_like of float\n    Mean.\ns : array_like of float\n    Standard deviation, s > 0.\n", "m", "s");
+        const char *params = "m : array_like of float\n    Mean.\ns : array_like of float\n    Standard deviation, s > 0.\n";
+        DIST_CONTINUOUS(d, Normal, params, "m", "s");
+        DIST_ACCURATE(d, normal, pdf, params, "m", "s");
     }
     {
         auto d = sub("lognormal", "Lognormal distribution: ln X is normal with mean a and standard deviation b.");
-        DIST_CONTINUOUS(d, Lognormal, "a : array_like of float\n    Mean of ln X.\nb : array_like of float\n    Standard deviation of ln X, b > 0.\n", "a", "b");
-        DIST_ACCURATE(d, lognormal, pdf, "a : array_like of float\n    Mean of ln X.\nb : array_like of float\n    Standard deviation of ln X, b > 0.\n", "a", "b");
+        const char *params = "a : array_like of float\n    Mean of ln X.\nb : array_like of float\n    Standard deviation of ln X, b > 0.\n";
+        DIST_CONTINUOUS(d, Lognormal, params, "a", "b");
+        DIST_ACCURATE(d, lognormal, pdf, params, "a", "b");
     }
 
     // Accurate incomplete gamma and beta ratios, each tail directly.

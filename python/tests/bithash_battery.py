@@ -401,6 +401,36 @@ def accurate(report):
     report("accurate", h)
 
 
+def accurate_forms(report):
+    h = Hash()
+    g = Args(19)
+    A = stats
+    for _ in range(200):
+        am = g.in_(1, 2)
+        a = math.ldexp(am, g.next() % 80 - 20)
+        u, t, p = g.unit(), g.in_(-6, 6), g.in_(0.001, 0.999)
+        n = 1 + g.next() % 10000000
+        lo = -(g.next() % 1000)
+        hi = lo + g.next() % 100000
+        k = math.floor(n * p + t * math.sqrt(n * p * (1 - p)))
+        r = n % 1000 + 1
+        mr = r * (1 - p) / p
+        # (distribution, parameters, point of the density, cdf and sf)
+        for d, params, x in (("bernoulli", (p,), math.floor(t * 0.25)), ("equilikely", (lo, hi), math.floor(lo + (hi - lo) * p)),
+                             ("binomial", (n, p), k), ("geometric", (p,), math.floor(abs(t) / p)),
+                             ("pascal", (r, p), math.floor(mr + t * math.sqrt(mr / p))),
+                             ("poisson", (a,), math.floor(a + t * math.sqrt(a))),
+                             ("uniform", (t, t + a), t + a * p), ("exponential", (a,), a * u * 3),
+                             ("erlang", (r, a), r * a * (1 + t / math.sqrt(r))),
+                             ("chisquare", (a,), a + t * math.sqrt(2 * a)), ("normal", (t, a), t * (1 + a)),
+                             ("lognormal", (t * 0.1, p * 2), a), ("student", (a,), t * 3)):
+            f = getattr(A, d)
+            for v in (f.pdf_accurate(*params, x), f.cdf_accurate(*params, x), f.sf(*params, x),
+                      f.idf_accurate(*params, u), f.isf(*params, u)):
+                h.add(float(v))
+    report("accurate-forms", h)
+
+
 def printing():
     g = Args(13)
     a = filled(g, 5, 4, 6)
@@ -429,6 +459,7 @@ def battery():
         special_functions(report)
         distributions(report)
         accurate(report)
+        accurate_forms(report)
     text = Hash()
     data = printed.getvalue().encode()
     for i in range(0, len(data), 4096):

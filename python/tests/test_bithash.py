@@ -34,7 +34,7 @@ def family(lines, name):
 
 
 @pytest.mark.parametrize("name", ["matrix", "mat3", "eigen", "sort", "integrate", "special", "distributions",
-                                  "accurate", "printed text"])
+                                  "accurate", "accurate-forms", "printed text"])
 def test_family_hash(both, name):
     c, py, _ = both
     assert family(py, name) == family(c, name)

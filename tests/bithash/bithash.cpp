@@ -564,6 +564,92 @@ void accurate()
     report("accurate", h);
 }
 
+// Every accurate form of every distribution (density or mass, cdf, sf, idf,
+// isf), each distribution on parameters and points over its range; the block
+// above reaches the methods within each form, this one each form.
+void accurate_forms()
+{
+    Hash h;
+    Args g(19);
+    for (int i = 0; i < 200; i++) {
+        const double am = g.in(1, 2);
+        const double a = ldexp(am, static_cast<int>(g.next() % 80) - 20);
+        const double u = g.unit(), t = g.in(-6, 6), p = g.in(0.001, 0.999);
+        const long n = 1 + static_cast<long>(g.next() % 10000000);
+        const long lo = -static_cast<long>(g.next() % 1000);
+        const long hi = lo + static_cast<long>(g.next() % 100000);
+        const double k = floor(n * p + t * sqrt(n * p * (1 - p)));
+        const long r = n % 1000 + 1;
+        const double mr = r * (1 - p) / p;
+        h.add(nuvmath_bernoulli_pmf(p, floor(t * 0.25)));
+        h.add(nuvmath_bernoulli_cdf(p, floor(t * 0.25)));
+        h.add(nuvmath_bernoulli_sf(p, floor(t * 0.25)));
+        h.add(nuvmath_bernoulli_idf(p, u));
+        h.add(nuvmath_bernoulli_isf(p, u));
+        h.add(nuvmath_equilikely_pmf(lo, hi, floor(lo + (hi - lo) * p)));
+        h.add(nuvmath_equilikely_cdf(lo, hi, floor(lo + (hi - lo) * p)));
+        h.add(nuvmath_equilikely_sf(lo, hi, floor(lo + (hi - lo) * p)));
+        h.add(nuvmath_equilikely_idf(lo, hi, u));
+        h.add(nuvmath_equilikely_isf(lo, hi, u));
+        h.add(nuvmath_binomial_pmf(n, p, k));
+        h.add(nuvmath_binomial_cdf(n, p, k));
+        h.add(nuvmath_binomial_sf(n, p, k));
+        h.add(nuvmath_binomial_idf(n, p, u));
+        h.add(nuvmath_binomial_isf(n, p, u));
+        h.add(nuvmath_geometric_pmf(p, floor(fabs(t) / p)));
+        h.add(nuvmath_geometric_cdf(p, floor(fabs(t) / p)));
+        h.add(nuvmath_geometric_sf(p, floor(fabs(t) / p)));
+        h.add(nuvmath_geometric_idf(p, u));
+        h.add(nuvmath_geometric_isf(p, u));
+        h.add(nuvmath_pascal_pmf(r, p, floor(mr + t * sqrt(mr / p))));
+        h.add(nuvmath_pascal_cdf(r, p, floor(mr + t * sqrt(mr / p))));
+        h.add(nuvmath_pascal_sf(r, p, floor(mr + t * sqrt(mr / p))));
+        h.add(nuvmath_pascal_idf(r, p, u));
+        h.add(nuvmath_pascal_isf(r, p, u));
+        h.add(nuvmath_poisson_pmf(a, floor(a + t * sqrt(a))));
+        h.add(nuvmath_poisson_cdf(a, floor(a + t * sqrt(a))));
+        h.add(nuvmath_poisson_sf(a, floor(a + t * sqrt(a))));
+        h.add(nuvmath_poisson_idf(a, u));
+        h.add(nuvmath_poisson_isf(a, u));
+        h.add(nuvmath_uniform_pdf(t, t + a, t + a * p));
+        h.add(nuvmath_uniform_cdf(t, t + a, t + a * p));
+        h.add(nuvmath_uniform_sf(t, t + a, t + a * p));
+        h.add(nuvmath_uniform_idf(t, t + a, u));
+        h.add(nuvmath_uniform_isf(t, t + a, u));
+        h.add(nuvmath_exponential_pdf(a, a * u * 3));
+        h.add(nuvmath_exponential_cdf(a, a * u * 3));
+        h.add(nuvmath_exponential_sf(a, a * u * 3));
+        h.add(nuvmath_exponential_idf(a, u));
+        h.add(nuvmath_exponential_isf(a, u));
+        h.add(nuvmath_erlang_pdf(r, a, r * a * (1 + t / sqrt(r))));
+        h.add(nuvmath_erlang_cdf(r, a, r * a * (1 + t / sqrt(r))));
+        h.add(nuvmath_erlang_sf(r, a, r * a * (1 + t / sqrt(r))));
+        h.add(nuvmath_erlang_idf(r, a, u));
+        h.add(nuvmath_erlang_isf(r, a, u));
+        h.add(nuvmath_chisquare_pdf(a, a + t * sqrt(2 * a)));
+        h.add(nuvmath_chisquare_cdf(a, a + t * sqrt(2 * a)));
+        h.add(nuvmath_chisquare_sf(a, a + t * sqrt(2 * a)));
+        h.add(nuvmath_chisquare_idf(a, u));
+        h.add(nuvmath_chisquare_isf(a, u));
+        h.add(nuvmath_normal_pdf(t, a, t * (1 + a)));
+        h.add(nuvmath_normal_cdf(t, a, t * (1 + a)));
+        h.add(nuvmath_normal_sf(t, a, t * (1 + a)));
+        h.add(nuvmath_normal_idf(t, a, u));
+        h.add(nuvmath_normal_isf(t, a, u));
+        h.add(nuvmath_lognormal_pdf(t * 0.1, p * 2, a));
+        h.add(nuvmath_lognormal_cdf(t * 0.1, p * 2, a));
+        h.add(nuvmath_lognormal_sf(t * 0.1, p * 2, a));
+        h.add(nuvmath_lognormal_idf(t * 0.1, p * 2, u));
+        h.add(nuvmath_lognormal_isf(t * 0.1, p * 2, u));
+        h.add(nuvmath_student_pdf(a, t * 3));
+        h.add(nuvmath_student_cdf(a, t * 3));
+        h.add(nuvmath_student_sf(a, t * 3));
+        h.add(nuvmath_student_idf(a, u));
+        h.add(nuvmath_student_isf(a, u));
+    }
+    report("accurate-forms", h);
+}
+
 void printing()
 {
     Args g(13);
@@ -603,6 +689,7 @@ int main()
     special();
     distributions();
     accurate();
+    accurate_forms();
     fflush(stdout);
     dup2(saved, 1);
     Hash text;

@@ -1,21 +1,63 @@
 #!/usr/bin/env bash
-# The distributions' pdf, cdf and idf functions, as the header reader lists
-# them from nuvmath.h, are the registry that the hand-kept lists covering
-# every distribution must follow: the bit-hash battery, the invariants (which
-# the fuzz target also runs), the robustness sweep and the accuracy cases.
-# A distribution added to the header and left out of one of them fails here,
+# The distributions' functions, as the header reader lists them, are the
+# registry that the hand-kept lists covering every distribution must follow.
+# The classic pdf, cdf and idf of nuvmath.h: the bit-hash battery, the
+# invariants (which the fuzz target also runs), the robustness sweep and the
+# accuracy cases. The accurate forms of nuvmath_ext.h
+# (nuvmath_<distribution>_pmf or _pdf, _cdf, _sf, _idf, _isf): the bit-hash
+# battery, the Python bindings' table and its test table (which build the C
+# name from the distribution and its density), and the Python page's table.
+# A distribution added to a header and left out of one of them fails here,
 # naming the list.
 set -euo pipefail
 root=$1
-lists=(tests/bithash/bithash.cpp tests/invariants/invariants.cpp
-       tests/robustness/distributions_sweep_test.cpp scripts/accuracy_lib/accuracy_cases.py)
-names=$(bash "$root/scripts/header-api" --names "$root/include/nuvmath.h" | grep -E '^(pdf|cdf|idf)[A-Z]')
-[ -n "$names" ] || { echo "no pdf/cdf/idf names read from nuvmath.h"; exit 1; }
 fail=0
-for list in "${lists[@]}"; do
-  for name in $names; do
+
+# Every name of $2... must appear as a word in the list $1.
+cover() {
+  local list=$1 name
+  shift
+  for name in "$@"; do
     grep -qw "$name" "$root/$list" || { echo "$list does not cover $name"; fail=1; }
   done
+}
+
+classic=$(bash "$root/scripts/header-api" --names "$root/include/nuvmath.h" | grep -E '^(pdf|cdf|idf)[A-Z]')
+[ -n "$classic" ] || { echo "no pdf/cdf/idf names read from nuvmath.h"; exit 1; }
+classic_lists=(tests/bithash/bithash.cpp tests/invariants/invariants.cpp
+               tests/robustness/distributions_sweep_test.cpp scripts/accuracy_lib/accuracy_cases.py)
+for list in "${classic_lists[@]}"; do
+  # shellcheck disable=SC2086
+  cover "$list" $classic
 done
-[ $fail -eq 0 ] && echo "$(echo "$names" | wc -l) distribution functions in all ${#lists[@]} lists"
+
+accurate=$(bash "$root/scripts/header-api" --names "$root/include/nuvmath_ext.h" |
+           grep -E '^nuvmath_[a-z]+_(pmf|pdf|cdf|sf|idf|isf)$')
+[ -n "$accurate" ] || { echo "no accurate distribution forms read from nuvmath_ext.h"; exit 1; }
+accurate_lists=(tests/bithash/bithash.cpp docs/python.md)
+for list in "${accurate_lists[@]}"; do
+  # shellcheck disable=SC2086
+  cover "$list" $accurate
+done
+# The Python tables name a distribution once, with its density (pmf or pdf),
+# and build the names of its other four forms.
+bindings=python/src/stats.cpp tests=python/tests/test_accurate_stats.py
+dists=$(sed -E 's/^nuvmath_([a-z]+)_[a-z]+$/\1/' <<<"$accurate" | sort -u)
+for dist in $dists; do
+  density=$(grep -oE "^nuvmath_${dist}_(pmf|pdf)$" <<<"$accurate" | sed 's/.*_//') || true
+  for form in "${density:-pmf or pdf}" cdf sf idf isf; do
+    grep -qx "nuvmath_${dist}_$form" <<<"$accurate" ||
+      { echo "nuvmath_ext.h has accurate forms of $dist but not nuvmath_${dist}_$form"; fail=1; }
+  done
+  [ -n "$density" ] || continue
+  grep -qE "DIST_ACCURATE\([a-z]+, $dist, $density," "$root/$bindings" ||
+    { echo "$bindings does not bind the accurate forms of $dist (DIST_ACCURATE(..., $dist, $density, ...))"; fail=1; }
+  grep -qE "\(\"$dist\", \"$dist\", \"$density\"," "$root/$tests" ||
+    { echo "$tests does not test the accurate forms of $dist (a row (\"$dist\", \"$dist\", \"$density\", ...))"; fail=1; }
+done
+
+if [ $fail -eq 0 ]; then
+  echo "$(wc -l <<<"$classic") classic distribution functions in all ${#classic_lists[@]} lists;" \
+       "$(wc -l <<<"$accurate") accurate forms in all $((${#accurate_lists[@]} + 2)) lists"
+fi
 exit $fail

@@ -128,15 +128,37 @@ double nuvmath_equilikely_isf(long a, long b, double q)
     return static_cast<double>(a) + off;
 }
 
-// Geometric: P(x) = (1 - p) p^x on x = 0, 1, 2, ..., p in [0, 1).
-static double geometric_tail(double p, double x, bool upper)
+// Geometric: P(x) = (1 - p) p^x on x = 0, 1, 2, ..., p in [0, 1). The tails
+// from e = (floor(x) + 1) ln p, with ln p given (lp) so that a search pays for
+// it once.
+static double geometric_tail_log(double p, double lp, double x, bool upper)
 {
     if (x < 0)
         return upper ? 1.0 : 0.0;
     if (p == 0)
         return upper ? 0.0 : 1.0;
-    double e = (floor(x) + 1) * log(p);
+    double e = (floor(x) + 1) * lp;
     return upper ? exp(e) : -expm1(e);
+}
+
+static double geometric_tail(double p, double x, bool upper)
+{
+    return geometric_tail_log(p, x < 0 || p == 0 ? 0.0 : log(p), x, upper);
+}
+
+// The inverses: in exact arithmetic the smallest k whose tail passes the test
+// is ceil(r) - 1, r = ln(1 - u)/ln p (idf) or ln(q)/ln p (isf). Where the
+// probability is at most 1/2, the computed test at k (ln p, its product with
+// k + 1, expm1 or exp, the comparison) agrees with k + 1 >= r up to a few
+// units of relative error in r, so a computed r further than 1e-12 (relative)
+// from the integers >= 1 decides the answer: ceil(r) - 1 is returned without
+// evaluating a tail. Otherwise the search decides by the computed tails.
+static bool geometric_certain(double r)
+{
+    if (!(r > 0 && r < 1e15))
+        return false;
+    double gap = r < 0.5 ? 1 - r : fabs(r - nearbyint(r));
+    return gap > 1e-12 * (r + 1);
 }
 
 double nuvmath_geometric_pmf(double p, double x)
@@ -172,8 +194,10 @@ double nuvmath_geometric_idf(double p, double u)
         return 0;
     if (u == 1)
         return INFINITY;
-    double k0 = ceil(log1p(-u) / log(p)) - 1;
-    return discrete_search(k0, INFINITY, [=](double k) { return geometric_tail(p, k, false) >= u; });
+    double lp = log(p), r = log1p(-u) / lp, k0 = ceil(r) - 1;
+    if (u <= 0.5 && geometric_certain(r))
+        return k0;
+    return discrete_search(k0, INFINITY, [=](double k) { return geometric_tail_log(p, lp, k, false) >= u; });
 }
 
 double nuvmath_geometric_isf(double p, double q)
@@ -184,8 +208,10 @@ double nuvmath_geometric_isf(double p, double q)
         return 0;
     if (q == 0)
         return INFINITY;
-    double k0 = ceil(log(q) / log(p)) - 1;
-    return discrete_search(k0, INFINITY, [=](double k) { return geometric_tail(p, k, true) <= q; });
+    double lp = log(p), r = log(q) / lp, k0 = ceil(r) - 1;
+    if (q <= 0.5 && geometric_certain(r))
+        return k0;
+    return discrete_search(k0, INFINITY, [=](double k) { return geometric_tail_log(p, lp, k, true) <= q; });
 }
 
 // Uniform on [a, b], a < b.

@@ -5,7 +5,7 @@
 // and r/(1 + r), the smaller of them to full relative accuracy. The density
 // is (1 + r)^(-(n+1)/2) / (sqrt(n) B(n/2, 1/2)), the beta prefactor
 // w^(n/2) (1 - w)^(1/2) / B(n/2, 1/2) divided by |x|, and at x = 0 the ratio of
-// gamma functions directly. The inverses are Newton's method on the tail.
+// gamma functions directly. The inverses are Halley's method on the tail.
 #include "nuvmath_ext.h"
 #include "special/accurate/accurate.h"
 #include "special/accurate/solve.h"
@@ -68,6 +68,26 @@ double density(double n, double x)
     return beta_prefactor(h, 0.5, w, v) / (fabs(x) / sqrt(n)) / sqrt(n);
 }
 
+// The start: where the tail is a power law, |x|^2 >= 4n, its leading term
+// K n^((n+1)/2) |x|^-n / n (K the density's constant) solved for |x|;
+// elsewhere the normal quantile z with the first term of its expansion in
+// 1/n, z (1 + (z^2 + 1)/(4n)). From either, Halley's steps take a few
+// evaluations where the normal quantile alone would take dozens in the
+// heavy tails of small n.
+double start(double n, double u, bool upper)
+{
+    double z = normal_inverse(u, upper);
+    double t = u < 0.5 ? u : 1 - u;             // the smaller tail
+    bool positive = upper ? u < 0.5 : u > 0.5;   // the root's side
+    int sign;
+    double log_k = lgamma_r((n + 1) / 2, &sign) - lgamma_r(n / 2, &sign) - 0.5 * log(n * 3.14159265358979324);
+    double log_x = (log_k + 0.5 * (n - 1) * log(n) - log(t)) / n;
+    double x = exp(log_x);
+    if (!(x * x >= 4 * n) || !isfinite(x))
+        return z * (1 + (z * z + 1) / (4 * n));
+    return positive ? x : -x;
+}
+
 double inverse(double n, double u, bool upper)
 {
     if (bad(n) || isnan(u) || u < 0 || u > 1)
@@ -78,11 +98,13 @@ double inverse(double n, double u, bool upper)
         return upper ? -INFINITY : INFINITY;
     if (u == 0.5)
         return 0;
-    double z0 = normal_inverse(u, upper);
-    return solve_tail(z0, -INFINITY, INFINITY, u, upper, false, [n, upper](double x, double *t, double *d) {
+    double x0 = start(n, u, upper);
+    auto eval = [n, upper](double x, double *t, double *d, double *curv) {
         *t = tail(n, x, upper);
         *d = density(n, x);
-    });
+        *curv = -(n + 1) * x / (n + x * x);
+    };
+    return solve_tail(x0, -INFINITY, INFINITY, u, upper, false, eval);
 }
 
 }  // namespace

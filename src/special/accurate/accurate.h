@@ -4,7 +4,7 @@
 // and the pieces they share. Every routine here is deterministic: no fused
 // multiply-add except through fma() itself (correctly rounded, the same on
 // every machine), and only the C library's exp, log, log1p, expm1, erfc,
-// lgamma_r, pow and sqrt.
+// lgamma_r, pow and sqrt (and the exact frexp).
 #ifndef NUVMATH_SPECIAL_ACCURATE_H
 #define NUVMATH_SPECIAL_ACCURATE_H
 
@@ -48,6 +48,9 @@ double gamma_prefactor(double a, Split x);
 // The regularised incomplete gamma functions P(a, x) and Q(a, x) = 1 - P,
 // each computed directly, for a > 0, x >= 0 (x = +inf allowed).
 void gamma_pq(double a, Split x, double *p, double *q);
+// The same, with *pre = gamma_prefactor(a, x) (from the ratio's own
+// computation where it has it, so that an inverse pays for it once).
+void gamma_pq_prefactor(double a, Split x, double *p, double *q, double *pre);
 
 // x with P(a, x) = p (upper = false) or Q(a, x) = p (upper = true), p in [0, 1].
 double gamma_inverse(double a, double p, bool upper);

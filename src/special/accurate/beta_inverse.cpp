@@ -1,5 +1,5 @@
-// x with I_x(a, b) = p or 1 - I_x(a, b) = p: Newton on the logarithm of the
-// tail inside the bracket (0, 1) (special/accurate/solve.h), from the mean
+// x with I_x(a, b) = p or 1 - I_x(a, b) = p: Halley's method on the logarithm
+// of the tail inside the bracket (0, 1) (special/accurate/solve.h), from the mean
 // a/(a + b), or from the leading term x^a / (a B(a, b)) of the lower tail when
 // that is the smaller start.
 #include "special/accurate/accurate.h"
@@ -31,12 +31,14 @@ double beta_inverse(double a, double b, double p, bool upper)
     if (!(x0 > 0 && x0 < 1))
         x0 = 0.5;
     bool log_step = upper ? p > 0.5 : p < 0.5;
-    return solve_tail(x0, 0.0, 1.0, p, upper, log_step, [a, b, upper](double x, double *tail, double *dens) {
+    auto eval = [a, b, upper](double x, double *tail, double *dens, double *curv) {
         double i, ic;
         beta_ratio(a, b, x, 1 - x, &i, &ic);
         *tail = upper ? ic : i;
         *dens = beta_prefactor(a, b, x, 1 - x) / (x * (1 - x));
-    });
+        *curv = (a - 1) / x - (b - 1) / (1 - x);
+    };
+    return solve_tail(x0, 0.0, 1.0, p, upper, log_step, eval);
 }
 
 }  // namespace nuvmath::acc

@@ -1,5 +1,5 @@
-// x with P(a, x) = p or Q(a, x) = q: Newton on the logarithm of the tail,
-// bracketed (special/accurate/solve.h). The start is the Wilson-Hilferty cube
+// x with P(a, x) = p or Q(a, x) = q: Halley's method on the logarithm of the
+// tail, bracketed (special/accurate/solve.h). The start is the Wilson-Hilferty cube
 // x = a (1 - 1/(9a) + z/(3 sqrt a))^3, z the normal quantile of the same tail,
 // where that is positive, and otherwise the leading term of the series near
 // 0, P ~ x^a / Gamma(a + 1).
@@ -19,8 +19,9 @@ double gamma_inverse(double a, double p, bool upper)
     if (p == (upper ? 0 : 1))
         return INFINITY;
     // A root below the smallest subnormal (small a, P ~ x^a / Gamma(a + 1)) is
-    // returned as 0.
-    {
+    // returned as 0. For a >= 1, P there is at most that subnormal and Q is 1,
+    // so only a lower-tail p below it could have its root there.
+    if (a < 1 || (!upper && p <= 1e-300)) {
         double lower, up;
         gamma_pq(a, {4.9406564584124654e-324, 0}, &lower, &up);
         if (upper ? up <= p : lower >= p)
@@ -37,12 +38,14 @@ double gamma_inverse(double a, double p, bool upper)
     if (!(x0 > 0) || !isfinite(x0))
         x0 = a;
     bool log_step = upper ? p > 0.5 : p < 0.5;
-    return solve_tail(x0, 0.0, INFINITY, p, upper, log_step, [a, upper](double x, double *tail, double *dens) {
-        double lower, up;
-        gamma_pq(a, {x, 0}, &lower, &up);
+    auto eval = [a, upper](double x, double *tail, double *dens, double *curv) {
+        double lower, up, pre;
+        gamma_pq_prefactor(a, {x, 0}, &lower, &up, &pre);
         *tail = upper ? up : lower;
-        *dens = a * gamma_prefactor(a, {x, 0}) / x;
-    });
+        *dens = a * pre / x;
+        *curv = (a - 1) / x - 1;
+    };
+    return solve_tail(x0, 0.0, INFINITY, p, upper, log_step, eval);
 }
 
 }  // namespace nuvmath::acc

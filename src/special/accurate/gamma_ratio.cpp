@@ -54,11 +54,13 @@ const double kEps = 1e-17;
 const double kTwoOverRootPi = 1.1283791670955126;
 
 // Temme's expansion; returns the prefactor D.
-double uniform(double a, double x, double *p, double *q)
+double uniform(double a, double x, double *p, double *q, bool *exact)
 {
     Split e = gamma_exponent(a, {x, 0});   // = -y^2 <= 0
-    if (e.hi > 0)
+    if (e.hi > 0) {
         e = {0, 0};
+        *exact = false;
+    }
     // y = sqrt(-e) in two parts: the rounding of the root and the low part of
     // e move erfc(y) by about 2y^2 = 2|e| units each, so both are added by
     // one first-order step erfc(y + dy) = erfc(y) - (2/sqrt pi) e^-y^2 dy.
@@ -69,16 +71,25 @@ double uniform(double a, double x, double *p, double *q)
         dy = -dy;
     }
     double eta = y * sqrt(2 / a);
-    double s = 0, w = 1;
-    for (int k = 0; k < kOrders; k++) {
-        double c = 0;
-        for (int n = kTerms - 1; n >= 0; n--)
-            c = c * eta + kCoef[k][n];
-        s += c * w;
-        w /= a;
-        if (w < 1e-18)
+    // The orders kept: a^-k down to 1e-18. Their polynomials run side by side
+    // (each its own Horner sequence, so the same operations as one after
+    // another), which lets the processor overlap the independent chains.
+    double w[kOrders], c[kOrders];
+    int orders = 0;
+    for (double wk = 1;;) {
+        w[orders] = wk;
+        c[orders] = 0;
+        orders++;
+        wk /= a;
+        if (orders == kOrders || wk < 1e-18)
             break;
     }
+    for (int n = kTerms - 1; n >= 0; n--)
+        for (int k = 0; k < orders; k++)
+            c[k] = c[k] * eta + kCoef[k][n];
+    double s = 0;
+    for (int k = 0; k < orders; k++)
+        s += c[k] * w[k];
     double root = sqrt(kTwoPi * a);
     double g = exp(e.hi) * (1 + e.lo);     // e^-y^2
     double r = g / root * s;
@@ -150,31 +161,36 @@ double fraction(double a, double x, double *p, double *q)
 
 }  // namespace
 
-void gamma_pq(double a, Split x, double *p, double *q)
+void gamma_pq(double a, Split x, double *p, double *q) { gamma_pq_prefactor(a, x, p, q, nullptr); }
+
+void gamma_pq_prefactor(double a, Split x, double *p, double *q, double *pre)
 {
+    if (pre)
+        *pre = NAN;
     if (isnan(a) || isnan(x.hi) || !(a > 0) || x.hi < 0) {
         *p = *q = NAN;
         return;
     }
-    if (x.hi == 0) {
-        *p = 0;
-        *q = 1;
-        return;
-    }
-    if (isinf(x.hi)) {
-        *p = 1;
-        *q = 0;
+    if (x.hi == 0 || isinf(x.hi)) {
+        *p = x.hi == 0 ? 0 : 1;
+        *q = 1 - *p;
+        if (pre)
+            *pre = 0;
         return;
     }
     double l = x.hi / a, d;
+    bool exact = x.lo == 0;   // d is then gamma_prefactor(a, x) itself
     if (a >= 12 && l >= 0.5 && l <= 1.5)
-        d = uniform(a, x.hi, p, q);
-    else if (a < 1 && x.hi < 2)
+        d = uniform(a, x.hi, p, q, &exact);
+    else if (a < 1 && x.hi < 2) {
         d = small_a(a, x.hi, p, q);
-    else if (x.hi < a + 1)
+        exact = false;
+    } else if (x.hi < a + 1)
         d = series(a, x.hi, p, q);
     else
         d = fraction(a, x.hi, p, q);
+    if (pre)
+        *pre = exact ? d : gamma_prefactor(a, x);
     if (x.lo != 0) {
         double step = x.lo * (a * d / x.hi);
         *p += step;

@@ -45,6 +45,36 @@ double log_gamma1p(double a)
     return a * (-0.57721566490153286061 + a * s);
 }
 
+namespace {
+
+// The terms of the series sum_k r2^k / (2k + 3) that log1pmx keeps: those up
+// to k = 20 (|r| <= 1/3) while r2^(k+1) is not yet below 2^-70, far below a
+// unit of the sum (which is at least 1/3), so that dropping the rest moves
+// the result only when it lies within 2^-70 of a rounding boundary. Near
+// t = 0, where the incomplete gamma and beta prefactors spend their calls at
+// large parameters, that is a few terms instead of 21.
+int series_top(double r2)
+{
+    if (!(r2 > 0))
+        return 0;
+    int e;
+    frexp(r2, &e);   // r2 < 2^e
+    if (e >= 0)
+        return 20;
+    int top = (70 + (-e) - 1) / (-e) - 1;   // (top + 1) (-e) >= 70
+    return top < 20 ? top : 20;
+}
+
+double series_sum(double r2)
+{
+    double s = 0;
+    for (int k = series_top(r2); k >= 0; k--)
+        s = s * r2 + 1.0 / (2 * k + 3);
+    return s;
+}
+
+}  // namespace
+
 double log1pmx(double t)
 {
     // With r = t/(2 + t), log(1 + t) = 2 atanh r = 2 (r + r^3/3 + r^5/5 + ...)
@@ -52,10 +82,7 @@ double log1pmx(double t)
     // |r| <= 1/3 on [-0.5, 1], and the leading -t^2/2 is never cancelled.
     double r = t / (2 + t);
     double r2 = r * r;
-    double s = 0;
-    for (int k = 20; k >= 0; k--)
-        s = s * r2 + 1.0 / (2 * k + 3);
-    return -r * t + 2 * r * r2 * s;
+    return -r * t + 2 * r * r2 * series_sum(r2);
 }
 
 Split log1pmx_split(double t)
@@ -67,9 +94,7 @@ Split log1pmx_split(double t)
     double r = t / den.hi;
     double rl = (fma(-r, den.hi, t) - r * den.lo) / den.hi;
     double r2 = r * r;
-    double s = 0;
-    for (int k = 20; k >= 0; k--)
-        s = s * r2 + 1.0 / (2 * k + 3);
+    double s = series_sum(r2);
     double p = r * t;
     double pl = fma(r, t, -p) + rl * t;
     double tail = 2 * r * r2 * s;
