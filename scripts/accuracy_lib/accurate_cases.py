@@ -92,7 +92,7 @@ class Family:
     def points(self, quick):
         """(x points, u points): [(params, x)] and [(params, u)]."""
         rng = random.Random(zlib.crc32(self.name.encode()))
-        n_par, n_draw, n_upar = (5, 2, 3) if quick else (12, 4, 7)
+        n_par, n_draw, n_upar = (5, 2, 3) if quick else (12, 4, 5)
         xs = []
         for p in self.param_sets(rng, n_par):
             mean, sd = self.mean_sd(p)
@@ -119,7 +119,8 @@ def fmt_g(v):
 
 def fmt_point(fam, params, x, kind):
     var = "u" if kind == "idf" else "q" if kind == "isf" else "x"
-    return fam.fmt(params) + " " + var + "=" + fmt_g(x)
+    v = fmt_g(x) if var == "x" else "%.12g" % x
+    return fam.fmt(params) + " " + var + "=" + v
 
 
 # ---- helpers for the implementations ------------------------------------------

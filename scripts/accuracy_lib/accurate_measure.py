@@ -64,14 +64,7 @@ def _values_task(task):
     t0 = time.time()
     if f is None:
         return fi, kind, impl, None, None, 0.0
-    if impl == "scipy":
-        vals = []
-        for p, x in pts:
-            try:
-                vals.append(f(_S.lib, p, x))
-            except Exception:   # noqa: BLE001
-                vals.append(math.nan)
-        return fi, kind, impl, vals, ["ok"] * len(pts), time.time() - t0
+    # scipy's calls too: some of its series run for seconds at large parameters.
     case = types.SimpleNamespace(points=[(i,) for i in range(len(pts))],
                                  call=lambda lib, i: f(lib, *pts[i]))
     vals, _, status, _ = run_guarded(_S.lib, case, _S.call_timeout)
