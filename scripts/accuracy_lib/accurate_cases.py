@@ -236,7 +236,7 @@ def gamma_family():
                 "GSL": "gsl_cdf_gamma_Qinv(q, a, 1)"},
     }
     return Family("gamma", "Incomplete gamma ratios P(a, x), Q(a, x) and their inverses in x",
-                  "a: 14 log-spaced in [1e-3, 1e300] and 14 drawn (half to 1e6, half to 1e300)",
+                  "a: log-spaced in [1e-3, 1e300] and drawn (half to 1e6, half to 1e300)",
                   [("gamma_p", "cdf"), ("gamma_q", "sf"), ("gamma_p_inv", "idf"), ("gamma_q_inv", "isf")],
                   _gamma_ref, _gamma_params, lo=0.0, mean_sd=lambda p: (p[0], math.sqrt(p[0])),
                   xlabel="a", impls=impls, names=names, fmt=lambda p: "a=%s" % fmt_g(p[0]))
@@ -287,7 +287,7 @@ def beta_family():
         "isf": {"accurate": "nuvmath_beta_ic_inv", "scipy": "scipy.stats beta.isf", "GSL": "gsl_cdf_beta_Qinv"},
     }
     return Family("beta", "Incomplete beta ratio I_x(a, b), its complement and their inverses in x",
-                  "(a, b): 14 pairs log-spaced in [1e-3, 1e15] and 14 drawn (up to 1e5, one of a and b "
+                  "(a, b): pairs log-spaced in [1e-3, 1e15] and drawn (up to 1e5, one of a and b "
                   "up to 1e15 in two of three)",
                   [("beta_i", "cdf"), ("beta_ic", "sf"), ("beta_i_inv", "idf"), ("beta_ic_inv", "isf")],
                   _beta_ref, _beta_params, lo=0.0, hi=1.0, mean_sd=_beta_ms,
@@ -428,7 +428,7 @@ def binomial_family():
                 if _ug(x) and p[0] <= UINT else None, "gsl_cdf_binomial_Q")}
     return dist_family(
         "binomial", "Binomial (n, p)",
-        "n: 14 log-spaced in [10, 1e15] with p cycling through 0.5, 0.1, 1e-6, 0.9, 1 − 1e-6, 1e-3, and 14 "
+        "n: log-spaced in [10, 1e15] with p cycling through 0.5, 0.1, 1e-6, 0.9, 1 − 1e-6, 1e-3, and "
         "drawn (n log-uniform to 1e15; p = 0.5, uniform, or log-uniform from 1e-12, some mirrored)",
         _ref_discrete(lambda p, k: _binom_pmf(p[0], p[1], k), _binomial_tails), _np_params, ms,
         _classic_discrete("Binomial"), _scipy("binom(n, p)", lambda p: st.binom(p[0], p[1])), g,
@@ -464,7 +464,7 @@ def geometric_family():
                 if _ug(x + 1) else None, "gsl_cdf_geometric_Q(x + 1, 1 − p)")}
     return dist_family(
         "geometric", "Geometric (p), P(x) = (1 − p) p^x",
-        "p = m/(1 + m), mean m: 14 log-spaced in [1e-3, 1e15], and 1 − p drawn log-uniform in [1e-15, 0.999]",
+        "p = m/(1 + m), mean m: log-spaced in [1e-3, 1e15], and 1 − p drawn log-uniform in [1e-15, 0.999]",
         ref, params, ms, _classic_discrete("Geometric"),
         _scipy("geom(1 − p, loc=−1)", lambda p: st.geom(1 - p[0], loc=-1)), g,
         lambda p: "p=%.17g" % p[0], lo=0, discrete=True,
@@ -533,7 +533,7 @@ def poisson_family():
          "sf": (lambda lib, p, x: _gsl(lib, "gsl_cdf_poisson_Q", int(x), p[0]) if _ug(x) else None,
                 "gsl_cdf_poisson_Q")}
     return dist_family(
-        "poisson", "Poisson (m)", "m: 14 log-spaced in [1e-3, 1e300] and 14 drawn (half to 1e15, half to 1e300)",
+        "poisson", "Poisson (m)", "m: log-spaced in [1e-3, 1e300] and drawn (half to 1e15, half to 1e300)",
         _ref_discrete(lambda p, k: _poisson_pmf(p[0], k), tails), params, lambda p: (p[0], math.sqrt(p[0])),
         _classic_discrete("Poisson"), _scipy("poisson(m)", lambda p: st.poisson(p[0])), g,
         lambda p: "m=%s" % fmt_g(p[0]), lo=0, discrete=True, xlabel="m")
