@@ -12,8 +12,9 @@
 # standardised argument), and the fastest is the reference, named in the
 # table. scipy.stats pays a fixed cost per call of some tens of microseconds;
 # over 10^4 values that is a few ns per value, included as a host pays it.
-# The rounds of ours and scipy's forms are interleaved and each side keeps its
-# best: on a shared machine other work only adds time.
+# The rounds of ours and scipy's forms are interleaved, the table is timed in
+# several passes, and each side keeps its best: on a shared machine other work
+# only adds time.
 #
 # Every row is checked for agreement with scipy (median relative difference),
 # so that a wrong parameter mapping cannot pass as a timing; rows where scipy
@@ -21,7 +22,8 @@
 #
 # Usage: bench/accurate_vs_scipy.py path/to/libnuvmath.so [options]
 #   --n N          values per row (default 10000)
-#   --reps R       interleaved rounds (default 7)
+#   --reps R       interleaved rounds in each pass (default 5)
+#   --runs P       passes over the whole table, each row keeping its best (default 3)
 #   --filter RE    only the functions whose name matches RE
 #   --json FILE    write the raw times
 #   --old LIB      also time LIB (an older build) interleaved: before/after
@@ -323,7 +325,8 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("lib")
     ap.add_argument("--n", type=int, default=10000)
-    ap.add_argument("--reps", type=int, default=7)
+    ap.add_argument("--reps", type=int, default=5)
+    ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--filter", default="")
     ap.add_argument("--json")
     ap.add_argument("--old")
@@ -334,17 +337,14 @@ def main():
     pick = re.compile(args.filter)
     np.seterr(all="ignore")
     warnings.simplefilter("ignore")
-    print("cpu: %s; pinned to cpus %s; scipy %s, numpy %s; %d values a row, best of %d interleaved rounds"
-          % (cpu_name(), sorted(os.sched_getaffinity(0)), scipy.__version__, np.__version__, args.n, args.reps))
+    print("cpu: %s; pinned to cpus %s; scipy %s, numpy %s; %d values a row, best of %d interleaved rounds in each "
+          "of %d passes over the table" % (cpu_name(), sorted(os.sched_getaffinity(0)), scipy.__version__,
+                                          np.__version__, args.n, args.reps, args.runs))
     print("the accurate forms are scalar code with one path (no load-time dispatch)")
     print()
-    if old:
-        print("| function | parameters, arguments | old ns/value | new ns/value | new/old | scipy ns/value | new/scipy |")
-        print("|---|---|---:|---:|---:|---:|---:|")
-    else:
-        print("| function | parameters, arguments | ours ns/value | scipy ns/value | scipy form | ratio | <= 2x |")
-        print("|---|---|---:|---:|---|---:|---|")
-    rows = []
+    # The cases first, then passes over all of them: a burst of other work on
+    # the machine then falls on one pass of a row, not on all its rounds.
+    cases = []
     for fam in FAMILIES:
         for role in fam["roles"]:
             name = fam["names"][role]
@@ -358,41 +358,60 @@ def main():
                 sp1 = p1.astype(np.float64) if p1.dtype != np.float64 else p1
                 sp2 = p2.astype(np.float64) if p2.dtype != np.float64 else p2
                 forms = [f for f in fam["scipy"][role] if survives(f[1], sp1, sp2, x)]
-                if not forms:
-                    print("| %s | %s | | | every scipy form stops the process | | |" % (name, label), flush=True)
-                    continue
-                best_ours, best_old = float("inf"), float("inf")
-                best_sc = [float("inf")] * len(forms)
-                out = np.empty_like(x)
-                for _ in range(args.reps):
-                    t, _o = ours.call(name, fam["kind"], p1, p2, x, out)
-                    best_ours = min(best_ours, t)
-                    if old:
-                        t, _o = old.call(name, fam["kind"], p1, p2, x)
-                        best_old = min(best_old, t)
-                    for i, (_lab, fn) in enumerate(forms):
-                        t0 = time.perf_counter_ns()
-                        fn(sp1, sp2, x)
-                        best_sc[i] = min(best_sc[i], time.perf_counter_ns() - t0)
-                i = int(np.argmin(best_sc))
-                ref = np.asarray(forms[i][1](sp1, sp2, x), dtype=np.float64)
-                agree = agreement(out, ref)
-                o, s = best_ours / args.n, best_sc[i] / args.n
-                row = dict(function=name, set=label, ours=o, scipy=s, form=forms[i][0], ratio=o / s,
-                           agreement=agree, scipy_forms={f[0]: best_sc[j] / args.n for j, f in enumerate(forms)})
+                cases.append(dict(name=name, label=label, kind=fam["kind"], p1=p1, p2=p2, x=x, sp1=sp1, sp2=sp2,
+                                  forms=forms, ours=float("inf"), old=float("inf"),
+                                  sc=[float("inf")] * len(forms), out=np.empty_like(x)))
+    for _ in range(args.runs):
+        for c in cases:
+            if not c["forms"]:
+                continue
+            for _ in range(args.reps):
+                t, _o = ours.call(c["name"], c["kind"], c["p1"], c["p2"], c["x"], c["out"])
+                c["ours"] = min(c["ours"], t)
                 if old:
-                    row["old"] = best_old / args.n
-                    print("| %s | %s | %.1f | %.1f | %.2f | %.1f | %.2f |"
-                          % (name, label, row["old"], o, o / row["old"], s, o / s), flush=True)
-                else:
-                    print("| %s | %s | %.1f | %.1f | %s | %.2f | %s |"
-                          % (name, label, o, s, forms[i][0], o / s, "yes" if o <= 2 * s else "**no**"), flush=True)
-                if not agree <= 1e-6:
-                    print("  (median relative difference from scipy %.2g)" % agree, file=sys.stderr, flush=True)
-                rows.append(row)
+                    t, _o = old.call(c["name"], c["kind"], c["p1"], c["p2"], c["x"])
+                    c["old"] = min(c["old"], t)
+                for i, (_lab, fn) in enumerate(c["forms"]):
+                    t0 = time.perf_counter_ns()
+                    fn(c["sp1"], c["sp2"], c["x"])
+                    c["sc"][i] = min(c["sc"][i], time.perf_counter_ns() - t0)
+    if old:
+        print("| function | parameters, arguments | old ns/value | new ns/value | new/old | scipy ns/value | new/scipy |")
+        print("|---|---|---:|---:|---:|---:|---:|")
+    else:
+        print("| function | parameters, arguments | ours ns/value | scipy ns/value | scipy form | ratio | <= 2x |")
+        print("|---|---|---:|---:|---|---:|---|")
+    rows = []
+    for c in cases:
+        name, label, forms = c["name"], c["label"], c["forms"]
+        if not forms:
+            print("| %s | %s | | | every scipy form stops the process | | |" % (name, label))
+            continue
+        i = int(np.argmin(c["sc"]))
+        ref = np.asarray(forms[i][1](c["sp1"], c["sp2"], c["x"]), dtype=np.float64)
+        agree = agreement(c["out"], ref)
+        # Where scipy's fastest form gives NaN or an infinity for a finite
+        # answer of ours, its time is not that of the same work: said so.
+        failed = float(np.mean(~np.isfinite(ref) & np.isfinite(c["out"])))
+        o, s = c["ours"] / args.n, c["sc"][i] / args.n
+        row = dict(function=name, set=label, ours=o, scipy=s, form=forms[i][0], ratio=o / s, agreement=agree,
+                   scipy_failed=failed, scipy_forms={f[0]: c["sc"][j] / args.n for j, f in enumerate(forms)})
+        form = forms[i][0] + (" (NaN or inf for %d%% of the values)" % round(100 * failed) if failed >= 0.01 else "")
+        if not agree <= 1e-6:
+            form += " (median relative difference from ours %.1g)" % agree
+        if old:
+            row["old"] = c["old"] / args.n
+            print("| %s | %s | %.1f | %.1f | %.2f | %.1f | %.2f |"
+                  % (name, label, row["old"], o, o / row["old"], s, o / s))
+        else:
+            print("| %s | %s | %.1f | %.1f | %s | %.2f | %s |"
+                  % (name, label, o, s, form, o / s, "yes" if o <= 2 * s else "**no**"))
+        if not agree <= 1e-6:
+            print("  (median relative difference from scipy %.2g)" % agree, file=sys.stderr)
+        rows.append(row)
     if args.json:
         with open(args.json, "w") as f:
-            json.dump(dict(cpu=cpu_name(), n=args.n, reps=args.reps, rows=rows), f, indent=1)
+            json.dump(dict(cpu=cpu_name(), n=args.n, reps=args.reps, runs=args.runs, rows=rows), f, indent=1)
     worst = sorted(rows, key=lambda r: -r["ratio"])[:10]
     print("\nworst ratios: " + "; ".join("%s (%s) %.2f" % (r["function"], r["set"], r["ratio"]) for r in worst))
 

@@ -219,6 +219,89 @@ void stream_read(benchmark::State &state)
 }
 BENCHMARK(stream_read)->Name("stream read KiB:ours")->Arg(24)->Arg(192)->Arg(375)->Arg(750)->Arg(1000)->Arg(49152)->MinTime(0.3);
 
+// Where a small product's nanoseconds go, on the dispatched path, C = A*B of
+// order n from zero (range(0) = n):
+//   "small product"          the whole call (against cblas_dgemm);
+//   "small product entry"    the same call with no rows (m = 0): the call
+//                            through the resolver-bound name and the return;
+//   "small product no terms" the same call with no terms (k = 0): entry,
+//                            the choice of shape, the tiles' setup and the
+//                            stores of C, everything but the arithmetic;
+//   "small product floor"    the arithmetic alone: as many vector multiplies
+//                            and adds as the whole-row tiles execute
+//                            (n x n x ceil(n/W) of each, W doubles a vector),
+//                            in 24 independent chains in registers, nothing
+//                            loaded or stored, at the dispatched path's width.
+// The whole call less "no terms" is the time of the tiles' loops; over
+// "floor" it shows what the loads of A and B and the loop structure cost.
+void small_product_shape(benchmark::State &state, int m, int k)
+{
+    const int n = (int)state.range(0);
+    Sq a(n, 1), b(n, 2), c(n, 3);
+    Operand oa{a.ptr.data(), false, nullptr}, ob{b.ptr.data(), false, nullptr};
+    for (auto _ : state) {
+        gemm(c.ptr.data(), m, n, k, oa, ob, Region::full, Start::zero);
+        benchmark::ClobberMemory();
+    }
+}
+void small_product(benchmark::State &s)
+{
+    small_product_shape(s, (int)s.range(0), (int)s.range(0));
+    set_flops(s, (int)s.range(0));
+}
+void small_product_peer(benchmark::State &s)
+{
+    peer(s, false);
+}
+void small_product_entry(benchmark::State &s) { small_product_shape(s, 0, (int)s.range(0)); }
+void small_product_no_terms(benchmark::State &s) { small_product_shape(s, (int)s.range(0), 0); }
+// One body for both widths, as the stream rows; the asm statement makes the
+// multiplier opaque before every product, so that no product is shared
+// between chains or hoisted out of the loop.
+#define NMBENCH_FLOOR(name, isa, Reg, W, set1, add, mul)                                             \
+    __attribute__((target(isa))) void name(benchmark::State &state, long pairs)                       \
+    {                                                                                                 \
+        const long rounds = (pairs + 23) / 24;                                                        \
+        for (auto _ : state) {                                                                        \
+            Reg acc[24], x = set1(1.0 + 0x1p-40), y = set1(1e-300);                                  \
+            _Pragma("GCC unroll 24") for (int v = 0; v < 24; v++) acc[v] = set1(0.0);                 \
+            for (long r = 0; r < rounds; r++) {                                                       \
+                _Pragma("GCC unroll 24") for (int v = 0; v < 24; v++)                                 \
+                {                                                                                     \
+                    __asm__("" : "+v"(x));                                                            \
+                    acc[v] = add(acc[v], mul(x, y));                                                  \
+                }                                                                                     \
+            }                                                                                         \
+            _Pragma("GCC unroll 12") for (int v = 0; v < 12; v++) acc[v] = add(acc[v], acc[v + 12]);  \
+            _Pragma("GCC unroll 6") for (int v = 0; v < 6; v++) acc[v] = add(acc[v], acc[v + 6]);     \
+            _Pragma("GCC unroll 3") for (int v = 0; v < 3; v++) acc[v] = add(acc[v], acc[v + 3]);     \
+            Reg sum = add(add(acc[0], acc[1]), acc[2]);                                               \
+            benchmark::DoNotOptimize(sum);                                                            \
+        }                                                                                             \
+    }
+NMBENCH_FLOOR(floor_avx2, "avx2", __m256d, 4, _mm256_set1_pd, _mm256_add_pd, _mm256_mul_pd)
+NMBENCH_FLOOR(floor_avx512, "avx512f", __m512d, 8, _mm512_set1_pd, _mm512_add_pd, _mm512_mul_pd)
+#undef NMBENCH_FLOOR
+void small_product_floor(benchmark::State &state)
+{
+    const long n = state.range(0);
+    const long W = nuvmath::arch::cpu_has_avx512() ? 8 : 4;
+    const long pairs = n * n * ((n + W - 1) / W);
+    if (W == 8)
+        floor_avx512(state, pairs);
+    else
+        floor_avx2(state, pairs);
+    state.counters["vector mul+add pairs"] = (double)((pairs + 23) / 24 * 24);
+}
+#define SMALL_ROW(name, fn) \
+    BENCHMARK(fn)->Name(name ":ours")->Arg(12)->Arg(16)->Arg(24)->Arg(32)->MinTime(0.2)
+SMALL_ROW("small product", small_product);
+BENCHMARK(small_product_peer)->Name("small product:peer")->Arg(12)->Arg(16)->Arg(24)->Arg(32)->MinTime(0.2);
+SMALL_ROW("small product entry", small_product_entry);
+SMALL_ROW("small product no terms", small_product_no_terms);
+SMALL_ROW("small product floor", small_product_floor);
+#undef SMALL_ROW
+
 #define ROW(name, ours, theirs, ...) \
     BENCHMARK(ours)->Name(name ":ours")->Unit(benchmark::kMillisecond)->MinTime(0.5) __VA_ARGS__; \
     BENCHMARK(theirs)->Name(name ":peer")->Unit(benchmark::kMillisecond)->MinTime(0.5) __VA_ARGS__

@@ -181,7 +181,7 @@ SHAPE("MatMultGen Nx3 * 3x3", rotate_points, ->Arg(100)->Arg(10000)->Arg(1000000
 SHAPE("MatMultGen 3xN * Nx3", wide_times_tall, ->Arg(100)->Arg(10000)->Arg(1000000));
 SHAPE("MatMultGen 8xk * kx1000", eight_rows, ->Arg(1000)->Arg(4000));
 SHAPE("MatMultGen 1000xk * kx8", eight_columns, ->Arg(1000)->Arg(4000));
-SHAPE("MatMultGen nxn small", small_square, ->Arg(4)->Arg(8)->Arg(12)->Arg(16)->Arg(24)->Arg(32));
+SHAPE("MatMultGen nxn small", small_square, ->DenseRange(1, 32, 1));
 
 // ------------------------------------------------------------ factorisations
 

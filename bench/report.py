@@ -39,6 +39,12 @@ TARGETS = {
     "kernel cholesky_rows": ("dpotrf", ">=", 0.35),
     # What this core can stream from L1, L2 and memory while the table ran.
     "stream read KiB": ("(read rate)", "bandwidth", None),
+    # Where a small product's time goes (bench/kernels_bench.cpp): the whole
+    # kernel call against dgemm, and its parts for information.
+    "small product": ("cblas_dgemm", "info", None),
+    "small product entry": ("-", "report", None),
+    "small product no terms": ("-", "report", None),
+    "small product floor": ("-", "report", None),
     "ludcmp": ("dgetrf", ">=", 0.95),
     "matinv": ("dgetrf+dgetri", ">=", 0.85),
     "cholesky": ("dpotrf", ">=", 0.8),

@@ -242,8 +242,11 @@ NUVMATH_API void sslu(double a[][5], int *perm, double *b);
 NUVMATH_API void cholesky(double **a, int n, double *p);
 /* Sum of ln|eigenvalue| of symmetric A (contiguous, lower triangle read,
  * unchanged), by EigenGSL: the determinant's sign is lost, a zero eigenvalue
- * gives -Inf (also beside one that overflows). Unallocatable eigenvalue
- * array: perror("\n ERROR"), then
+ * gives -Inf (also beside one that overflows). Where the sum is +Inf only
+ * because an eigenvalue overflows once scaled back from its block (the eigen
+ * family's rule below), the logarithms are taken before the scaling back,
+ * so a finite log-determinant stays finite.
+ * Unallocatable eigenvalue array: perror("\n ERROR"), then
  * "\n ERROR: Failure to allocate array in MatSymLnDet(): (%d)\n" on stdout,
  * exit(1) (MatAlloc's messages for the eigenvectors; handler: NaN). n = 0
  * reaches GSL's error handler. */

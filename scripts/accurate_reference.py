@@ -111,3 +111,102 @@ def beta_series_tail(a, b, x, upper):
                 break
         v = pre * s
     return +v
+
+
+def density_tail(logf, dlogf, x, end, scale, drop=140):
+    """The integral of exp(logf(t)) from x to end (end < x integrates
+    downward; the result is positive), for a density that falls
+    monotonically from x towards end: by tanh-sinh quadrature (mpmath) over
+    panels x + d h 2^j, h the smaller of scale and 1/|logf'(x)|, until logf
+    has fallen by drop below logf(x) (e^-140 < 1e-60 relative) or the end is
+    reached. An independent reference for large parameters near the mean,
+    where the series and mpmath's own incomplete functions are too slow.
+    Call within enough working digits for logf's large terms."""
+    d = 1 if end > x else -1
+    f0 = logf(x)
+    slope = abs(dlogf(x))
+    h = scale if slope == 0 else min(scale, 1 / slope)
+    pts = [x]
+    step = h
+    while True:
+        t = x + d * step
+        if (t - end) * d >= 0:
+            pts.append(end)
+            break
+        pts.append(t)
+        if logf(t) < f0 - drop:
+            break
+        step *= 2
+    if pts[-1] == end and mp.isfinite(end) and len(pts) > 1:
+        # A panel that reaches a finite end meets the density's power of
+        # (t - end) there: panels shrinking geometrically towards the end
+        # keep each one smooth (the last left out is 256^-25 of the width).
+        far = pts[-2]
+        gap = far - end
+        pts = pts[:-1] + [end + gap * mp.mpf(256) ** -k for k in range(1, 26)] + [end]
+    g = lambda t: mp.exp(logf(t) - f0)  # noqa: E731
+    total = mp.mpf(0)
+    for u, v in zip(pts, pts[1:]):
+        # On [0, 1]: mpmath's quadrature stops on an absolute error, which a
+        # panel 1e-159 wide would meet at once.
+        w = abs(v - u)
+        lo = min(u, v)
+        total += w * mp.quad(lambda s: g(lo + w * s), [0, 1])
+    return total * mp.exp(f0)
+
+
+def _extra_digits(*params):
+    import math as _m
+    return 20 + int(_m.log10(float(max(params)) + 1))
+
+
+def gamma_quad(a, x):
+    """(P(a, x), Q(a, x)) for a >= 1, the tail away from the mode a - 1 by
+    density_tail, the other as 1 minus it."""
+    with mp.workdps(50 + _extra_digits(a, x)):
+        a = mp.mpf(a)
+        x = mp.mpf(x)
+        lg = mp.loggamma(a)
+        logf = lambda t: (a - 1) * mp.log(t) - t - lg  # noqa: E731
+        dlogf = lambda t: (a - 1) / t - 1  # noqa: E731
+        sd = mp.sqrt(a)
+        if x >= a - 1:
+            q = density_tail(logf, dlogf, x, mp.inf, sd)
+            p = 1 - q
+        else:
+            p = density_tail(logf, dlogf, x, mp.mpf(0), sd)
+            q = 1 - p
+    return +p, +q
+
+
+def beta_quad(a, b, x):
+    """(I_x(a, b), 1 - I_x(a, b)) for a, b >= 1, as gamma_quad."""
+    with mp.workdps(50 + _extra_digits(a, b)):
+        a = mp.mpf(a)
+        b = mp.mpf(b)
+        x = mp.mpf(x)
+        lb = mp.loggamma(a) + mp.loggamma(b) - mp.loggamma(a + b)
+        logf = lambda t: (a - 1) * mp.log(t) + (b - 1) * mp.log1p(-t) - lb  # noqa: E731
+        dlogf = lambda t: (a - 1) / t - (b - 1) / (1 - t)  # noqa: E731
+        sd = mp.sqrt(a * b / (a + b) ** 3)
+        mode = (a - 1) / (a + b - 2) if a + b > 2 else mp.mpf(0.5)
+        if x >= mode:
+            ic = density_tail(logf, dlogf, x, mp.mpf(1), sd)
+            i = 1 - ic
+        else:
+            i = density_tail(logf, dlogf, x, mp.mpf(0), sd)
+            ic = 1 - i
+    return +i, +ic
+
+
+def student_quad(n, x):
+    """P(T > |x|) for the t distribution with n degrees of freedom, by
+    density_tail of the density itself (no beta argument to round)."""
+    with mp.workdps(50 + _extra_digits(n)):
+        n = mp.mpf(n)
+        x = abs(mp.mpf(x))
+        c = mp.log(n) / 2 + mp.loggamma(n / 2) + mp.loggamma(mp.mpf(0.5)) - mp.loggamma((n + 1) / 2)
+        logf = lambda t: -(n + 1) / 2 * mp.log1p(t * t / n) - c  # noqa: E731
+        dlogf = lambda t: -(n + 1) * t / (n + t * t)  # noqa: E731
+        v = density_tail(logf, dlogf, x, mp.inf, mp.mpf(1))
+    return +v

@@ -101,6 +101,11 @@ struct Product : Vec {
     // Square products up to small_order are straight-line code, with at
     // most small_accumulators vectors of sums in registers at once.
     static constexpr int small_order = 8, small_accumulators = 16;
+    // Products within small_max whose rows of C are at most row_vectors
+    // vectors keep whole rows in registers (kernels/gemm_blocked.h,
+    // whole_rows): up to row_accumulators vectors of sums, row_rows_max
+    // rows, in a tile (32 columns: 6 rows of 4 vectors).
+    static constexpr int row_vectors = 4, row_accumulators = 24, row_rows_max = 12;
 };
 
 // The LU factorisation (kernels/lu_blocked.h): narrowest panels factored

@@ -72,6 +72,11 @@ struct Product : Vec {
     // most small_accumulators vectors of sums in registers at once.
     static constexpr int small_order = 8, small_accumulators = 8;
     static constexpr int direct_rows = 4, direct_vectors = 2, direct_rows_narrow = 8;
+    // Products within small_max whose rows of C are at most row_vectors
+    // vectors keep whole rows in registers (kernels/gemm_blocked.h,
+    // whole_rows): up to row_accumulators vectors of sums, row_rows_max
+    // rows, in a tile.
+    static constexpr int row_vectors = 4, row_accumulators = 8, row_rows_max = 8;
 };
 
 // The LU factorisation (kernels/lu_blocked.h): narrowest panels factored

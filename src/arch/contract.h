@@ -43,7 +43,8 @@ concept DoubleVector = requires(const double *in, double *out, typename V::reg x
 
 // The product kernel's blocking (kernels/gemm_blocked.h): a register tile of
 // tile_rows x tile_cols (whole vectors), the depth, row and column blocks of
-// the packed panels, and the direct tiles of thin and small shapes.
+// the packed panels, the direct tiles of thin and small shapes, and the
+// whole-row tiles of small products.
 template <class P>
 concept ProductConfig = DoubleVector<P> && requires {
     requires P::tile_rows >= 1 && P::tile_cols >= P::W && P::tile_cols % P::W == 0;
@@ -51,6 +52,7 @@ concept ProductConfig = DoubleVector<P> && requires {
     requires P::thin_max >= 1 && P::small_max >= 1;
     requires P::small_order == 8 && P::small_accumulators >= 1;
     requires P::direct_rows >= 1 && P::direct_vectors >= 1 && P::direct_rows_narrow >= 1;
+    requires P::row_vectors >= 1 && P::row_accumulators >= 1 && P::row_rows_max >= 1;
 };
 
 // The LU factorisation (kernels/lu_blocked.h): the product's blocking, the

@@ -12,6 +12,7 @@
 // outputs are all NaN.
 #include "nuvmath.h"
 #include "common/gsl_route.h"
+#include "eigen/eigen_logs.h"
 #include "eigen/gsl_view.h"
 #include "eigen/safe_range.h"
 #include "common/scratch_or_fail.h"
@@ -106,7 +107,12 @@ void eigenvalues(double *block, int n, double *eval, bool sort, const char *rout
 // Eigenvalues and eigenvectors (in the columns of evec) of the n*n block,
 // which GSL overwrites. Sort code 0: ascending values, 1: descending values,
 // any other: GSL's own order.
-void eigensystem(double *block, int n, double *eval, double **evec, int sort, const char *routine)
+// Where logs is given, *logs = the sum of ln|lambda_i| over the eigenvalues
+// in GSL's order (not sorted), each from the value in its block's frame:
+// finite also where an eigenvalue overflows or underflows once scaled back
+// (-Inf for an exact zero).
+void eigensystem(double *block, int n, double *eval, double **evec, int sort, const char *routine,
+                 double *logs = nullptr)
 {
     if (n <= 0)
         return;
@@ -125,6 +131,8 @@ void eigensystem(double *block, int n, double *eval, double **evec, int sort, co
             fail();
             return;
         }
+        if (logs != nullptr)
+            nuvmath::add_log_magnitudes(eval, n, b.k, *logs);
     } else {
         double *work = nuvmath::alloc_squares(n, 2, routine);
         if (work == NULL)
@@ -139,6 +147,8 @@ void eigensystem(double *block, int n, double *eval, double **evec, int sort, co
                 fail();
                 return;
             }
+            if (logs != nullptr)
+                nuvmath::add_log_magnitudes(eval + s, m, b.scale[c], *logs);
             nuvmath::scale_back(eval + s, m, b.scale[c]);
             for (ptrdiff_t r = 0; r < m; r++)
                 for (ptrdiff_t k = 0; k < m; k++)
@@ -186,3 +196,16 @@ void EigenGSLDest(double **a, int n, double *eval, double **evec, int sort)
 }
 
 }  // extern "C"
+
+namespace nuvmath {
+
+void eigen_with_logs(double **a, int n, double *eval, double **evec, int sort, double *logs)
+{
+    double *copy = copy_square(a, n, "EigenGSL");
+    if (copy == NULL)
+        return;  // an error handler took the failure: eval, evec, *logs untouched
+    eigensystem(copy, n, eval, evec, sort, "EigenGSL", logs);
+    free(copy);
+}
+
+}  // namespace nuvmath

@@ -290,4 +290,13 @@ void scale_back(double *v, int n, int k)
         v[i] = ldexp(v[i], -k);
 }
 
+void add_log_magnitudes(const double *v, int n, int k, double &sum)
+{
+    // ln 2 in two parts: the high part's 37 bits times any scale |k| < 2^16
+    // are exact.
+    const double ln2_high = 0x1.62e42fefa0000p-1, ln2_low = 0x1.cf79abc9e3b3ap-40;
+    for (int i = 0; i < n; i++)
+        sum += k == 0 ? log(fabs(v[i])) : (log(fabs(v[i])) - k * ln2_low) - k * ln2_high;
+}
+
 }  // namespace nuvmath

@@ -105,6 +105,11 @@ int gather_block(const double *block, int n, Part part, const Blocks &b, int bi,
 // v[i] = v[i] * 2^-k for i < n.
 void scale_back(double *v, int n, int k);
 
+// sum += ln|v[i] * 2^-k| for i < n, each taken as ln|v[i]| - k ln 2 so that
+// it is finite where v[i] * 2^-k overflows or underflows (ln|v[i]| alone for
+// k = 0).
+void add_log_magnitudes(const double *v, int n, int k, double &sum);
+
 // Scratch for the assembly of blocks: count ints, reported as the library's
 // arrays are when they cannot be had (NULL only when a handler returned).
 int *alloc_ints(int count, const char *routine);

@@ -153,11 +153,20 @@ struct GemmBlocked {
     // The register tile: c[r] + col for r < MR are the tile's rows. Each
     // element starts from 0.0 (first) or from its value in C, and then takes
     // acc = acc + a*b (Accumulate::add) or acc = acc - a*b (subtract) for l
-    // = 0 .. kc-1 in increasing order, the product rounded first.
+    // = 0 .. kc-1 in increasing order, the product rounded first. When next
+    // is set, the first and last doubles of the next tile's rows (next[r] +
+    // next_col for r < next_rows) are fetched into cache meanwhile: C comes
+    // from beyond the cache when its blocks are large, and a tile that
+    // waited for its rows at the start would wait once per block of l.
     template <Accumulate op>
     static void tile(int kc, const double *__restrict Ap, const double *__restrict Bp,
-                     double *const *c, int col, bool first)
+                     double *const *c, int col, bool first, double *const *next = nullptr, int next_col = 0,
+                     int next_rows = 0)
     {
+        for (int r = 0; r < next_rows; r++) {
+            __builtin_prefetch(next[r] + next_col, 1, 3);
+            __builtin_prefetch(next[r] + next_col + NR - 1, 1, 3);
+        }
         typename V::reg acc[MR][NV];
 #pragma GCC unroll 16
         for (int r = 0; r < MR; r++)
@@ -243,9 +252,16 @@ struct GemmBlocked {
                             if (lower && jt > it + mr - 1)
                                 continue;  // wholly above the diagonal
                             const double *as = Ap + (ptrdiff_t)ir * kc;
-                            if (mr == MR && nr == NR && (!lower || jt + NR - 1 <= it))
-                                tile<op>(kc, as, bs, C + it, jt, first);
-                            else
+                            if (mr == MR && nr == NR && (!lower || jt + NR - 1 <= it)) {
+                                // The next tile down, or the top of the next full-width strip.
+                                if (ir + MR < mc)
+                                    tile<op>(kc, as, bs, C + it, jt, first, C + it + MR, jt,
+                                             mc - ir - MR < MR ? mc - ir - MR : MR);
+                                else if (jr + 2 * NR <= nc)
+                                    tile<op>(kc, as, bs, C + it, jt, first, C + ic, jt + NR, mc < MR ? mc : MR);
+                                else
+                                    tile<op>(kc, as, bs, C + it, jt, first);
+                            } else
                                 edge_tile<op>(kc, as, bs, C, it, mr, jt, nr, lower, first);
                         }
                     }
@@ -533,6 +549,125 @@ struct GemmBlocked {
         }
     }
 
+    // ------------------------------------------------------------ whole rows
+
+    // Small products whose rows of C are at most V::row_vectors vectors
+    // (neither factor transposed or scaled, m and k within small_max): each
+    // tile holds R whole rows of C in registers, NVR vectors a row, the last
+    // cut to the row's end (EDGE), and runs l = 0 .. k-1 once, reading a row
+    // of b and broadcasting R elements of a for each l. Nothing is packed,
+    // no element is computed that C does not have beyond the last vector's
+    // lanes, and the sums never wait in memory: each element sees 0.0 (or
+    // its value in C) and then the rounded products in increasing l, as in
+    // the plain loop. Rows are stored whole, in increasing order, tile after
+    // tile; from 0.0 no sum reads C, so a C whose rows share doubles ends as
+    // the plain loop leaves it (from C's contents such a C takes the general
+    // route, run below).
+    template <int R, int NVR, bool EDGE>
+    static void row_tile(double *const *C, int i0, int n, int k, double *const *A, double *const *B, bool from_zero)
+    {
+        using reg = typename V::reg;
+        const typename V::part edge = V::first(n - (NVR - 1) * W);
+        reg acc[R][NVR];
+        const double *arow[R];
+#pragma GCC unroll 16
+        for (int r = 0; r < R; r++) {
+            arow[r] = A[i0 + r];
+#pragma GCC unroll 4
+            for (int v = 0; v < NVR; v++) {
+                const double *c = C[i0 + r] + v * W;
+                acc[r][v] = from_zero ? V::zero() : EDGE && v == NVR - 1 ? V::load_part(c, edge) : V::loadu(c);
+            }
+        }
+#pragma GCC unroll 2
+        for (int l = 0; l < k; l++) {
+            const double *bl = B[l];
+            reg bv[NVR];
+#pragma GCC unroll 4
+            for (int v = 0; v < NVR; v++)
+                bv[v] = EDGE && v == NVR - 1 ? V::load_part(bl + v * W, edge) : V::loadu(bl + v * W);
+#pragma GCC unroll 16
+            for (int r = 0; r < R; r++) {
+                const reg x = V::bcast(arow[r] + l);
+#pragma GCC unroll 4
+                for (int v = 0; v < NVR; v++)
+                    acc[r][v] = V::add(acc[r][v], V::mul(x, bv[v]));
+            }
+        }
+#pragma GCC unroll 16
+        for (int r = 0; r < R; r++) {
+            double *c = C[i0 + r];
+#pragma GCC unroll 4
+            for (int v = 0; v < NVR; v++) {
+                if (EDGE && v == NVR - 1)
+                    V::store_part(c + v * W, acc[r][v], edge);
+                else
+                    V::storeu(c + v * W, acc[r][v]);
+            }
+        }
+    }
+
+    // The most rows a tile of NVR vectors a row holds: row_accumulators
+    // vectors of sums, at most row_rows_max rows.
+    template <int NVR>
+    static constexpr int row_tile_rows()
+    {
+        constexpr int fit = V::row_accumulators / NVR > 0 ? V::row_accumulators / NVR : 1;
+        return fit < V::row_rows_max ? fit : V::row_rows_max;
+    }
+
+    // One tile of `rows` rows (1 .. R), the count made a template argument.
+    template <int NVR, bool EDGE, int R = row_tile_rows<NVR>()>
+    static void row_tile_of(int rows, double *const *C, int i0, int n, int k, double *const *A, double *const *B,
+                            bool from_zero)
+    {
+        if constexpr (R > 1) {
+            if (rows < R) {
+                row_tile_of<NVR, EDGE, R - 1>(rows, C, i0, n, k, A, B, from_zero);
+                return;
+            }
+        }
+        row_tile<R, NVR, EDGE>(C, i0, n, k, A, B, from_zero);
+    }
+
+    // The m rows in as few tiles as hold them, their sizes differing by at
+    // most one (32 rows of four vectors: 6 + 6 + 5 + 5 + 5 + 5, rather than
+    // five of 6 and a short tile of 2 whose few sums cannot fill the
+    // pipelines), in increasing order of rows.
+    template <int NVR, bool EDGE>
+    static void row_tiles(double *const *C, int m, int n, int k, double *const *A, double *const *B, bool from_zero)
+    {
+        constexpr int R = row_tile_rows<NVR>();
+        const int tiles = (m + R - 1) / R, base = m / tiles, longer = m % tiles;
+        int i0 = 0;
+        for (int t = 0; t < tiles; t++) {
+            const int rows = base + (t < longer ? 1 : 0);
+            row_tile_of<NVR, EDGE>(rows, C, i0, n, k, A, B, from_zero);
+            i0 += rows;
+        }
+    }
+
+    template <int NVR = 1>
+    static void whole_rows(double *const *C, int m, int n, int k, double *const *A, double *const *B, bool from_zero)
+    {
+        if constexpr (NVR < V::row_vectors) {
+            if (n > NVR * W) {
+                whole_rows<NVR + 1>(C, m, n, k, A, B, from_zero);
+                return;
+            }
+        }
+        if (n % W != 0)
+            row_tiles<NVR, true>(C, m, n, k, A, B, from_zero);
+        else
+            row_tiles<NVR, false>(C, m, n, k, A, B, from_zero);
+    }
+
+    static bool rows_shape(int m, int n, int k, const Operand &a, const Operand &b, Region part)
+    {
+        return part == Region::full && !a.trans && !b.trans && a.scale == nullptr && n <= V::row_vectors * W &&
+               m <= V::small_max && k <= V::small_max;
+    }
+
     // Many rows, a short sum (rotating a point set): the rows of C one after
     // the other, each finished before the next is begun, as in the plain
     // loop, so that the result is the plain loop's for any layout of C.
@@ -571,6 +706,11 @@ struct GemmBlocked {
             return;
         if (k > 0 && short_shape(n, k, a, b, part)) {
             direct_short_rows(C, m, n, k, a, b, start == Start::zero);
+            return;
+        }
+        // (k <= 0 included: the tiles then store 0.0, or C as it was.)
+        if (rows_shape(m, n, k, a, b, part) && (start == Start::zero || rows_apart(C, m, n))) {
+            whole_rows(C, m, n, k, a.rows, b.rows, start == Start::zero);
             return;
         }
         if (!rows_apart(C, m, n)) {

@@ -24,9 +24,11 @@
 // exchanges do -- except in a column where no candidate qualifies (all t are
 // NaN, as zero or NaN rows make them) while the carried imax is a row above j:
 // Crout then exchanges row j with a finished row whose later columns it has
-// not touched yet, which a right-looking order has. The fast paths keep a
-// copy of the input, and when they meet that column they restore it and run
-// the plain loop instead; the result is the same bit for bit either way.
+// not touched yet, which a right-looking order has. Every later element holds
+// a partial sum there, the first terms of its own sequence, so the fast paths
+// then continue Crout's loop itself from the start of that panel, each sum
+// from where the blocked steps left it (they keep count, per column); the
+// result is the same bit for bit either way.
 #ifndef NUVMATH_KERNELS_LU_H
 #define NUVMATH_KERNELS_LU_H
 

@@ -21,6 +21,18 @@
 // panel move the panel's rows in the buffer at once, and the rest of the two
 // rows (whose elements nothing reads meanwhile) when the panel is done.
 //
+// A column with no qualifying candidate while the carried pivot row is above
+// it (kernels/lu.h) ends the blocked order: the plain column loop continues
+// from the start of that column's panel (resume), every element's sum from
+// the number of terms the blocked steps gave it. Those counts are uniform
+// per column and kept in two arrays. The carried row can only be row jm-1
+// when the column is jm, the first of a right half; it trades places with
+// row jm, whose later columns must not yet hold the product of column jm-1
+// (Crout leaves it out of the row moving up), so when the last pivot row
+// was its own, column jm's update comes first and is checked before the
+// other columns take theirs. Inside a panel the buffer is dropped and the
+// pivot bookkeeping undone. No copy of the input is needed.
+//
 // update is the library's product kernel itself (kernels/gemm_blocked.h),
 // its tiles starting from the elements of a and subtracting. The file is
 // compiled into the path's namespace (NUVMATH_PATH), for its
@@ -75,7 +87,9 @@ struct LuFactor {
         int *index;
         double *parity;
         double *Ap, *Bp, *P;  // update buffers; panel buffer of n x PANEL, column-major
+        int *done_rows, *terms;  // progress of each column (resume)
         int imax;
+        int resume_at;
 
         // Rows [r0, r1) of columns [c0, c1) minus their products with the
         // unit lower triangle at rows and columns [r0, r1): for each row i,
@@ -137,10 +151,15 @@ struct LuFactor {
 
         // Columns [j0, j1) (at most PANEL) for rows [j0, n), column by column
         // in a contiguous copy. False when a column has no qualifying
-        // candidate while the carried pivot row is above it.
+        // candidate while the carried pivot row is above it: the matrix,
+        // scale, *parity and imax are then as they were on entry (the panel
+        // worked in its copy), and the column loop resumes from j0.
         __attribute__((noinline)) bool panel(int j0, int j1)
         {
             const int w = j1 - j0, m = n - j0, ld = n;
+            const int imax0 = imax;
+            const double parity0 = *parity;
+            double scale_was[PANEL];  // scale[index[j]] before column j's exchange
             for (int r = 0; r < m; r++) {
                 const double *src = a[j0 + r] + j0;
                 for (int c = 0; c < w; c++)
@@ -159,8 +178,15 @@ struct LuFactor {
                         found = true;
                     }
                 }
-                if (!found && imax < j)
+                if (!found && imax < j) {
+                    for (int c = jj - 1; c >= 0; c--)
+                        scale[index[j0 + c]] = scale_was[c];
+                    *parity = parity0;
+                    imax = imax0;
+                    resume_at = j0;
                     return false;
+                }
+                scale_was[jj] = scale[imax];
                 if (imax != j) {
                     const int rm = imax - j0;
                     for (int c = 0; c < w; c++) {
@@ -213,6 +239,10 @@ struct LuFactor {
             return true;
         }
 
+        // Columns [j0, j1), given every update from the columns k < j0. False
+        // when a column has no qualifying candidate while the carried pivot
+        // row is above it; resume_at is then the column the loop resumes
+        // from, with the matrix as the progress arrays describe it.
         bool columns(int j0, int j1)
         {
             if (j1 - j0 <= PANEL)
@@ -222,8 +252,92 @@ struct LuFactor {
             if (!columns(j0, jm))
                 return false;
             trsm(j0, jm, jm, j1);
-            update(a, jm, n, jm, j1, j0, jm, Ap, Bp);
+            for (int c = jm; c < j1; c++)
+                done_rows[c] = jm;
+            if (imax == jm - 1) {
+                // Column jm could carry row jm-1 over and exchange it, a
+                // finished row, with row jm: its candidates are finished
+                // first, and the other columns do not yet take the product
+                // of column jm-1 that Crout's order would leave out of the
+                // row moving up.
+                update(a, jm, n, jm, jm + 1, j0, jm, Ap, Bp);
+                terms[jm] = jm;
+                if (!has_candidate(jm)) {
+                    resume_at = jm;
+                    return false;
+                }
+                update(a, jm, n, jm + 1, j1, j0, jm, Ap, Bp);
+            } else {
+                update(a, jm, n, jm, j1, j0, jm, Ap, Bp);
+            }
+            for (int c = jm; c < j1; c++)
+                terms[c] = jm;
             return columns(jm, j1);
+        }
+
+        // Whether some row i >= j of column j qualifies in the pivot search
+        // (its t = scale[i]*|a[i][j]| is not NaN).
+        bool has_candidate(int j) const
+        {
+            for (int i = j; i < n; i++)
+                if (scale[i] * fabs(a[i][j]) >= 0.0)
+                    return true;
+            return false;
+        }
+
+        // Crout's column loop from column j0 to the end, on a matrix whose
+        // columns before j0 are finished and whose later columns hold partial
+        // sums: in column c, rows i < done_rows[c] have all their products (k <
+        // i) and the others the first terms[c] of theirs, in increasing k, as
+        // the blocked steps leave them. Each element then takes its remaining
+        // products in increasing k, and the exchanges move whole rows, as in
+        // the plain loop; origin[] follows where each row's partial sums came
+        // from, so that a row exchanged with a finished one continues its
+        // sums from its own count. (Only row j0-1, the carried pivot row,
+        // can be exchanged upward; every other row's count is terms[c].)
+        void resume(int j0, int *origin)
+        {
+            for (int i = 0; i < n; i++)
+                origin[i] = i;
+            for (int j = j0; j < n; j++) {
+                double big = 0.0;
+                for (int i = 0; i < n; i++) {
+                    const int from = origin[i] < done_rows[j] ? origin[i] : terms[j];
+                    const int to = i < j ? i : j;
+                    double sum = a[i][j];
+                    for (int k = from; k < to; k++)
+                        sum = sum - a[i][k] * a[k][j];
+                    a[i][j] = sum;
+                    if (i >= j) {
+                        const double t = scale[i] * fabs(sum);
+                        if (t >= big) {
+                            big = t;
+                            imax = i;
+                        }
+                    }
+                }
+                if (imax != j) {
+                    double *x = a[j], *y = a[imax];
+                    for (int c = 0; c < n; c++) {
+                        const double t = x[c];
+                        x[c] = y[c];
+                        y[c] = t;
+                    }
+                    const int o = origin[j];
+                    origin[j] = origin[imax];
+                    origin[imax] = o;
+                    *parity = -*parity;
+                    scale[imax] = scale[j];
+                }
+                index[j] = imax;
+                if (a[j][j] == 0.0)
+                    a[j][j] = 1e-15;
+                if (j < n - 1) {
+                    const double f = 1.0 / a[j][j];
+                    for (int i = j + 1; i < n; i++)
+                        a[i][j] = a[i][j] * f;
+                }
+            }
         }
     };
 
@@ -231,14 +345,9 @@ struct LuFactor {
     {
         if (n <= 0)
             return;
-        // The input's copy (n*n + n), the update buffers and the panel.
-        const size_t nn = (size_t)n * (size_t)n;
-        if (nn > SIZE_MAX / (4 * sizeof(double))) {
-            scalar::lu_columns(a, n, scale, index, parity);
-            return;
-        }
-        const size_t total = nn + (size_t)n + (size_t)MC * KC + (size_t)NC * KC + (size_t)n * PANEL;
-        ScratchOrFallback scratch(total);
+        // The update buffers, the panel and three arrays of n ints.
+        const size_t total = (size_t)MC * KC + (size_t)NC * KC + (size_t)n * PANEL;
+        ScratchOrFallback scratch(total, 3 * sizeof(int) * (size_t)n);
         if (scratch.data == nullptr) {
             scalar::lu_columns(a, n, scale, index, parity);
             return;
@@ -246,24 +355,15 @@ struct LuFactor {
         double *Bp = scratch.data;
         double *Ap = Bp + (size_t)NC * KC;
         double *P = Ap + (size_t)MC * KC;
-        double *keep = P + (size_t)n * PANEL;
-        for (int i = 0; i < n; i++)
-            memcpy(keep + (size_t)i * n, a[i], sizeof(double) * (size_t)n);
-        memcpy(keep + nn, scale, sizeof(double) * (size_t)n);
-        const double parity0 = *parity;
+        int *done_rows = reinterpret_cast<int *>(P + (size_t)n * PANEL);
+        int *terms = done_rows + n, *origin = terms + n;
+        for (int c = 0; c < n; c++)
+            done_rows[c] = terms[c] = 0;
 
-        Factor f{a, n, scale, index, parity, Ap, Bp, P, 0};
-        if (!f.columns(0, n)) {
-            // Crout's order exchanges a finished row here: start again from
-            // the input with the plain loop.
-            for (int i = 0; i < n; i++)
-                memcpy(a[i], keep + (size_t)i * n, sizeof(double) * (size_t)n);
-            memcpy(scale, keep + nn, sizeof(double) * (size_t)n);
-            *parity = parity0;
-            scalar::lu_columns(a, n, scale, index, parity);
-        }
+        Factor f{a, n, scale, index, parity, Ap, Bp, P, done_rows, terms, 0, 0};
+        if (!f.columns(0, n))
+            f.resume(f.resume_at, origin);
     }
-
 };
 
 }  // namespace nuvmath::kernels::NUVMATH_PATH

@@ -58,6 +58,18 @@ TEST(SafeRangeBlocks, LogDeterminantsOfSpreadMatrices)
     EXPECT_EQ(MatSymLnDet(top, 2), -INFINITY);
 }
 
+// An eigenvalue beyond DBL_MAX once scaled back from its block's frame,
+// where the log-determinant itself is finite: the logarithms are taken in
+// the frame. The references are mpmath's at 40 digits.
+TEST(SafeRangeBlocks, LogDeterminantsBeyondTheEigenvalues)
+{
+    const double m = DBL_MAX;
+    Matrix one{{m, m / 2}, {m / 2, m}};  // eigenvalues M/2 and 3M/2
+    ExpectLogDet("[[M, M/2], [M/2, M]], M = DBL_MAX", one, 1419.2777437143162125);
+    Matrix two{{m, m, 0}, {m, m / 2, 0}, {0, 0, 0x1p-1000}};  // two blocks, one eigenvalue beyond DBL_MAX
+    ExpectLogDet("[[M, M], [M, M/2]] beside 2^-1000", two, 725.72509804626273874);
+}
+
 TEST(SafeRangeBlocks, InversesKeepTheSmallValues)
 {
     Matrix a{{1e300, 0}, {0, 1e-300}}, inv(2), evec(2);

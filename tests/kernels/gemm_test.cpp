@@ -255,6 +255,22 @@ TEST_P(GemmKernel, SmallSquareOrders)
     }
 }
 
+// Products within 32 in every dimension, neither factor transposed: whole
+// rows of C in registers, as many rows a tile as the row's width leaves
+// room for. Widths on both sides of every vector count of every path, row
+// counts that split into tiles of unequal sizes, sums of one term and of
+// the most the shape takes, from zero and from C.
+TEST_P(GemmKernel, WholeRowShapes)
+{
+    unsigned seed = 900;
+    for (int n : {1, 3, 4, 5, 8, 9, 12, 15, 16, 17, 23, 24, 25, 31, 32})
+        for (int m : {1, 2, 5, 7, 13, 25, 32})
+            for (int k : {1, 6, 32}) {
+                check(kernel(), {.m = m, .n = n, .k = k, .awkward = 0.05}, seed++);
+                check(kernel(), {.m = m, .n = n, .k = k, .awkward = 0.05, .current = true}, seed++);
+            }
+}
+
 TEST_P(GemmKernel, ZerosInfinitiesAndNaNs)
 {
     unsigned seed = 200;
@@ -333,9 +349,9 @@ TEST_P(GemmKernel, RowsSharingStorageFollowTheElementOrder)
     // Rows of C that overlap (shorter than n apart) share doubles between
     // elements; every path must then give what the element-by-element loop
     // gives in memory, both from zero and from the current contents. The
-    // unscaled short sums (rotating a point set) and the small square
-    // products take tilings that store row after row, which must give the
-    // same.
+    // unscaled short sums (rotating a point set), the small square products
+    // and the whole-row tiles take tilings that store row after row, which
+    // must give the same.
     struct Shape {
         int m, n, k, stride;
         bool scaled = true;
@@ -348,6 +364,11 @@ TEST_P(GemmKernel, RowsSharingStorageFollowTheElementOrder)
         {.m = 7, .n = 3, .k = 1, .stride = 0, .scaled = false},
         {.m = 8, .n = 8, .k = 8, .stride = 5, .scaled = false},  // the straight-line small products
         {.m = 3, .n = 3, .k = 3, .stride = 2, .scaled = false},
+        // The whole-row tiles: rows overlapping within a tile and across
+        // tiles, and every row on the same storage.
+        {.m = 12, .n = 12, .k = 12, .stride = 7, .scaled = false},
+        {.m = 32, .n = 32, .k = 32, .stride = 20, .scaled = false},
+        {.m = 25, .n = 17, .k = 9, .stride = 0, .scaled = false},
     };
     unsigned seed = 500;
     for (const Shape &sh : shapes)

@@ -210,16 +210,21 @@ TEST_P(LuColumnsKernel, CarriedPivotRowExchangedWithAFinishedRow)
     // previous column is carried over: it is above j, and Crout's order
     // exchanges it with row j while their later columns are untouched.
     // The number of zero rows puts that column at the start of a panel, in
-    // its middle, and after many blocked updates.
+    // its middle, and after many blocked updates; zero rows from zero_from
+    // to the end put it at the start of a block whose later columns are
+    // only partly updated (columns 32, 96 and 128 start the right halves of
+    // the column ranges 0-64, 64-128 and 0-256).
     std::mt19937_64 rng(1004);
     struct Case {
         int n;
         std::vector<int> zero_rows;
+        int zero_from;
     };
     const Case cases[] = {
-        {2, {1}},          {4, {2, 3}},         {5, {1, 4}},           {17, {0, 8, 16}},
-        {33, {32}},        {64, {10, 62}},      {65, {64}},            {65, {3, 40, 50}},
-        {97, {0, 1, 2, 3}}, {257, {100, 256}},  {257, {5, 6, 7, 200, 250}},
+        {2, {1}, 2},          {4, {2, 3}, 4},        {5, {1, 4}, 5},          {17, {0, 8, 16}, 17},
+        {33, {32}, 33},       {64, {10, 62}, 64},    {65, {64}, 65},          {65, {3, 40, 50}, 65},
+        {97, {0, 1, 2, 3}, 97}, {257, {100, 256}, 257}, {257, {5, 6, 7, 200, 250}, 257},
+        {100, {}, 32},        {257, {}, 96},         {257, {}, 128},
     };
     for (const Case &c : cases) {
         // Dominant diagonals keep the other rows in place, so the column
@@ -228,7 +233,10 @@ TEST_P(LuColumnsKernel, CarriedPivotRowExchangedWithAFinishedRow)
         nmtest::FillMixed(a, rng);
         for (int i = 0; i < c.n; i++)
             a.at(i, i) += 8.0;
-        for (int r : c.zero_rows)
+        std::vector<int> zero_rows = c.zero_rows;
+        for (int r = c.zero_from; r < c.n; r++)
+            zero_rows.push_back(r);
+        for (int r : zero_rows)
             for (int j = 0; j < c.n; j++)
                 a.at(r, j) = (j % 3 == 0) ? -0.0 : 0.0;
         std::vector<int> index = check_factorisation(kernel(), a, "zero rows n=" + std::to_string(c.n));
@@ -245,6 +253,24 @@ TEST_P(LuColumnsKernel, CarriedPivotRowExchangedWithAFinishedRow)
         }
         std::vector<int> index = check_factorisation(kernel(), a, "NaN rows n=" + std::to_string(n));
         EXPECT_TRUE(carried_above(index)) << "n=" << n;
+    }
+    // Rows from r on with NaN in column r and ordinary values elsewhere
+    // (scaled by a large last entry, so that they never win before column
+    // r): column r has no candidate and carries row r-1 over, while row r,
+    // unlike a zero row, has taken nonzero products from the columns before
+    // r, which the finished row it trades places with must not receive.
+    const std::pair<int, int> nan_from[] = {{100, 32}, {129, 64}, {257, 96}, {257, 128}};
+    for (auto [n, r] : nan_from) {
+        Matrix a = Scattered(n, n);
+        nmtest::FillMixed(a, rng);
+        for (int i = 0; i < r; i++)
+            a.at(i, i) = 1e6;
+        for (int i = r; i < n; i++) {
+            a.at(i, r) = NAN;
+            a.at(i, n - 1) = 1e9;
+        }
+        std::vector<int> index = check_factorisation(kernel(), a, "NaN column n=" + std::to_string(n));
+        EXPECT_EQ(index[r], r - 1) << "n=" << n;
     }
     Matrix big = Scattered(1000, 1000);
     nmtest::FillMixed(big, rng);

@@ -112,6 +112,13 @@ TEST(AccurateTails, MonotoneInX)
         {"binomial n=1e6", [](double k) { return nuvmath_binomial_cdf(1000000, 0.5, floor(k)); }, [](double k) { return nuvmath_binomial_sf(1000000, 0.5, floor(k)); }, 497000, 503000},
         {"student n=1e11", [](double x) { return nuvmath_student_cdf(1e11, x); }, [](double x) { return nuvmath_student_sf(1e11, x); }, -8, 8},
         {"normal", [](double x) { return nuvmath_normal_cdf(0, 1, x); }, [](double x) { return nuvmath_normal_sf(0, 1, x); }, -38, 38},
+        // across k = 2^53, where k + 1 stops being a double
+        {"poisson m=2^53", [](double k) { return nuvmath_poisson_cdf(9007199254740992.0, floor(k)); }, [](double k) { return nuvmath_poisson_sf(9007199254740992.0, floor(k)); }, 9007199254740992.0 - 4000, 9007199254740992.0 + 4000},
+        // across the far-tail form at x^2/n = 1e280
+        {"student n=0.5 far", [](double x) { return nuvmath_student_cdf(0.5, x); }, [](double x) { return nuvmath_student_sf(0.5, x); }, 6e139, 8e139},
+        // a mode at the end: the short tail from its own fraction
+        {"beta b=1", [](double x) { return nuvmath_beta_i(2e4, 1, x); }, [](double x) { return nuvmath_beta_ic(2e4, 1, x); }, 0.9995, 1},
+        {"lognormal b=1e-3", [](double x) { return nuvmath_lognormal_cdf(0, 1e-3, x); }, [](double x) { return nuvmath_lognormal_sf(0, 1e-3, x); }, 0.963, 1.038},
     };
     for (const Case &c : cases) {
         double prev_cdf = -1, prev_sf = 2;
@@ -130,10 +137,15 @@ TEST(AccurateTails, MonotoneInX)
 // returned point, that is the tail on either side of it brackets the
 // probability asked for (within the forward functions' own target). A root
 // below the smallest subnormal is returned as 0 (and, for the beta ratio, a
-// root above the double below 1 as 1; cap is the end of the domain).
+// root above the double below 1 as 1; cap is the end of the domain); a root
+// beyond the largest double as the infinity on its side.
 template <class Tail>
 void expect_root(const char *what, double a, double p, bool upper, double x, Tail tail, double cap = 0)
 {
+    if (isinf(x)) {
+        EXPECT_GT(tail(x > 0 ? DBL_MAX : -DBL_MAX), p) << what << " a=" << a << " p=" << p;
+        return;
+    }
     if (x == 0) {
         double at_min = tail(4.9406564584124654e-324);
         EXPECT_TRUE(upper ? at_min <= p : at_min >= p) << what << " a=" << a << " p=" << p;
@@ -188,6 +200,29 @@ TEST(AccurateInverses, ContinuousRoots)
             expect_root("beta_ic_inv", a, p, true, nuvmath_beta_ic_inv(a, b, p),
                         [a, b](double x) { return nuvmath_beta_ic(a, b, x); }, 1.0);
         }
+}
+
+// Above one half a lower-tail inverse is the root of the upper tail at 1 - p
+// (exact), and the other way round: the small tail decides it to 1e-13 even
+// where the large one rounds to 1.
+TEST(AccurateInverses, UpperHalfByTheSmallTail)
+{
+    const double probs[] = {0.75, 1 - 1e-9, 1 - 0x1p-45};
+    for (double p : probs) {
+        double q = 1 - p;
+        for (double a : {1e-3, 2.5, 1e6}) {
+            expect_root("gamma_p_inv", a, q, true, nuvmath_gamma_p_inv(a, p), [a](double x) { return nuvmath_gamma_q(a, x); });
+            expect_root("gamma_q_inv", a, q, false, nuvmath_gamma_q_inv(a, p), [a](double x) { return nuvmath_gamma_p(a, x); });
+        }
+        expect_root("beta_i_inv", 3, q, true, nuvmath_beta_i_inv(3, 40, p), [](double x) { return nuvmath_beta_ic(3, 40, x); }, 1.0);
+        expect_root("beta_ic_inv", 3, q, false, nuvmath_beta_ic_inv(3, 40, p), [](double x) { return nuvmath_beta_i(3, 40, x); }, 1.0);
+        expect_root("student_idf", 4, q, true, nuvmath_student_idf(4, p), [](double t) { return nuvmath_student_sf(4, t); });
+        expect_root("student_isf", 4, q, false, nuvmath_student_isf(4, p), [](double t) { return nuvmath_student_cdf(4, t); });
+        expect_root("normal_idf", 0, q, true, nuvmath_normal_idf(1, 2, p), [](double x) { return nuvmath_normal_sf(1, 2, x); });
+        expect_root("lognormal_idf", 0, q, true, nuvmath_lognormal_idf(1, 0.5, p), [](double x) { return nuvmath_lognormal_sf(1, 0.5, x); });
+        expect_root("lognormal_isf", 0, q, false, nuvmath_lognormal_isf(1, 0.5, p), [](double x) { return nuvmath_lognormal_cdf(1, 0.5, x); });
+        expect_root("chisquare_idf", 7, q, true, nuvmath_chisquare_idf(7, p), [](double x) { return nuvmath_chisquare_sf(7, x); });
+    }
 }
 
 // The discrete inverses are the smallest k with cdf(k) >= u (sf(k) <= q),

@@ -64,7 +64,7 @@ double nuvmath_binomial_pmf(long n, double p, double x)
         return x == nd ? 1 : 0;
     if (x == nd)
         return p > 0.5 ? exp(nd * log1p(-q)) : pow(p, nd);
-    return beta_prefactor(x, nd - x + 1, p, q) / (q * x);
+    return beta_prefactor_over(x, nd - x + 1, p, q, q, x);
 }
 
 double nuvmath_binomial_cdf(long n, double p, double x)
@@ -88,7 +88,8 @@ double nuvmath_binomial_idf(long n, double p, double u)
     double nd = static_cast<double>(n);
     if (u == 0)
         return 0;
-    return discrete_search(start(n, p, u, false), nd, [=](double k) { return tail(n, p, k, false) >= u; });
+    auto tail_at = [=](double k) { return tail(n, p, k, false); };
+    return discrete_search_tail(start(n, p, u, false), nd, u, false, tail_at);
 }
 
 double nuvmath_binomial_isf(long n, double p, double q)
@@ -98,7 +99,8 @@ double nuvmath_binomial_isf(long n, double p, double q)
     double nd = static_cast<double>(n);
     if (q == 1)
         return 0;
-    return discrete_search(start(n, p, q, true), nd, [=](double k) { return tail(n, p, k, true) <= q; });
+    auto tail_at = [=](double k) { return tail(n, p, k, true); };
+    return discrete_search_tail(start(n, p, q, true), nd, q, true, tail_at);
 }
 
 }

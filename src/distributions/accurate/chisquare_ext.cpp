@@ -45,7 +45,7 @@ double nuvmath_chisquare_pdf(double n, double x)
     double k = n / 2;
     if (x == 0)
         return k < 1 ? INFINITY : (k == 1 ? 0.5 : 0.0);
-    return k * gamma_prefactor(k, quotient(x, 2)) / x;
+    return gamma_prefactor_ratio(k, quotient(x, 2), k, x);
 }
 
 double nuvmath_chisquare_cdf(double n, double x) { return tail(n, x, false); }

@@ -75,6 +75,126 @@ double discrete_search(double start, double top, Holds holds)
     }
 }
 
+// The same answer for a test on a tail, tail(k) >= target (upper = false, a
+// cdf) or tail(k) <= target (upper = true, an sf), found with fewer
+// evaluations where they are dear: g(k) = ln(tail(k)/target) (negated for an
+// sf, so that it rises with k) guides the steps, and every decision is still
+// the exact comparison. Away from the answer the steps are the secant's from
+// the last two evaluations, at least doubling, and a quarter further than the
+// estimate so as to pass the answer; inside the bracket they go to the
+// integer above regula falsi's estimate (the answer itself when the estimate
+// is good, so that its neighbour below ends the search), with a bisection
+// after two of them that did not halve the bracket. Beyond 2^53 both searches
+// end between neighbouring doubles, which need not be the same pair.
+template <class Tail>
+double discrete_search_tail(double start, double top, double target, bool upper, Tail tail)
+{
+    // A probed point: its tail, and g formed only when a step needs it, so that
+    // a search that ends in two probes pays no logarithm.
+    struct Point {
+        double k, t, g;
+    };
+    double log_target = NAN;
+    auto guide = [&](Point &p) {
+        if (isnan(p.g)) {
+            if (isnan(log_target))
+                log_target = log(target);
+            double lg = p.t > 0 ? log(p.t) - log_target : -INFINITY;
+            p.g = upper ? -lg : lg;
+        }
+        return p.g;
+    };
+    auto probe = [&](double k, Point *p) {
+        *p = {k, tail(k), NAN};
+        return upper ? p->t <= target : p->t >= target;
+    };
+    double k = floor(start);
+    if (!(k >= 0))
+        k = 0;
+    if (k > top)
+        k = top;
+    // lo: the test is false there (lo.k = -1 by convention); hi: true there.
+    Point lo = {-1, NAN, -INFINITY}, hi = {top, NAN, NAN}, p;
+    bool hi_known = false;
+    if (probe(k, &p)) {
+        hi = p;
+        hi_known = true;
+    } else {
+        lo = p;
+    }
+    // First phase: upward from lo while no true point is known, downward from
+    // hi while lo is the convention; prev is the last point left behind.
+    Point prev = {NAN, NAN, NAN};
+    double step = 1;
+    while (!hi_known || lo.k < 0) {
+        bool up = !hi_known;
+        Point &at = up ? lo : hi;
+        double next = up ? at.k + step : at.k - step;
+        if (!isnan(prev.k)) {
+            double ga = guide(at), gp = guide(prev);
+            double slope = (ga - gp) / (at.k - prev.k);   // g per unit of k, > 0 when sane
+            double dist = -ga / slope;                     // to g = 0, signed
+            if (isfinite(ga) && isfinite(gp) && slope > 0 && isfinite(dist)) {
+                double jump = ceil(1.25 * fabs(dist)) + 1;
+                if (jump > step)
+                    next = up ? at.k + jump : at.k - jump;
+            }
+        }
+        if (next == at.k) {   // beyond 2^53 a small step does not move k
+            step *= 2;
+            continue;
+        }
+        step = fmax(2 * step, 2 * fabs(next - at.k));
+        if (up && next >= top) {
+            if (isinf(top))
+                return INFINITY;
+            next = top;
+        }
+        if (!up && next <= 0)
+            next = 0;
+        prev = at;
+        if (probe(next, &p)) {
+            hi = p;
+            hi_known = true;
+            if (!up && next == 0)
+                return 0;
+        } else {
+            if (up && next == top)
+                return top;
+            lo = p;
+        }
+    }
+    // Second phase: inside the bracket (lo, hi).
+    double width = hi.k - lo.k;
+    int slow = 0;   // interpolation steps in a row that did not halve the bracket
+    while (hi.k - lo.k > 1) {
+        double next = floor(lo.k + (hi.k - lo.k) / 2);
+        if (slow < 2) {
+            double gl = guide(lo), gh = guide(hi);
+            if (isfinite(gl) && isfinite(gh) && gh > gl) {
+                next = ceil(lo.k + (hi.k - lo.k) * (-gl / (gh - gl)));
+                if (!(next > lo.k))
+                    next = lo.k + 1;
+                if (!(next < hi.k))
+                    next = hi.k - 1;
+            }
+        }
+        if (!(next > lo.k && next < hi.k))
+            return hi.k;   // beyond 2^53: neighbouring doubles
+        if (probe(next, &p))
+            hi = p;
+        else
+            lo = p;
+        if (hi.k - lo.k <= width / 2) {
+            width = hi.k - lo.k;
+            slow = 0;
+        } else {
+            slow = slow < 2 ? slow + 1 : 0;   // after a bisection, interpolate again
+        }
+    }
+    return hi.k;
+}
+
 }  // namespace nuvmath::acc
 
 #endif

@@ -44,7 +44,7 @@ double nuvmath_erlang_pdf(long n, double b, double x)
     if (x == 0)
         return n == 1 ? 1 / b : 0.0;
     double a = static_cast<double>(n);
-    return a * gamma_prefactor(a, quotient(x, b)) / x;
+    return gamma_prefactor_ratio(a, quotient(x, b), a, x);
 }
 
 double nuvmath_erlang_cdf(long n, double b, double x) { return tail(n, b, x, false); }

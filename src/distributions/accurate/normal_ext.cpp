@@ -4,7 +4,11 @@
 // of the division by s), so that in the far tails, where the tail changes by
 // z^2 units per unit of relative error in z, only the inputs' own rounding
 // counts; the tails are normal_tail's (erfc-based, each directly), the
-// density exp(-z^2/2) takes z^2/2 in two parts as well.
+// density exp(-z^2/2) takes z^2/2 in two parts as well. The lognormal's ln x
+// is itself in two parts (log_split), and the inverses take the normal root
+// in two parts (normal_inverse_split) into m + s z, or into exp(a + b z) as
+// exp(hi) (1 + lo), so that neither a unit of z nor the rounding of a + b z
+// (up to 700 units of the result) reaches x.
 #include "nuvmath_ext.h"
 #include "special/accurate/accurate.h"
 
@@ -18,25 +22,46 @@ const double kInvRootTwoPi = 0.3989422804014327;
 
 bool bad(double m, double s) { return isnan(m) || isnan(s) || !(s > 0) || isinf(s) || isinf(m); }
 
-Split standardise(double x, double m, double s)
+Split standardise(Split x, double m, double s)
 {
-    Split d = difference(x, m);
+    Split d = difference(x.hi, m);
     Split z = quotient(d.hi, s);
-    z.lo += d.lo / s;
+    z.lo += (d.lo + x.lo) / s;
     return z;
 }
 
-// exp(-z^2/2) / sqrt(2 pi) for z = hi + lo.
-double density(Split z)
+Split standardise(double x, double m, double s) { return standardise(Split{x, 0}, m, s); }
+
+// m + s z for z = hi + lo, as hi + lo.
+Split unstandardise(double m, double s, Split z)
+{
+    double p = s * z.hi;
+    if (!isfinite(p))
+        return {m + p, 0};
+    double e = fma(s, z.hi, -p) + s * z.lo;
+    Split r = difference(m, -p);
+    return {r.hi, r.lo + e};
+}
+
+// exp(-z^2/2) / (sqrt(2 pi) s1 s2) for z = hi + lo; where exp(-z^2/2) alone
+// would be subnormal the scales enter the exponent, so that the division
+// does not magnify its lost digits.
+double density(Split z, double s1, double s2 = 1)
 {
     if (isinf(z.hi))
         return 0;
     double h = z.hi * z.hi;
     double e = fma(z.hi, z.hi, -h) + 2 * z.hi * z.lo;
-    return kInvRootTwoPi * exp(-0.5 * h) * (1 - 0.5 * e);
+    if (0.5 * h > 700) {
+        Split w = difference(-0.5 * h, log(s1 / kInvRootTwoPi) + log(s2));
+        return exp(w.hi) * (1 + w.lo - 0.5 * e);
+    }
+    return kInvRootTwoPi * exp(-0.5 * h) * (1 - 0.5 * e) / s1 / s2;
 }
 
-Split log_standardise(double x, double a, double b) { return standardise(log(x), a, b); }
+// (ln x - a)/b with ln x in two parts: its rounding, divided by a small b and
+// multiplied by |z| in the tail, would otherwise cost up to 1e-13 and more.
+Split log_standardise(double x, double a, double b) { return standardise(log_split(x), a, b); }
 
 }  // namespace
 
@@ -46,7 +71,7 @@ double nuvmath_normal_pdf(double m, double s, double x)
 {
     if (bad(m, s) || isnan(x))
         return NAN;
-    return density(standardise(x, m, s)) / s;
+    return density(standardise(x, m, s), s);
 }
 
 double nuvmath_normal_cdf(double m, double s, double x)
@@ -67,14 +92,20 @@ double nuvmath_normal_idf(double m, double s, double u)
 {
     if (bad(m, s))
         return NAN;
-    return m + s * normal_inverse(u, false);
+    if (isnan(u) || u < 0 || u > 1)
+        return NAN;
+    Split x = unstandardise(m, s, normal_inverse_split(u, false));
+    return x.hi + x.lo;
 }
 
 double nuvmath_normal_isf(double m, double s, double q)
 {
     if (bad(m, s))
         return NAN;
-    return m + s * normal_inverse(q, true);
+    if (isnan(q) || q < 0 || q > 1)
+        return NAN;
+    Split x = unstandardise(m, s, normal_inverse_split(q, true));
+    return x.hi + x.lo;
 }
 
 double nuvmath_lognormal_pdf(double a, double b, double x)
@@ -83,7 +114,7 @@ double nuvmath_lognormal_pdf(double a, double b, double x)
         return NAN;
     if (x <= 0 || isinf(x))
         return 0;
-    return density(log_standardise(x, a, b)) / b / x;
+    return density(log_standardise(x, a, b), b, x);
 }
 
 double nuvmath_lognormal_cdf(double a, double b, double x)
@@ -108,14 +139,20 @@ double nuvmath_lognormal_idf(double a, double b, double u)
 {
     if (bad(a, b))
         return NAN;
-    return exp(a + b * normal_inverse(u, false));
+    if (isnan(u) || u < 0 || u > 1)
+        return NAN;
+    Split e = unstandardise(a, b, normal_inverse_split(u, false));
+    return exp(e.hi) * (1 + e.lo);
 }
 
 double nuvmath_lognormal_isf(double a, double b, double q)
 {
     if (bad(a, b))
         return NAN;
-    return exp(a + b * normal_inverse(q, true));
+    if (isnan(q) || q < 0 || q > 1)
+        return NAN;
+    Split e = unstandardise(a, b, normal_inverse_split(q, true));
+    return exp(e.hi) * (1 + e.lo);
 }
 
 }

@@ -22,9 +22,17 @@ double tail(long n, double p, double x, bool upper)
         return upper ? 1.0 : 0.0;
     if (p == 0 || isinf(k))
         return upper ? 0.0 : 1.0;
-    double i, ic;
-    beta_ratio(static_cast<double>(n), k + 1, 1 - p, p, &i, &ic);
-    return upper ? ic : i;
+    double i, ic, nd = static_cast<double>(n);
+    if ((k + 1) - k == 1 || isinf(k)) {
+        beta_ratio(nd, k + 1, 1 - p, p, &i, &ic);
+        return upper ? ic : i;
+    }
+    // From 2^53 on k + 1 is not a double: the ratios at k and the probability
+    // of k itself, C(n + k - 1, k) p^k q^n = q^n p^k / (k B(n, k)).
+    beta_ratio(nd, k, 1 - p, p, &i, &ic);
+    double f = beta_prefactor_over(nd, k, 1 - p, p, k, 1);
+    double t = upper ? ic - f : i + f;
+    return t < 0 ? 0.0 : (t > 1 ? 1.0 : t);
 }
 
 double start(long n, double p, double u, bool upper)
@@ -52,7 +60,9 @@ double nuvmath_pascal_pmf(long n, double p, double x)
         return p < 0.5 ? exp(nd * log1p(-p)) : pow(q, nd);
     if (p == 0)
         return 0;
-    return beta_prefactor(nd, x + 1, q, p) / ((nd + x) * p);
+    if ((x + 1) - x != 1)   // x + 1 is not a double: the form in x itself
+        return beta_prefactor_over(nd, x, q, p, x, 1);
+    return beta_prefactor_over(nd, x + 1, q, p, nd + x, p);
 }
 
 double nuvmath_pascal_cdf(long n, double p, double x)
@@ -77,7 +87,8 @@ double nuvmath_pascal_idf(long n, double p, double u)
         return 0;
     if (u == 1)
         return INFINITY;
-    return discrete_search(start(n, p, u, false), INFINITY, [=](double k) { return tail(n, p, k, false) >= u; });
+    auto tail_at = [=](double k) { return tail(n, p, k, false); };
+    return discrete_search_tail(start(n, p, u, false), INFINITY, u, false, tail_at);
 }
 
 double nuvmath_pascal_isf(long n, double p, double q)
@@ -88,7 +99,8 @@ double nuvmath_pascal_isf(long n, double p, double q)
         return 0;
     if (q == 0)
         return INFINITY;
-    return discrete_search(start(n, p, q, true), INFINITY, [=](double k) { return tail(n, p, k, true) <= q; });
+    auto tail_at = [=](double k) { return tail(n, p, k, true); };
+    return discrete_search_tail(start(n, p, q, true), INFINITY, q, true, tail_at);
 }
 
 }

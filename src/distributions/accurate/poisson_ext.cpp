@@ -21,6 +21,24 @@ double start(double m, double u, bool upper)
     return isfinite(k) ? k : m;
 }
 
+// P(X <= k) (upper = false) or P(X > k) at k = floor(x) >= 0: Q(k + 1, m) or
+// P(k + 1, m). From 2^53 on k + 1 is not a double; there the ratios at k
+// itself with the probability of k, cdf = Q(k, m) + pmf(k) and
+// sf = P(k, m) - pmf(k) (pmf(k) is below 1e-8 of the tail wherever the tail
+// is not 0, so the difference loses nothing).
+double tail(double m, double x, bool upper)
+{
+    double k = floor(x), p, q;
+    if ((k + 1) - k == 1 || isinf(k)) {
+        gamma_pq(k + 1, {m, 0}, &p, &q);
+        return upper ? p : q;
+    }
+    gamma_pq(k, {m, 0}, &p, &q);
+    double f = gamma_prefactor(k, {m, 0});
+    double t = upper ? p - f : q + f;
+    return t < 0 ? 0.0 : (t > 1 ? 1.0 : t);
+}
+
 }  // namespace
 
 extern "C" {
@@ -42,9 +60,7 @@ double nuvmath_poisson_cdf(double m, double x)
         return NAN;
     if (x < 0)
         return 0;
-    double p, q;
-    gamma_pq(floor(x) + 1, {m, 0}, &p, &q);
-    return q;
+    return tail(m, x, false);
 }
 
 double nuvmath_poisson_sf(double m, double x)
@@ -53,9 +69,7 @@ double nuvmath_poisson_sf(double m, double x)
         return NAN;
     if (x < 0)
         return 1;
-    double p, q;
-    gamma_pq(floor(x) + 1, {m, 0}, &p, &q);
-    return p;
+    return tail(m, x, true);
 }
 
 double nuvmath_poisson_idf(double m, double u)
@@ -66,7 +80,8 @@ double nuvmath_poisson_idf(double m, double u)
         return 0;
     if (u == 1)
         return INFINITY;
-    return discrete_search(start(m, u, false), INFINITY, [=](double k) { return nuvmath_poisson_cdf(m, k) >= u; });
+    auto tail_at = [=](double k) { return nuvmath_poisson_cdf(m, k); };
+    return discrete_search_tail(start(m, u, false), INFINITY, u, false, tail_at);
 }
 
 double nuvmath_poisson_isf(double m, double q)
@@ -77,7 +92,8 @@ double nuvmath_poisson_isf(double m, double q)
         return 0;
     if (q == 0)
         return INFINITY;
-    return discrete_search(start(m, q, true), INFINITY, [=](double k) { return nuvmath_poisson_sf(m, k) <= q; });
+    auto tail_at = [=](double k) { return nuvmath_poisson_sf(m, k); };
+    return discrete_search_tail(start(m, q, true), INFINITY, q, true, tail_at);
 }
 
 }

@@ -76,12 +76,14 @@ double nuvmath_equilikely_pmf(long a, long b, double x)
 }
 
 // (floor(x) - a + 1) / (b - a + 1) and (b - floor(x)) / (b - a + 1) in exact
-// integer arithmetic before the one division.
+// integer arithmetic before the one division; floor(x) is compared with a and
+// b as integers (a long beyond 2^53 is not a double).
 static double equilikely_tail(long a, long b, double x, bool upper)
 {
-    if (x < static_cast<double>(a))
+    const double kTwo63 = 9223372036854775808.0;
+    if (x < -kTwo63)
         return upper ? 1.0 : 0.0;
-    if (x >= static_cast<double>(b))
+    if (x >= kTwo63)
         return upper ? 0.0 : 1.0;
     wide k = static_cast<wide>(floor(x));
     if (k < a)
@@ -89,6 +91,14 @@ static double equilikely_tail(long a, long b, double x, bool upper)
     if (k >= b)
         return upper ? 0.0 : 1.0;
     double num = upper ? static_cast<double>(static_cast<wide>(b) - k) : static_cast<double>(k - a + 1);
+    return num / count(a, b);
+}
+
+// The same tails at a + k for an offset 0 <= k <= b - a (held as a double).
+static double equilikely_offset_tail(long a, long b, double k, bool upper)
+{
+    wide j = static_cast<wide>(k);
+    double num = upper ? static_cast<double>(static_cast<wide>(b) - a - j) : static_cast<double>(j + 1);
     return num / count(a, b);
 }
 
@@ -112,9 +122,9 @@ double nuvmath_equilikely_idf(long a, long b, double u)
         return NAN;
     double n = count(a, b);
     double off = discrete_search(floor(u * n), n - 1, [=](double k) {
-        return equilikely_tail(0, static_cast<long>(n - 1), k, false) >= u;
+        return equilikely_offset_tail(a, b, k, false) >= u;
     });
-    return static_cast<double>(a) + off;
+    return static_cast<double>(static_cast<wide>(a) + static_cast<wide>(off));
 }
 
 double nuvmath_equilikely_isf(long a, long b, double q)
@@ -123,9 +133,9 @@ double nuvmath_equilikely_isf(long a, long b, double q)
         return NAN;
     double n = count(a, b);
     double off = discrete_search(floor((1 - q) * n), n - 1, [=](double k) {
-        return equilikely_tail(0, static_cast<long>(n - 1), k, true) <= q;
+        return equilikely_offset_tail(a, b, k, true) <= q;
     });
-    return static_cast<double>(a) + off;
+    return static_cast<double>(static_cast<wide>(a) + static_cast<wide>(off));
 }
 
 // Geometric: P(x) = (1 - p) p^x on x = 0, 1, 2, ..., p in [0, 1). The tails
@@ -147,18 +157,21 @@ static double geometric_tail(double p, double x, bool upper)
 }
 
 // The inverses: in exact arithmetic the smallest k whose tail passes the test
-// is ceil(r) - 1, r = ln(1 - u)/ln p (idf) or ln(q)/ln p (isf). Where the
-// probability is at most 1/2, the computed test at k (ln p, its product with
-// k + 1, expm1 or exp, the comparison) agrees with k + 1 >= r up to a few
-// units of relative error in r, so a computed r further than 1e-12 (relative)
-// from the integers >= 1 decides the answer: ceil(r) - 1 is returned without
-// evaluating a tail. Otherwise the search decides by the computed tails.
-static bool geometric_certain(double r)
+// is ceil(r) - 1, r = l/ln p with l = ln(1 - u) (idf) or ln q (isf). The
+// computed test at k (ln p, its product with k + 1, expm1 or exp, the
+// comparison) agrees with k + 1 >= r up to a few units of relative error in
+// r, plus, where the tail is near 1 and rounds coarsely against its own
+// size, a unit of it over the tail's log-derivative there: 1/((1 - u) |l|)
+// (idf) or 1/|l| (isf). A computed r further than 1e-12 plus a thousand times
+// that (relative) from the integers >= 1 decides the answer: ceil(r) - 1 is
+// returned without evaluating a tail. Otherwise the search decides by the
+// computed tails.
+static bool geometric_certain(double r, double coarse)
 {
     if (!(r > 0 && r < 1e15))
         return false;
     double gap = r < 0.5 ? 1 - r : fabs(r - nearbyint(r));
-    return gap > 1e-12 * (r + 1);
+    return gap > (1e-12 + 1e-13 * coarse) * (r + 1);
 }
 
 double nuvmath_geometric_pmf(double p, double x)
@@ -194,8 +207,8 @@ double nuvmath_geometric_idf(double p, double u)
         return 0;
     if (u == 1)
         return INFINITY;
-    double lp = log(p), r = log1p(-u) / lp, k0 = ceil(r) - 1;
-    if (u <= 0.5 && geometric_certain(r))
+    double lp = log(p), l = log1p(-u), r = l / lp, k0 = ceil(r) - 1;
+    if (geometric_certain(r, 1 / ((1 - u) * fabs(l))))
         return k0;
     return discrete_search(k0, INFINITY, [=](double k) { return geometric_tail_log(p, lp, k, false) >= u; });
 }
@@ -208,8 +221,8 @@ double nuvmath_geometric_isf(double p, double q)
         return 0;
     if (q == 0)
         return INFINITY;
-    double lp = log(p), r = log(q) / lp, k0 = ceil(r) - 1;
-    if (q <= 0.5 && geometric_certain(r))
+    double lp = log(p), l = log(q), r = l / lp, k0 = ceil(r) - 1;
+    if (geometric_certain(r, 1 / fabs(l)))
         return k0;
     return discrete_search(k0, INFINITY, [=](double k) { return geometric_tail_log(p, lp, k, true) <= q; });
 }

@@ -10,6 +10,7 @@
 #include "special/accurate/accurate.h"
 #include "special/accurate/solve.h"
 
+#include <float.h>
 #include <math.h>
 
 using namespace nuvmath::acc;
@@ -18,6 +19,58 @@ namespace {
 
 bool bad(double n) { return isnan(n) || !(n > 0) || isinf(n); }
 
+// Beyond r = x^2/n = 1e280 (w = 1/(1 + r) below 1e-280) the ratio is its
+// leading term, I_w(h, 1/2) = w^h / (h B(h, 1/2)) to 1e-280 relative, taken
+// in logarithms with ln w = ln n - 2 ln|x| in two parts: w itself underflows
+// long before the tail does when n is small (n = 0.01 keeps a tail of 2e-3 at
+// |x| = 1e300). lift is the extra power of w (1/2 for the density).
+const double kFar = 1e280;
+
+double far_power(double n, double x, double lift)
+{
+    double h = n / 2;
+    int sign;
+    double log_b = lgamma_r(h, &sign) + 0.57236494292470008707 - lgamma_r(h + 0.5, &sign);
+    Split ln_w = dd_sub(log_split(n), scale(2, log_split(fabs(x))));
+    Split e = dd_sub(scale(h + lift, ln_w), {log_b, 0});
+    return exp(e.hi) * (1 + e.lo);
+}
+
+// The beta argument w = n/(n + x^2) and v = 1 - w as doubles, from r = x^2/n,
+// and dw, the exact w minus the one the ratio takes: the ratio reads the
+// smaller of w and v as exact and the other as 1 minus it, and the rounding of
+// that one, multiplied by the exponent (about x^2/2, hundreds in the far tail),
+// is corrected by a first-order step.
+struct Weights {
+    double r, w, v, dw;
+};
+
+Weights weights(double n, double x)
+{
+    double p = x * x;
+    Split r;
+    if (isfinite(p) && p >= 0x1p-900) {
+        double pe = fma(x, x, -p);
+        r.hi = p / n;
+        r.lo = (fma(-r.hi, n, p) + pe) / n;
+    } else {
+        r = {(x / n) * x, 0};
+    }
+    if (!isfinite(r.hi) || !isfinite(r.lo))
+        r.lo = 0;
+    Split den = difference(1.0, -r.hi);
+    den.lo += r.lo;
+    double w = 1 / den.hi, v = r.hi / den.hi;
+    double dw;
+    if (w <= v)
+        dw = (fma(-w, den.hi, 1) - w * den.lo) / den.hi;
+    else
+        dw = -(fma(-v, den.hi, r.hi) + r.lo - v * den.lo) / den.hi;
+    if (!isfinite(dw))
+        dw = 0;
+    return {r.hi, w, v, dw};
+}
+
 // P(T <= x) (upper = false) or P(T > x).
 double tail(double n, double x, bool upper)
 {
@@ -25,18 +78,23 @@ double tail(double n, double x, bool upper)
         return 0.5;
     if (isinf(x))
         return (x > 0) == upper ? 0.0 : 1.0;
-    double r = (x / n) * x;
-    double w, v;   // w = n/(n + x^2), v = 1 - w
-    if (isinf(r)) {
-        w = 0;
-        v = 1;
+    Weights g = weights(n, x);
+    double far, near;
+    if (!(g.r <= kFar)) {
+        far = 0.5 * far_power(n, x, 0) / (n / 2);
+        near = 1 - far;
     } else {
-        w = 1 / (1 + r);
-        v = r / (1 + r);
+        double h = n / 2, i, ic;
+        beta_ratio(h, 0.5, g.w, g.v, &i, &ic);
+        // dI/dw is the beta density, the prefactor over w v.
+        if (g.v > 0 && fabs(g.dw) * (h / g.w + 0.5 / g.v) > 1e-17) {
+            double step = beta_prefactor(h, 0.5, g.w, g.v) / (g.w * g.v) * g.dw;
+            i += step;
+            ic -= step;
+        }
+        far = 0.5 * i;
+        near = 0.5 + 0.5 * ic;
     }
-    double i, ic;
-    beta_ratio(n / 2, 0.5, w, v, &i, &ic);
-    double far = 0.5 * i, near = 0.5 + 0.5 * ic;
     // Lower tail at x < 0 is the far part; upper tail at x > 0 likewise.
     return (x < 0) != upper ? far : near;
 }
@@ -60,12 +118,16 @@ double density(double n, double x)
         }
         return exp(lr) / kRootPi / sqrt(n);
     }
-    double w = 1 / (1 + r), v = r / (1 + r);
-    if (isinf(r))
-        return 0;
+    if (!(r <= kFar))   // w^((n+1)/2) / (sqrt(n) B(n/2, 1/2))
+        return far_power(n, x, 0.5) / sqrt(n);
     // beta_prefactor = w^(n/2) v^(1/2) / B; density = w^((n+1)/2) / (sqrt n B)
-    //                = prefactor * sqrt(w) / (sqrt(v) sqrt(n)) and sqrt(v/w) = |x|/sqrt(n).
-    return beta_prefactor(h, 0.5, w, v) / (fabs(x) / sqrt(n)) / sqrt(n);
+    //                = prefactor * sqrt(w) / (sqrt(v) sqrt(n)) and sqrt(v/w) = |x|/sqrt(n);
+    // the step to the exact w by the log-derivative of the prefactor.
+    Weights g = weights(n, x);
+    double pre = beta_prefactor(h, 0.5, g.w, g.v);
+    if (g.v > 0)
+        pre *= 1 + g.dw * (h / g.w - 0.5 / g.v);
+    return pre / (fabs(x) / sqrt(n)) / sqrt(n);
 }
 
 // The start: where the tail is a power law, |x|^2 >= 4n, its leading term
@@ -98,6 +160,16 @@ double inverse(double n, double u, bool upper)
         return upper ? -INFINITY : INFINITY;
     if (u == 0.5)
         return 0;
+    // The root of F(x) = u is that of 1 - F(x) = 1 - u (exact for u >= 1/2).
+    if (u > 0.5) {
+        u = 1 - u;
+        upper = !upper;
+    }
+    // Small n keeps tails beyond the largest double (n = 0.7 has 5e-217 there):
+    // a root out there is returned as the infinity on its side.
+    double edge = upper ? DBL_MAX : -DBL_MAX;
+    if (tail(n, edge, upper) > u)
+        return upper ? INFINITY : -INFINITY;
     double x0 = start(n, u, upper);
     auto eval = [n, upper](double x, double *t, double *d, double *curv) {
         *t = tail(n, x, upper);

@@ -23,6 +23,17 @@ Split quotient(double n, double d);
 // hi + lo for the difference x - y, lo the exact rounding error.
 Split difference(double x, double y);
 
+// ln x for x > 0 as hi + lo, to about 1e-31 relative (for the lognormal,
+// where ln x is divided by a small standard deviation and squared).
+Split log_split(double x);
+// ln(1 + v) for v > -1 as hi + lo, the same accuracy.
+Split log1p_split(double v);
+// Sums and products of numbers carried as hi + lo; scale(a, x) = a x.
+Split dd_add(Split x, Split y);
+Split dd_sub(Split x, Split y);
+Split dd_mul(Split x, Split y);
+Split scale(double a, Split x);
+
 // log(1 + t) - t for t in [-0.5, 1], to a few units in the last place.
 double log1pmx(double t);
 
@@ -44,6 +55,9 @@ double log_gamma_star(double a);
 // x^a e^-x / Gamma(a + 1) for a >= 0, x >= 0 (the Poisson probability of a at
 // mean x when a is an integer).
 double gamma_prefactor(double a, Split x);
+// gamma_prefactor(a, x) num / den, formed in logarithms where the prefactor
+// alone would be subnormal or 0 and the result is not (a density at a tiny x).
+double gamma_prefactor_ratio(double a, Split x, double num, double den);
 
 // The regularised incomplete gamma functions P(a, x) and Q(a, x) = 1 - P,
 // each computed directly, for a > 0, x >= 0 (x = +inf allowed).
@@ -59,9 +73,15 @@ double gamma_inverse(double a, double p, bool upper);
 double normal_tail(Split z, bool upper);
 // z with Phi(z) = p (upper = false) or 1 - Phi(z) = p (upper = true).
 double normal_inverse(double p, bool upper);
+// The same root as hi + lo: lo is one more Newton step on the tail, so that
+// z is good to the tail's relative accuracy over |z| rather than to a unit of z.
+Split normal_inverse_split(double p, bool upper);
 
 // x^a (1 - x)^b / B(a, b) with y = 1 - x given separately (both exact), a, b > 0.
 double beta_prefactor(double a, double b, double x, double y);
+// beta_prefactor(a, b, x, y) / (d1 d2), d1, d2 > 0, in logarithms where the
+// prefactor or the divisor is extreme.
+double beta_prefactor_over(double a, double b, double x, double y, double d1, double d2);
 // I_x(a, b) and its complement 1 - I_x(a, b) = I_y(b, a), each computed
 // directly; x + y = 1 with both given exactly by the caller.
 void beta_ratio(double a, double b, double x, double y, double *i, double *ic);

@@ -17,6 +17,12 @@ double beta_inverse(double a, double b, double p, bool upper)
         return 0;
     if (p == (upper ? 0 : 1))
         return 1;
+    // The root of I_x = p is that of 1 - I_x = 1 - p (exact for p >= 1/2):
+    // the smaller tail, accurate to its last digits, decides it.
+    if (p > 0.5) {
+        p = 1 - p;
+        upper = !upper;
+    }
     // Roots closer to 0 than the smallest subnormal, or to 1 than the double
     // below 1, are returned as that end.
     const double tiny = 4.9406564584124654e-324, top = 0.99999999999999989;

@@ -30,25 +30,30 @@ namespace nuvmath::acc {
 namespace {
 
 const double kTwoPi = 6.283185307179586476925;
+const double kLogRootTwoPiHi = 0.9189385332046728, kLogRootTwoPiLo = -3.8782941580672414e-17;
 const double kEps = 1e-17;
 
-double log_gamma_libm(double a)
+// a (ln(1 + t) - t) as hi + lo, where x/x0 = 1 + t with t = t.hi + t.lo;
+// x is the argument itself and log_x0() the logarithm of x0 in two parts,
+// used only close to t = -1, where the logarithm comes from x itself (1 + t
+// is then a difference of nearly equal numbers). The exponent reaches
+// hundreds in the far tails: every part is carried to well below a unit of
+// it, so that exp(hi) (1 + lo) is good to a few units of the result.
+template <class LogX0>
+Split scaled_log1pmx(double a, Split t, double x, LogX0 log_x0)
 {
-    int sign;
-    return lgamma_r(a, &sign);
-}
-
-// a (ln(1 + t) - t) where x/x0 = 1 + t; xr = x/x0 given as x and the log of x0.
-double scaled_log1pmx(double a, double t, double x, double y, double log_x0)
-{
-    if (t >= -0.5 && t <= 1)
-        return a * log1pmx(t);
-    // t is exact to a few units, so 1 + t is too while t > -0.9; only closer
-    // to -1 the logarithm comes from x itself.
-    if (t > -0.9)
-        return a * (log1p(t) - t);
-    double ln_x = x > 0.5 ? log1p(-y) : log(x);
-    return a * ((ln_x - log_x0) - t);
+    Split f;
+    if (t.hi >= -0.5 && t.hi <= 1) {
+        f = log1pmx_split(t.hi);
+        f.lo -= t.hi / (1 + t.hi) * t.lo;
+    } else if (t.hi > -0.9) {
+        Split u = difference(1.0, -t.hi);
+        Split ln = dd_add(log_split(u.hi), {(u.lo + t.lo) / u.hi, 0});
+        f = dd_sub(ln, t);
+    } else {
+        f = dd_sub(dd_sub(log_split(x), log_x0()), t);
+    }
+    return scale(a, f);
 }
 
 // ln(Gamma(a + b) / Gamma(a)) for a >= 1, b > 0, by the Stirling ratios.
@@ -57,8 +62,8 @@ double log_gamma_ratio(double a, double b)
     return (a - 0.5) * log1p(b / a) + b * log(a + b) - b + log_gamma_star(a + b) - log_gamma_star(a);
 }
 
-// One tail by the continued fraction, with its prefactor.
-double fraction(double a, double b, double x, double pre, int limit = 2000000, bool *converged = nullptr)
+// One tail by the continued fraction; pre_a is the prefactor over a.
+double fraction(double a, double b, double x, double pre_a, int limit = 2000000, bool *converged = nullptr)
 {
     const double tiny = 1e-300;
     double c = 1, d = 1 - (a + b) * x / (a + 1);
@@ -95,7 +100,7 @@ double fraction(double a, double b, double x, double pre, int limit = 2000000, b
             break;
         }
     }
-    return pre * f / a;
+    return pre_a * f;
 }
 
 // The smaller tail by quadrature, for large parameters, where the fraction
@@ -117,28 +122,40 @@ const double kWeights[] = {0.18945061045506859, 0.1826034150449236, 0.1691565193
 
 double big_l(double v) { return v >= -0.5 && v <= 1 ? log1pmx(v) : log1p(v) - v; }
 
-double quadrature(double a, double b, double x, double y, double pre, bool upper)
+// (a-1) y - (b-1) x, positive below the mode and negative above it, from
+// exact products: at parameters beyond 1/eps a point within a unit of the
+// mode can be many standard deviations from it, so that only this sign, not
+// a comparison of x with the rounded mode, tells the sides apart.
+double mode_side(double a, double b, double x, double y)
+{
+    Split sum = difference(a, -b);
+    double ab = sum.hi;
+    if (x <= y) {
+        double pr = x * ab, e = fma(x, ab, -pr);
+        return (a - pr) - (e + x * sum.lo) - (y - x);   // ay - bx - (y - x) = a - x(a+b) - y + x
+    }
+    double pr = y * ab, e = fma(y, ab, -pr);
+    return (pr - b) + (e + y * sum.lo) - (y - x);   // = y(a+b) - b - (y - x)
+}
+
+// over(v) is the prefactor times v / (x y).
+template <class Over>
+double quadrature(double a, double b, double x, double y, double pre, bool upper, Over over)
 {
     if (pre == 0)
         return 0;
     // c = ((a-1) y - (b-1) x) / (x y), sign such that ln g decreases.
-    Split sum = difference(a, -b);
-    double ab = sum.hi, num;
-    if (x <= y) {
-        double pr = x * ab, e = fma(x, ab, -pr);
-        num = (a - pr) - (e + x * sum.lo) - (y - x);   // ay - bx - (y - x) = a - x(a+b) - y + x
-    } else {
-        double pr = y * ab, e = fma(y, ab, -pr);
-        num = (pr - b) + (e + y * sum.lo) - (y - x);   // = y(a+b) - b - (y - x)
-    }
-    double c = num / (x * y);
+    double c = mode_side(a, b, x, y) / (x * y);
     double end = upper ? y : x;
     double sgn = upper ? 1.0 : -1.0;
     auto lng = [=](double u) {
         return (a - 1) * big_l(sgn * u / x) + (b - 1) * big_l(-sgn * u / y) + sgn * u * c;
     };
-    double curv = (a - 1) / (x * x) + (b - 1) / (y * y);
-    double len = 1 / sqrt(curv > 0 ? curv : 1e-300);
+    // 1/sqrt(-(ln g)''(0)) = 1/sqrt((a-1)/x^2 + (b-1)/y^2), without the
+    // overflow of 1/x^2 at tiny x (a parameter below 1 can make the
+    // curvature negative: then the slope alone sets the scale).
+    double curv = (a - 1) * y * y + (b - 1) * x * x;
+    double len = curv > 0 ? x * y / sqrt(curv) : INFINITY;
     if (c != 0 && 1 / fabs(c) < len)
         len = 1 / fabs(c);
     if (!(len > 0) || !isfinite(len))
@@ -175,7 +192,7 @@ double quadrature(double a, double b, double x, double y, double pre, bool upper
         else
             h = len / 8;
     }
-    return pre / (x * y) * total;
+    return over(total);
 }
 
 // ln Gamma(b + a) - ln Gamma(b) for 0 < a < 1, b > 0, without the cancellation
@@ -207,8 +224,9 @@ double log_gamma_shift(double b, double a)
 // close to 0 when a is small, is not 1 minus a number close to 1.
 void small_first(double a, double b, double x, double *i, double *ic)
 {
-    double ln_g = a * log(x) - log_gamma1p(a) + log_gamma_shift(b, a);
-    double g = exp(ln_g);
+    Split lg = dd_add(scale(a, log_split(x)), {log_gamma_shift(b, a) - log_gamma1p(a), 0});
+    double ln_g = lg.hi;
+    double g = exp(ln_g) * (1 + lg.lo);
     double sum = 0, t = 1;
     for (int n = 1; n < 2000; n++) {
         t *= (n - b) * x / n;
@@ -218,46 +236,97 @@ void small_first(double a, double b, double x, double *i, double *ic)
             break;
     }
     *i = g * (1 + a * sum);
-    *ic = -expm1(ln_g) - g * a * sum;
+    *ic = -expm1(ln_g) - exp(ln_g) * lg.lo - g * a * sum;
 }
 
 }  // namespace
 
-double beta_prefactor(double a, double b, double x, double y)
+namespace {
+
+// ln of the prefactor x^a y^b / B(a, b) as hi + lo, with a factor mult left out
+// of it (the prefactor is exp(hi) (1 + lo) mult), or folded in when fold is
+// set (mult = 1): the caller folds it where exp(hi) alone would be subnormal.
+Split log_prefactor(double a, double b, double x, double y, bool fold, double *mult)
 {
-    if (x == 0 || y == 0)
-        return 0;
+    *mult = 1;
     if (a >= 1 && b >= 1) {
         // xb - ya = x(a + b) - a = b - y(a + b), from the smaller of x and y,
         // which the caller gives exactly (the larger is 1 minus it, rounded).
         Split sum = difference(a, -b);
-        double ab = sum.hi, diff;
+        double ab = sum.hi;
+        Split diff;
         if (x <= y) {
             double pr = x * ab, e = fma(x, ab, -pr);
-            diff = (pr - a) + (e + x * sum.lo);
+            Split d = difference(pr, a);
+            diff = {d.hi, d.lo + (e + x * sum.lo)};
         } else {
             double pr = y * ab, e = fma(y, ab, -pr);
-            diff = (b - pr) - (e + y * sum.lo);
+            Split d = difference(b, pr);
+            diff = {d.hi, d.lo - (e + y * sum.lo)};
         }
-        double t = diff / a, s = -diff / b;
-        double lab = log(a + b);
-        double e = scaled_log1pmx(a, t, x, y, log(a) - lab) + scaled_log1pmx(b, s, y, x, log(b) - lab);
-        e += log_gamma_star(a + b) - log_gamma_star(a) - log_gamma_star(b);
-        // sqrt(ab / (a + b)) without overflow: sqrt(a) sqrt(b / (a + b)).
-        return exp(e) * sqrt(a) * sqrt(b / (a + b)) / sqrt(kTwoPi);
+        // (renormalised: the products can cancel to nothing in hi, and then
+        // lo is all of it)
+        double dh = diff.hi + diff.lo;
+        diff = {dh, diff.lo - (dh - diff.hi)};
+        Split t = quotient(diff.hi, a), s = quotient(-diff.hi, b);
+        t.lo += diff.lo / a;
+        s.lo -= diff.lo / b;
+        auto log_sum = [sum] { return dd_add(log_split(sum.hi), {sum.lo / sum.hi, 0}); };
+        Split e = dd_add(scaled_log1pmx(a, t, x, [&] { return dd_sub(log_split(a), log_sum()); }),
+                         scaled_log1pmx(b, s, y, [&] { return dd_sub(log_split(b), log_sum()); }));
+        e = dd_add(e, {log_gamma_star(a + b) - log_gamma_star(a) - log_gamma_star(b), 0});
+        if (!fold) {
+            // sqrt(ab / (a + b)) without overflow: sqrt(a) sqrt(b / (a + b)).
+            *mult = sqrt(a) * sqrt(b / (a + b)) / sqrt(kTwoPi);
+            return e;
+        }
+        Split half = scale(0.5, dd_sub(dd_add(log_split(a), log_split(b)), log_sum()));
+        return dd_sub(dd_add(e, half), {kLogRootTwoPiHi, kLogRootTwoPiLo});
     }
     double big = a > b ? a : b, small = a > b ? b : a;
-    double lr = big >= 1 ? log_gamma_ratio(big, small) : log_gamma_libm(a + b) - log_gamma_libm(big);
-    double ln_x = y < 0.5 ? log1p(-y) : log(x);
-    double ln_y = x < 0.5 ? log1p(-x) : log(y);
-    // The two products can be hundreds in size with a small sum: each is
-    // taken with its rounding error, so that only the logarithms' own
-    // rounding remains.
-    double m1 = a * ln_x, e1 = fma(a, ln_x, -m1);
-    double m2 = b * ln_y, e2 = fma(b, ln_y, -m2);
-    Split s1 = difference(m1, -m2);
-    Split s2 = difference(s1.hi, -(lr - log_gamma_libm(small)));
-    return exp(s2.hi) * (1 + (s2.lo + s1.lo + e1 + e2));
+    // ln Gamma(a + b) - ln Gamma(big) - ln Gamma(small), with ln Gamma(z) =
+    // ln Gamma(1 + z) - ln z below 1: lgamma near 0 is up to 745 with an error of
+    // that many units.
+    Split lr;
+    if (big >= 1)
+        lr = {log_gamma_ratio(big, small), 0};
+    else
+        lr = {log_gamma1p(a + b) - log_gamma1p(big) - log1p(small / big), 0};
+    lr = dd_add(lr, dd_sub(log_split(small), {log_gamma1p(small), 0}));
+    // The two products can be hundreds in size with a small sum: the
+    // logarithms (of the exact one of x and y) and the products are carried
+    // in two parts.
+    Split ln_x = y < 0.5 ? log1p_split(-y) : log_split(x);
+    Split ln_y = x < 0.5 ? log1p_split(-x) : log_split(y);
+    return dd_add(dd_add(scale(a, ln_x), scale(b, ln_y)), lr);
+}
+
+// The prefactor divided by exp(ln_div), formed in logarithms so that no
+// intermediate is subnormal where the result is not.
+double prefactor_over(double a, double b, double x, double y, Split ln_div)
+{
+    if (x == 0 || y == 0)
+        return 0;
+    double mult;
+    Split w = dd_sub(log_prefactor(a, b, x, y, false, &mult), ln_div);
+    if (w.hi < -700 && mult != 1)
+        w = dd_sub(log_prefactor(a, b, x, y, true, &mult), ln_div);
+    return exp(w.hi) * (1 + w.lo) * mult;
+}
+
+}  // namespace
+
+double beta_prefactor(double a, double b, double x, double y) { return prefactor_over(a, b, x, y, {0, 0}); }
+
+double beta_prefactor_over(double a, double b, double x, double y, double d1, double d2)
+{
+    double pre = beta_prefactor(a, b, x, y);
+    double d = d1 * d2;
+    if (pre == 0 && !(x > 0 && y > 0))
+        return 0;
+    if (pre >= 0x1p-960 && d >= 0x1p-960 && d <= 0x1p960)
+        return pre / d;
+    return prefactor_over(a, b, x, y, dd_add(log_split(d1), log_split(d2)));
 }
 
 void beta_ratio(double a, double b, double x, double y, double *i, double *ic)
@@ -276,32 +345,63 @@ void beta_ratio(double a, double b, double x, double y, double *i, double *ic)
         *ic = 0;
         return;
     }
-    if (a < 1 && x * (b > 1 ? b : 1) <= 0.7) {
+    // The series of a small first parameter up to x b = 1.5, beyond which the
+    // fraction for the complement converges well; up to there its terms
+    // cancel by at most a factor of e^1.5.
+    if (a < 1 && x <= 0.7 && x * b <= 1.5) {
         small_first(a, b, x, i, ic);
         return;
     }
-    if (b < 1 && y * (a > 1 ? a : 1) <= 0.7) {
+    if (b < 1 && y <= 0.7 && y * a <= 1.5) {
         small_first(b, a, y, ic, i);
         return;
     }
     double pre = beta_prefactor(a, b, x, y);
+    // The prefactor over a divisor, in logarithms where it or the divisor is
+    // extreme (a tiny parameter, or the far tails) so as to lose no digits to
+    // an intermediate subnormal.
+    auto over = [&](double d) {
+        if (pre > 1e-290 && d > 1e-290 && d < 1e290)
+            return pre / d;
+        return prefactor_over(a, b, x, y, log_split(d));
+    };
+    auto over_xy = [&](double v) {
+        if (pre > 1e-290 && x * y > 1e-290)
+            return pre * (v / x / y);
+        if (!(v > 0))
+            return 0.0;
+        return prefactor_over(a, b, x, y, dd_sub(dd_add(log_split(x), log_split(y)), log_split(v)));
+    };
     if (a + b >= 1000) {
         // The tail away from the mode (a - 1)/(a + b - 2): upward only where
         // b >= 1, downward only where a >= 1 (the density is then finite and
         // falling on the way).
         bool upper;
         if (a >= 1 && b >= 1)
-            upper = x * (a + b - 2) >= a - 1;
+            upper = mode_side(a, b, x, y) <= 0;
         else
             upper = b >= 1;
-        double t = quadrature(a, b, x, y, pre, upper);
+        double t = quadrature(a, b, x, y, pre, upper, over_xy);
         if (t >= 0) {
+            // Where the mode is at an end of [0, 1] (a parameter near 1) the
+            // tail away from it can hold nearly everything; the other one,
+            // short and small, then comes from its own fraction, which
+            // converges fast there, and the first is 1 minus it.
+            double other = 1 - t;
+            if (t > 0.75) {
+                bool ok;
+                double o = upper ? fraction(a, b, x, over(a), 200000, &ok) : fraction(b, a, y, over(b), 200000, &ok);
+                if (ok && o >= 0 && o <= 0.25) {
+                    other = o;
+                    t = 1 - o;
+                }
+            }
             if (upper) {
                 *ic = t;
-                *i = 1 - t;
+                *i = other;
             } else {
                 *i = t;
-                *ic = 1 - t;
+                *ic = other;
             }
             if (*i < 0)
                 *i = 0;
@@ -317,18 +417,18 @@ void beta_ratio(double a, double b, double x, double y, double *i, double *ic)
     // 200000 steps; 1 minus the first is the fallback.
     bool ok;
     if (x * (a + b + 2) < a + 1) {
-        *i = fraction(a, b, x, pre);
+        *i = fraction(a, b, x, over(a));
         *ic = 1 - *i;
         if (*i > 0.75 && (a < 1 || b < 1)) {
-            double t = fraction(b, a, y, pre, 200000, &ok);
+            double t = fraction(b, a, y, over(b), 200000, &ok);
             if (ok)
                 *ic = t;
         }
     } else {
-        *ic = fraction(b, a, y, pre);
+        *ic = fraction(b, a, y, over(b));
         *i = 1 - *ic;
         if (*ic > 0.75 && (a < 1 || b < 1)) {
-            double t = fraction(a, b, x, pre, 200000, &ok);
+            double t = fraction(a, b, x, over(a), 200000, &ok);
             if (ok)
                 *i = t;
         }

@@ -18,6 +18,12 @@ double gamma_inverse(double a, double p, bool upper)
         return 0;
     if (p == (upper ? 0 : 1))
         return INFINITY;
+    // The root of F(x) = p is that of 1 - F(x) = 1 - p, and 1 - p is exact for
+    // p >= 1/2: the smaller tail, accurate to its last digits, decides it.
+    if (p > 0.5) {
+        p = 1 - p;
+        upper = !upper;
+    }
     // A root below the smallest subnormal (small a, P ~ x^a / Gamma(a + 1)) is
     // returned as 0. For a >= 1, P there is at most that subnormal and Q is 1,
     // so only a lower-tail p below it could have its root there.

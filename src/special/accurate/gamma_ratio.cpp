@@ -102,8 +102,10 @@ double uniform(double a, double x, double *p, double *q, bool *exact)
 
 double small_a(double a, double x, double *p, double *q)
 {
-    double w = a * log(x) - log_gamma1p(a);
-    double g = exp(w);
+    // ln g = a ln x - ln Gamma(1 + a), with a ln x (up to 745 a) in two parts.
+    Split ws = dd_sub(scale(a, log_split(x)), {log_gamma1p(a), 0});
+    double w = ws.hi;
+    double g = exp(w) * (1 + ws.lo);
     double s = 0, t = 1;
     for (int n = 1; n < 200; n++) {
         t *= -x / n;
@@ -113,7 +115,7 @@ double small_a(double a, double x, double *p, double *q)
             break;
     }
     *p = g * (1 + a * s);
-    *q = -expm1(w) - g * a * s;
+    *q = -expm1(w) - exp(w) * ws.lo - g * a * s;
     return exp(w - x);
 }
 

@@ -116,15 +116,14 @@ Split gamma_exponent(double a, Split x)
         double lo = fma(a, f.hi, -hi) + a * f.lo - a * tl * (t.hi / (1 + t.hi));
         return {hi, lo};
     }
-    // a ln l - (x - a) with both products and the difference in two parts;
-    // what is left is the rounding of ln l itself, times a.
+    // a ln l - (x - a) with ln l, the product and the difference in two parts.
     Split q = quotient(x.hi, a);
-    double ln = log(q.hi);
-    double m = a * ln;
-    double ml = fma(a, ln, -m) + a * (q.lo / q.hi);
+    Split ln = log_split(q.hi);
+    ln.lo += q.lo / q.hi;
+    Split m = scale(a, ln);
     Split d = difference(x.hi, a);
-    Split e = difference(m, d.hi);
-    double lo = e.lo + ml - d.lo + x.lo * (a / x.hi - 1);
+    Split e = difference(m.hi, d.hi);
+    double lo = e.lo + m.lo - d.lo + x.lo * (a / x.hi - 1);
     return {e.hi, lo};
 }
 
@@ -150,13 +149,31 @@ double gamma_prefactor(double a, Split x)
     if (isinf(x.hi))
         return 0.0;
     if (a < 1) {
-        // -x is the large term in the far tail: kept out of the rounding.
-        Split w = difference(a * log(x.hi) - log_gamma1p(a), x.hi);
+        // a ln x and -x are the large terms in the far tails: both in two parts.
+        Split w = dd_sub(dd_sub(scale(a, log_split(x.hi)), {log_gamma1p(a), 0}), {x.hi, 0});
         return exp(w.hi) * (1 + w.lo + x.lo * (a / x.hi - 1));
     }
     Split e = gamma_exponent(a, x);
     Split f = difference(e.hi, log_gamma_star(a));
     return exp(f.hi) * (1 + (f.lo + e.lo)) / sqrt(kTwoPi * a);
+}
+
+double gamma_prefactor_ratio(double a, Split x, double num, double den)
+{
+    double d = gamma_prefactor(a, x);
+    double s = num / den;
+    if (d >= 0x1p-960 || !(s > 1) || x.hi == 0 || isinf(x.hi) || !isfinite(d))
+        return d * s;
+    Split ln_s = dd_sub(log_split(num), log_split(den));
+    Split w;
+    if (a < 1) {
+        w = dd_sub(dd_sub(scale(a, log_split(x.hi)), {log_gamma1p(a), 0}), {x.hi, 0});
+    } else {
+        Split e = gamma_exponent(a, x);
+        w = dd_sub(e, {log_gamma_star(a) + 0.5 * log(kTwoPi * a), 0});
+    }
+    w = dd_add(w, ln_s);
+    return exp(w.hi) * (1 + w.lo + x.lo * (a / x.hi - 1));
 }
 
 }  // namespace nuvmath::acc

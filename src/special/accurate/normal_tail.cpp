@@ -87,4 +87,30 @@ double normal_inverse(double p, bool upper)
     return upper ? -z : z;
 }
 
+Split normal_inverse_split(double p, bool upper)
+{
+    double z = normal_inverse(p, upper);
+    if (!isfinite(z) || p == 0.5)
+        return {z, 0};
+    bool up = upper;
+    double t = p;
+    if (t > 0.5) {
+        t = 1 - t;
+        up = !up;
+    }
+    // In the smaller tail T: T(z + d) = t gives d = (T(z) - t) / T'(z),
+    // T' = -+phi(z); the tail's own error over its log-derivative is what remains.
+    const double kInvRootTwoPi = 0.3989422804014327;
+    double tail = normal_tail({z, 0}, up);
+    double dens = kInvRootTwoPi * exp(-0.5 * z * z);
+    if (!(dens > 0))
+        return {z, 0};
+    double d = (tail - t) / dens;
+    if (!up)
+        d = -d;
+    if (!(fabs(d) <= 1e-14 * fabs(z) + 1e-300))
+        return {z, 0};
+    return {z, d};
+}
+
 }  // namespace nuvmath::acc

@@ -8,11 +8,12 @@
 // against a built library (fixed seed, deterministic):
 //   c++ -std=c++20 -O2 -Iinclude tests/eigen/search/safe_range_search.cpp
 //       -Lbuild/lib -lnuvmath -lgsl -lgslcblas -lm -Wl,-rpath,$PWD/build/lib -o /tmp/search
-//   /tmp/search [matrices of order 2..7] [matrices of order 50] [seed] [dump]
+//   /tmp/search [matrices of order 2..7] [matrices of order 50] [seed] [dump|check] [pattern]
 // It prints one line per failing matrix and a summary; with "dump", every
 // matrix and the results to compare (compare.py in this folder reads them).
 // The patterns: mixed scales (dense and sparse), graded, diagonal and
-// block-diagonal.
+// block-diagonal, drawn in turn, or the one named (mixed, graded, diagonal,
+// blocks) alone.
 #include "nuvmath.h"
 
 #include <gsl/gsl_errno.h>
@@ -99,11 +100,12 @@ double scaled(int lo, int hi)
 
 // Graded: the diagonal falls (or rises) by a fixed power of two per row, and
 // the off-diagonal (i, j) is about c sqrt(|d_i d_j|), c from 1 down to 2^-80;
-// a tridiagonal band or a dense matrix, a few diagonals zero.
+// a tridiagonal band or a dense matrix, a few diagonals zero. Every element
+// lies in [2^-1000, 2^top] (below it only where the couplings shrink).
 void fill_graded(double **a, int n)
 {
-    const int top = 1000 - 30 * n;
-    int step = 20 + static_cast<int>(uniform() * (1900 / n));
+    const int top = n <= 8 ? 1000 - 30 * n : 760;
+    int step = 20 + static_cast<int>(uniform() * (n <= 8 ? 1900 / n : (top + 1000) / (n - 1) - 20));
     int first = top - static_cast<int>(uniform() * (top + 1000 - step * (n - 1)));
     bool band = uniform() < 0.5, up = uniform() < 0.5;
     int shrink = static_cast<int>(uniform() * 80);
@@ -132,7 +134,7 @@ void fill_diagonal(double **a, int n)
 // with a spread of up to 2^40 inside it.
 void fill_blocks(double **a, int n)
 {
-    int block[8];
+    int block[64];
     int blocks = 1 + static_cast<int>(uniform() * n);
     for (int i = 0; i < n; i++)
         block[i] = static_cast<int>(uniform() * blocks);
@@ -152,10 +154,14 @@ void fill_blocks(double **a, int n)
 }
 
 // The patterns in turn: mixed scales, graded, diagonal, block-diagonal (the
-// last three for orders up to 8 only).
+// last three for orders up to 8 only), or one of them alone (0 to 3, every
+// order) where only is not negative.
+int only = -1;
+
 void fill(double **a, int n)
 {
-    double p = n > 8 ? 0.0 : uniform();
+    static const double alone[4] = {0.0, 0.5, 0.7, 0.9};
+    double p = only >= 0 ? alone[only] : n > 8 ? 0.0 : uniform();
     if (p < 0.4)
         fill_mixed(a, n);
     else if (p < 0.6)
@@ -343,6 +349,16 @@ int main(int argc, char **argv)
     long large = argc > 2 ? atol(argv[2]) : 300;
     state = argc > 3 ? strtoull(argv[3], nullptr, 0) : 20261221;
     const bool dump = argc > 4 && strcmp(argv[4], "dump") == 0;
+    if (argc > 5) {
+        const char *names[4] = {"mixed", "graded", "diagonal", "blocks"};
+        for (int p = 0; p < 4; p++)
+            if (strcmp(argv[5], names[p]) == 0)
+                only = p;
+        if (only < 0) {
+            fprintf(stderr, "unknown pattern %s (mixed, graded, diagonal or blocks)\n", argv[5]);
+            return 2;
+        }
+    }
     long tried = 0, hung = 0, crashed = 0, wrong = 0;
     for (long t = 0; t < small + large; t++) {
         int n = t < small ? 2 + static_cast<int>(uniform() * 6) : 50;
