@@ -465,16 +465,18 @@ def section(results, meta, imgdir_rel):
     A("The line plots show, over the family's parameter, the worst error in each of 24 bins for each "
       "implementation (the dots are the single points); the dashed line is 1e-13, the dotted one 1.1e-16.")
     A("")
-    A("Headline, worst over all functions of a family:")
+    A("Headline, over all functions of a family: the worst error, and how many of the points measured "
+      "are above 1e-13:")
     A("")
     A("| family | classic | accurate | scipy | GSL |")
     A("|---|---|---|---|---|")
     for fr in results:
         cells = []
         for impl in C.IMPLS:
-            ws = [s["max"] for row in fr["funcs"] if impl in row["impls"]
-                  for s in [summary(row["impls"][impl])] if s is not None]
-            cells.append(fmt_e(max(ws)) if ws else "—")
+            errs = [e for row in fr["funcs"] if impl in row["impls"] for e in row["impls"][impl]["errs"]
+                    if e is not None]
+            cells.append("%s (%d of %d)" % (fmt_e(max(errs)), sum(1 for e in errs if e > TARGET), len(errs))
+                         if errs else "—")
         A("| [%s](#%s) | %s |" % (fr["family"].name, "accurate-" + fr["family"].name, " | ".join(cells)))
     A("")
     for fr in results:
