@@ -46,6 +46,11 @@ TARGETS = {
     "small product no terms": ("-", "report", None),
     "small product floor": ("-", "report", None),
     "ludcmp": ("dgetrf", ">=", 0.95),
+    # ludcmp's steps timed inside the factorisation (bench/lu_parts_bench.cpp,
+    # the split in its counters) against dgetrf in the same process, and its
+    # first update through the product kernel against cblas_dgemm.
+    "ludcmp parts avx512": ("dgetrf", "info", None),
+    "LU first update": ("cblas_dgemm", "info", None),
     "matinv": ("dgetrf+dgetri", ">=", 0.85),
     "cholesky": ("dpotrf", ">=", 0.8),
     "genrand_int32": ("std::mt19937", ">=", 1.0),

@@ -390,8 +390,10 @@ NUVMATH_API void Mat4TransposeOp(double **O, double **A);
  * power of two that brings its largest element into [2^149, 2^150) and
  * decomposed on its own. Read as zero: off-diagonal elements below 2^-598
  * of their row's or column's largest or, once scaled, below 2^-449 (for the
- * Golub-Reinsch SVD 2^-449 and 2^-300, and a diagonal element subnormal
- * once scaled in a block of two or more); no other diagonal element.
+ * Golub-Reinsch SVD 2^-419 and 2^-270, and, in a block of two or more, a
+ * diagonal element subnormal once scaled, or below 2^-270 once scaled and
+ * below 2^-419 of the largest off-diagonal element of its row or column);
+ * no other diagonal element.
  * Eigenvalues and singular values are scaled back and ordered as for one
  * matrix, vectors do not depend on the scale and are zero outside their
  * block. Scratch for the blocks (n*n or 2n*n doubles and a few arrays of

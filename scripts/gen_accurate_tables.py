@@ -276,6 +276,8 @@ def hard_rows():
         add("lognormal_cdf", (a, b, x), mp.ncdf(z))
         add("lognormal_sf", (a, b, x), mp.ncdf(-z))
         add("lognormal_pdf", (a, b, x), mp.npdf(z) / (b * mp.mpf(x)))
+    for n, b, x in ((72585000000, 0.0332627, 2414038742.536768), (30, 1e-300, 5e-300)):
+        add("erlang_pdf", (n, b, x), M.gamma_dens(float(n), mp.mpf(x) / b) / b)
     for m, s, x in ((255.985, 0.000272601, 255.99565984772028), (0.0, 1e-10, 3.9e-9)):
         add("normal_pdf", (m, s, x), mp.npdf((mp.mpf(x) - m) / s) / s)
     for n, x in ((0.01, -1e200), (0.5, 1e300), (2.0, -3e141), (1.36221e8, 35.822862522847061), (23350.0, -32.28),

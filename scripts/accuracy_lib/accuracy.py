@@ -8,6 +8,13 @@ equivalent, where there is one, is measured on the same points. Writes
 docs/accuracy.md, with the range of each function's parameter in which it is
 accurate to 1e-10 and to 1e-6, and one plot per family (docs/accuracy-*.png).
 
+The accurate forms of nuvmath_ext.h are measured beside the classic forms,
+scipy and GSL against mpmath at 50 digits, one table and one plot per
+family (docs/accuracy/<family>.png); --accurate-only measures them alone
+(printing the tables and writing the plots and their section as
+accurate.md in --out, accuracy.md untouched), --classic-only leaves them
+out, --quick takes fewer points of them.
+
 Run through scripts/accuracy, which installs what is missing and builds the
 library first. The parts:
   accuracy_binding     the shared object and GSL through ctypes
@@ -15,6 +22,9 @@ library first. The parts:
   accuracy_cases       the table of cases
   accuracy_harness     running the cases, errors and ranges
   accuracy_report      the report and its plots
+  accurate_cases       the accurate forms' families, points and implementations
+  accurate_references  their references
+  accurate_measure     their measurement, tables and plots
 """
 
 import argparse
@@ -30,6 +40,7 @@ import accuracy_cases
 import accuracy_harness
 import accuracy_references
 import accuracy_report
+import accurate_measure
 
 
 def main():
@@ -38,14 +49,40 @@ def main():
     ap.add_argument("--header", action="append",
                     help="a public header to type the functions from (default: include/nuvmath*.h)")
     ap.add_argument("--out", default=os.path.join(accuracy_binding.ROOT, "docs"))
-    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
+    ap.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 1),
+                    help="processes (default 4: the machine is shared)")
     ap.add_argument("--timeout", type=float, default=30.0,
                     help="seconds one call may take before it is recorded as not returning")
-    ap.add_argument("--only", default="", help="comma-separated function names or case labels")
+    ap.add_argument("--only", default="",
+                    help="comma-separated function names or case labels; for the accurate forms their "
+                         "names without the nuvmath_ prefix (gamma_p, binomial_isf) or a family (beta, poisson)")
+    ap.add_argument("--quick", action="store_true", help="fewer points for the accurate forms")
+    ap.add_argument("--accurate-only", action="store_true", help="measure the accurate forms alone")
+    ap.add_argument("--classic-only", action="store_true", help="leave the accurate forms out")
+    ap.add_argument("--ref-timeout", type=float, default=20.0,
+                    help="seconds one reference of the accurate forms may take before its point is left out")
     args = ap.parse_args()
     t0 = time.time()
     mp.mp.dps = accuracy_references.DPS
     lib = accuracy_binding.Library(args.lib, args.header or accuracy_binding.HEADERS)
+
+    only = [n for n in args.only.split(",") if n]
+    accurate = []
+    if not args.classic_only:
+        accurate = accurate_measure.measure(lib, only, args.quick, args.jobs, min(args.timeout, 5.0),
+                                            args.ref_timeout, log=lambda s: print(s, file=sys.stderr))
+        os.makedirs(os.path.join(args.out, "accuracy"), exist_ok=True)
+        for fr in accurate:
+            accurate_measure.plot_family(fr, os.path.join(args.out, "accuracy", fr["family"].name + ".png"))
+        accurate_measure.print_tables(accurate)
+    acc_meta = {"quick": args.quick, "call_timeout": min(args.timeout, 5.0), "ref_timeout": args.ref_timeout,
+                "gsl": lib.gsl_version(), "scipy": accurate_measure.scipy_version()}
+    if args.accurate_only:
+        with open(os.path.join(args.out, "accurate.md"), "w") as f:
+            f.write("\n".join(accurate_measure.section(accurate, acc_meta, "accuracy")) + "\n")
+        print("wrote %s/accurate.md and %s/accuracy/*.png in %.0f s" % (args.out, args.out, time.time() - t0),
+              file=sys.stderr)
+        return
 
     cases = accuracy_cases.CASES
     if args.only:
@@ -67,7 +104,8 @@ def main():
     meta = {"missing": missing, "when": time.strftime("%Y-%m-%d"), "mpmath": mp.__version__,
             "gsl": lib.gsl_version(), "seconds": time.time() - t0, "machine": platform.machine(),
             "python": "Python " + platform.python_version()}
-    accuracy_report.write_report(results, rngs, args.out, meta)
+    extra = accurate_measure.section(accurate, acc_meta, "accuracy") if accurate else []
+    accuracy_report.write_report(results, rngs, args.out, meta, extra)
     for name, measure, r10, r6, worst, _ in accuracy_report.range_rows(rngs):
         print("%-34s 1e-10: %-40s 1e-6: %s" % (name, r10, r6))
     print("wrote %s/accuracy.md in %.0f s" % (args.out, time.time() - t0), file=sys.stderr)

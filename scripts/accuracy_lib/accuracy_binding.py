@@ -55,6 +55,19 @@ GSL_SIGS = {
     "gsl_cdf_chisq_Pinv": (D, [D, D]),
     "gsl_ran_tdist_pdf": (D, [D, D]), "gsl_cdf_tdist_P": (D, [D, D]),
     "gsl_cdf_tdist_Pinv": (D, [D, D]),
+    # The upper tails and their inverses, and the beta distribution (the
+    # accurate forms' report).
+    "gsl_cdf_gamma_Q": (D, [D, D, D]), "gsl_cdf_gamma_Qinv": (D, [D, D, D]),
+    "gsl_cdf_beta_P": (D, [D, D, D]), "gsl_cdf_beta_Q": (D, [D, D, D]),
+    "gsl_cdf_beta_Pinv": (D, [D, D, D]), "gsl_cdf_beta_Qinv": (D, [D, D, D]),
+    "gsl_cdf_binomial_Q": (D, [U, D, U]), "gsl_cdf_geometric_Q": (D, [U, D]),
+    "gsl_cdf_pascal_Q": (D, [U, D, U]), "gsl_cdf_poisson_Q": (D, [U, D]),
+    "gsl_cdf_flat_Q": (D, [D, D, D]), "gsl_cdf_flat_Qinv": (D, [D, D, D]),
+    "gsl_cdf_exponential_Q": (D, [D, D]), "gsl_cdf_exponential_Qinv": (D, [D, D]),
+    "gsl_cdf_gaussian_Q": (D, [D, D]), "gsl_cdf_gaussian_Qinv": (D, [D, D]),
+    "gsl_cdf_lognormal_Q": (D, [D, D, D]), "gsl_cdf_lognormal_Qinv": (D, [D, D, D]),
+    "gsl_cdf_chisq_Q": (D, [D, D]), "gsl_cdf_chisq_Qinv": (D, [D, D]),
+    "gsl_cdf_tdist_Q": (D, [D, D]), "gsl_cdf_tdist_Qinv": (D, [D, D]),
 }
 
 
@@ -86,6 +99,7 @@ class Library:
         self.so = ctypes.CDLL(os.path.abspath(libpath), mode=ctypes.RTLD_GLOBAL)
         self.sigs = header_signatures(headers)
         self._typed = {}
+        self._gsl_typed = {}
 
     def has(self, name):
         return name in self.sigs and hasattr(self.so, name)
@@ -103,9 +117,11 @@ class Library:
         return self._typed[name]
 
     def gsl_fn(self, name):
-        f = getattr(self.gsl, name)
-        f.restype, f.argtypes = GSL_SIGS[name]
-        return f
+        if name not in self._gsl_typed:
+            f = getattr(self.gsl, name)
+            f.restype, f.argtypes = GSL_SIGS[name]
+            self._gsl_typed[name] = f
+        return self._gsl_typed[name]
 
     def gsl_version(self):
         return ctypes.c_char_p.in_dll(self.gsl, "gsl_version").value.decode()

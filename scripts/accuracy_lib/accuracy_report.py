@@ -184,7 +184,9 @@ def range_rows(rngs):
     return rows
 
 
-def write_report(results, rngs, outdir, meta):
+def write_report(results, rngs, outdir, meta, extra=()):
+    """docs/accuracy.md: the classic cases, then the lines of extra (the
+    accurate forms' section)."""
     lines = []
     A = lines.append
     A("# Accuracy of the special functions, distributions and numerical routines")
@@ -214,6 +216,10 @@ def write_report(results, rngs, outdir, meta):
     A("")
     A("Run time %.0f s on %s (%s)." % (meta["seconds"], meta["machine"], meta["python"]))
     A("")
+    if extra:
+        A("The accurate forms of `nuvmath_ext.h`, beside the classic forms, scipy and GSL, are measured "
+          "at the end: [Accurate forms](#accurate-forms-nuvmath_exth-beside-the-classic-forms-scipy-and-gsl).")
+        A("")
     A("## Where each function is accurate")
     A("")
     A("For every function, the range of its parameter over which the worst error on the grids "
@@ -295,6 +301,7 @@ def write_report(results, rngs, outdir, meta):
             if items:
                 A("- `%s`: %s" % (r["case"].label, " ".join(items)))
         A("")
+    lines += list(extra)
     with open(os.path.join(outdir, "accuracy.md"), "w") as f:
         f.write("\n".join(lines))
 

@@ -210,14 +210,20 @@ bool split_into_blocks(double *block, int n, Part part, int floor, bool cut_diag
                     scale[label[i]] = 1;
             }
         });
-        for (int c = 0; c < count; c++)
-            scale[c] = scale[c] ? kSafeHigh - 1 - ilogb(top[c]) : 0;
+        // frame[c]: the power of two that brings block c's largest element
+        // into [2^149, 2^150), by which its elements are judged whether or
+        // not the block is scaled (order[] serves until the end).
+        int *frame = order;
+        for (int c = 0; c < count; c++) {
+            frame[c] = top[c] > 0.0 ? kSafeHigh - 1 - ilogb(top[c]) : 0;
+            scale[c] = scale[c] ? frame[c] : 0;
+        }
         // Off-diagonal elements first; a diagonal one (where asked) only
         // once no off-diagonal one is cut, so that it still counts when its
         // couplings are cut and it becomes a block of its own.
         bool cut = false;
         for_each(block, n, part, [&](double &x, ptrdiff_t i, ptrdiff_t j) {
-            if (i != j && finite_non_zero(x) && fabs(ldexp(x, scale[label[i]])) < lowest) {
+            if (i != j && finite_non_zero(x) && fabs(ldexp(x, frame[label[i]])) < lowest) {
                 x = 0.0;
                 cut = true;
             }
@@ -225,18 +231,33 @@ bool split_into_blocks(double *block, int n, Part part, int floor, bool cut_diag
         if (!cut)
             break;
     }
-    // Where asked (the Golub-Reinsch SVD, which does not converge with one):
-    // a diagonal element that is subnormal once its block of two or more is
-    // scaled. It moves no singular value by more than 2^-1022 in that frame,
-    // 2^-1171 of the block's largest.
+    // Where asked (the Golub-Reinsch SVD, which does not always converge
+    // with one), a diagonal element of a block of two or more that, in the
+    // block's frame, is subnormal, or lies below 2^floor and below
+    // 2^(floor - 149) of the largest off-diagonal element of its row or
+    // column (the first rule's test). It moves no singular value by more
+    // than 2^floor in that frame, 2^(floor - 149) of the block's largest,
+    // and the second kind no more than that fraction of its row's or
+    // column's size either.
     if (cut_diagonal) {
         for (int c = 0; c <= count; c++)
             start[c] = 0;
-        for (int i = 0; i < n; i++)
+        for (int i = 0; i < n; i++) {
             start[label[i]]++;
+            row[i] = col[i] = 0.0;
+        }
+        for_each(block, n, part, [&](double &x, ptrdiff_t i, ptrdiff_t j) {
+            if (i != j && fabs(x) < INFINITY) {
+                row[i] = fmax(row[i], fabs(x));
+                col[j] = fmax(col[j], fabs(x));
+            }
+        });
         for (ptrdiff_t i = 0; i < n; i++) {
             double &x = block[i * n + i];
-            if (start[label[i]] > 1 && finite_non_zero(x) && fabs(ldexp(x, scale[label[i]])) < DBL_MIN)
+            if (start[label[i]] < 2 || !finite_non_zero(x))
+                continue;
+            const double m = fabs(ldexp(x, order[label[i]]));  // in the block's frame
+            if (m < DBL_MIN || (m < lowest && fabs(x) < row_cut * fmax(row[i], col[i])))
                 x = 0.0;
         }
     }

@@ -14,16 +14,18 @@
 // thousands of random matrices of order 1 to 50).
 //
 // GSL's Golub-Reinsch SVD also fails to converge (GSL_EMAXITER, by default an
-// abort) on some matrices whose elements span more than about 2^450, at any
-// scale: a block of singular values below 2^-450 of the largest that it
-// neither resolves nor sets aside.
+// abort) on some matrices whose elements span more than about 2^425, at any
+// scale: a block of singular values far below the largest that it neither
+// resolves nor sets aside (measured on the random search: failures with
+// spreads from 2^429 up; a diagonal element of 2^-1100 of its block's
+// largest beside couplings of 2^-200 of it, too).
 //
 // Rule. A matrix whose finite non-zero elements (in the part GSL reads) all
 // lie in the safe range [2^-300, 2^150] reaches GSL exactly as it is. Any
 // other matrix is taken apart as follows, with a floor 2^f per method: f =
 // -449 for the symmetric QR (the squares of kept elements stay normal) and
-// the Jacobi SVD (column norms stay far above 2^-517), f = -300 for
-// Golub-Reinsch (the spread of a block stays below 2^450).
+// the Jacobi SVD (column norms stay far above 2^-517), f = -270 for
+// Golub-Reinsch (the spread of a block stays below 2^420).
 //  1. An off-diagonal element below 2^(f - 149) of the largest element of
 //     its row or of its column is read as zero: it moves no eigenvalue or
 //     singular value by more than that fraction of the row's or column's
@@ -35,11 +37,14 @@
 //  3. Each block with elements outside the safe range is scaled by its own
 //     power of two 2^k, which brings its largest finite element into
 //     [2^149, 2^150); one inside it is left as it is. An off-diagonal element
-//     still below 2^f (a chain of couplings each within the first test's
-//     reach) is read as zero, and the blocks are formed again.
-//  4. For Golub-Reinsch only, which does not converge with one: a diagonal
-//     element of a block of two or more that is subnormal once scaled (it
-//     moves no singular value by more than 2^-1171 of the block's largest).
+//     below 2^f once so scaled (whether or not the block is; a chain of
+//     couplings each within the first test's reach) is read as zero, and
+//     the blocks are formed again.
+//  4. For Golub-Reinsch only, which does not always converge with one: a
+//     diagonal element of a block of two or more that is subnormal once so
+//     scaled, or below 2^f once so scaled and below 2^(f - 149) of the largest
+//     off-diagonal element of its row or column (it moves no singular value
+//     by more than 2^(f - 149) of the block's largest).
 // No other diagonal element is read as zero, so a diagonal or
 // block-diagonal matrix is solved exactly at any spread of scales: every
 // block reaches GSL inside the safe range. A matrix that stays one block is
@@ -70,7 +75,7 @@ constexpr int kSafeHigh = 150;
 // reach once scaled.
 constexpr int kFloorSymmetricQR = -449;   // squares stay normal: 2^-898
 constexpr int kFloorJacobi = -449;        // column norms stay far above 2^-517
-constexpr int kFloorGolubReinsch = -300;  // a spread below 2^450, where it converges
+constexpr int kFloorGolubReinsch = -270;  // a spread below 2^420, where it converges
 
 // The part of an n x n row-major block that is read: the diagonal and lower
 // triangle (what GSL's symmetric solvers read; the strict upper triangle is

@@ -55,12 +55,24 @@
 
 namespace nuvmath::kernels::NUVMATH_PATH {
 
-template <class V>
+// The steps the factorisation can report to a probe: in the library nothing
+// (LuSilent, whose calls vanish); a benchmark instantiates LuFactor with a
+// probe of its own to time them (bench/lu_parts_bench.cpp). end() names the
+// step's shape: rows, columns and depth of an update, rows and columns of a
+// triangle solve or a panel.
+enum class LuStep { panel, exchanges, trsm, update };
+struct LuSilent {
+    static void begin(LuStep) {}
+    static void end(LuStep, int, int, int) {}
+};
+
+template <class V, class Probe = LuSilent>
 struct LuFactor {
     using reg = typename V::reg;
     using Product = GemmBlocked<V>;
     static constexpr int W = V::W, KC = Product::KC, MC = Product::MC, NC = Product::NC;
     static constexpr int PANEL = V::panel_cols, TRI = V::triangle_rows;
+    static constexpr int GROUP = 4;  // panel columns whose products are spread at once
     static_assert(PANEL >= 1 && TRI >= 1, "panel and triangle sizes");
 
     // ------------------------------------------------------------ update
@@ -74,8 +86,10 @@ struct LuFactor {
         if (r0 >= r1 || c0 >= c1 || k0 >= k1)
             return;
         const Operand blocks_of_a{a, false, nullptr};
+        Probe::begin(LuStep::update);
         Product::template blocks<Accumulate::subtract>(a, r0, r1, c0, c1, k0, k1, blocks_of_a, blocks_of_a, false,
                                                        false, Ap, Bp);
+        Probe::end(LuStep::update, r1 - r0, c1 - c0, k1 - k0);
     }
 
     // ------------------------------------------------------------ factorisation
@@ -103,39 +117,147 @@ struct LuFactor {
                 trsm(rm, r1, c0, c1);
                 return;
             }
+            Probe::begin(LuStep::trsm);
+            // Rows are finished in pairs: both take the products of the rows
+            // above the pair from the same loads of those rows, the second
+            // then the product of the first.
+            int i = r0 + 1;
+            if ((r1 - r0) % 2 == 0) {
+                trsm_rows<1>(i, r0, c0, c1);
+                i++;
+            }
+            for (; i < r1; i += 2)
+                trsm_rows<2>(i, r0, c0, c1);
+            Probe::end(LuStep::trsm, r1 - r0, c1 - c0, 0);
+        }
+
+        // Rows i .. i+R-1 (R = 1 or 2) of columns [c0, c1) minus their
+        // products with rows r0 .. (each row's own index)-1, in increasing k.
+        template <int R>
+        void trsm_rows(int i, int r0, int c0, int c1)
+        {
             constexpr int CV = 4;  // vectors of one row carried at a time
-            for (int i = r0 + 1; i < r1; i++) {
-                double *ai = a[i];
-                int c = c0;
-                for (; c + CV * W <= c1; c += CV * W) {
-                    reg acc[CV];
+            double *ai[R];
+#pragma GCC unroll 2
+            for (int q = 0; q < R; q++)
+                ai[q] = a[i + q];
+            int c = c0;
+            for (; c + CV * W <= c1; c += CV * W) {
+                reg acc[R][CV];
+#pragma GCC unroll 2
+                for (int q = 0; q < R; q++)
 #pragma GCC unroll 4
                     for (int v = 0; v < CV; v++)
-                        acc[v] = V::loadu(ai + c + v * W);
-                    for (int k = r0; k < i; k++) {
-                        const reg b = V::bcast(ai + k);
-                        const double *ak = a[k] + c;
+                        acc[q][v] = V::loadu(ai[q] + c + v * W);
+                for (int k = r0; k < i; k++) {
+                    const double *ak = a[k] + c;
+                    reg bk[CV];
+#pragma GCC unroll 4
+                    for (int v = 0; v < CV; v++)
+                        bk[v] = V::loadu(ak + v * W);
+#pragma GCC unroll 2
+                    for (int q = 0; q < R; q++) {
+                        const reg l = V::bcast(ai[q] + k);
 #pragma GCC unroll 4
                         for (int v = 0; v < CV; v++)
-                            acc[v] = V::sub(acc[v], V::mul(b, V::loadu(ak + v * W)));
+                            acc[q][v] = V::sub(acc[q][v], V::mul(l, bk[v]));
                     }
+                }
+                if constexpr (R == 2) {
+                    // The second row's last product: the first row, finished.
+                    const reg l = V::bcast(ai[1] + i);
 #pragma GCC unroll 4
                     for (int v = 0; v < CV; v++)
-                        V::storeu(ai + c + v * W, acc[v]);
+                        acc[1][v] = V::sub(acc[1][v], V::mul(l, acc[0][v]));
                 }
-                for (; c + W <= c1; c += W) {
-                    reg acc = V::loadu(ai + c);
-                    for (int k = r0; k < i; k++)
-                        acc = V::sub(acc, V::mul(V::bcast(ai + k), V::loadu(a[k] + c)));
-                    V::storeu(ai + c, acc);
-                }
-                for (; c < c1; c++) {
-                    double s = ai[c];
-                    for (int k = r0; k < i; k++)
-                        s = s - ai[k] * a[k][c];
-                    ai[c] = s;
+#pragma GCC unroll 2
+                for (int q = 0; q < R; q++)
+#pragma GCC unroll 4
+                    for (int v = 0; v < CV; v++)
+                        V::storeu(ai[q] + c + v * W, acc[q][v]);
+            }
+            for (; c + W <= c1; c += W) {
+#pragma GCC unroll 2
+                for (int q = 0; q < R; q++) {
+                    reg acc = V::loadu(ai[q] + c);
+                    for (int k = r0; k < i + q; k++)
+                        acc = V::sub(acc, V::mul(V::bcast(ai[q] + k), V::loadu(a[k] + c)));
+                    V::storeu(ai[q] + c, acc);
                 }
             }
+            for (; c < c1; c++) {
+#pragma GCC unroll 2
+                for (int q = 0; q < R; q++) {
+                    double s = ai[q][c];
+                    for (int k = r0; k < i + q; k++)
+                        s = s - ai[q][k] * a[k][c];
+                    ai[q][c] = s;
+                }
+            }
+        }
+
+        // Columns c .. c+Q-1 of the panel buffer take the products of its
+        // columns [k0, k1) (finished) in increasing k: rows k0+1 .. k1-1 (of
+        // U) one after the other, each from the rows above it; then every
+        // row from k1 on takes them all, read once for the Q columns.
+        template <int Q>
+        void spread(int c, int k0, int k1, int m, int ld)
+        {
+            constexpr int G = GROUP;
+            double *x[Q];
+            double u[Q][G];
+#pragma GCC unroll 2
+            for (int q = 0; q < Q; q++) {
+                x[q] = P + (ptrdiff_t)(c + q) * ld;
+                for (int r = k0 + 1; r < k1; r++) {
+                    double s = x[q][r];
+                    for (int k = k0; k < r; k++)
+                        s = s - P[(ptrdiff_t)k * ld + r] * x[q][k];
+                    x[q][r] = s;
+                }
+                for (int k = k0; k < k1; k++)
+                    u[q][k - k0] = x[q][k];
+            }
+            const int g = k1 - k0;
+            if (g == G) {
+                reg uv[Q][G];
+#pragma GCC unroll 2
+                for (int q = 0; q < Q; q++)
+#pragma GCC unroll 4
+                    for (int k = 0; k < G; k++)
+                        uv[q][k] = V::bcast(&u[q][k]);
+                int r = k1;
+                for (; r + W <= m; r += W) {
+                    reg acc[Q];
+#pragma GCC unroll 2
+                    for (int q = 0; q < Q; q++)
+                        acc[q] = V::loadu(x[q] + r);
+#pragma GCC unroll 4
+                    for (int k = 0; k < G; k++) {
+                        const reg l = V::loadu(P + (ptrdiff_t)(k0 + k) * ld + r);
+#pragma GCC unroll 2
+                        for (int q = 0; q < Q; q++)
+                            acc[q] = V::sub(acc[q], V::mul(l, uv[q][k]));
+                    }
+#pragma GCC unroll 2
+                    for (int q = 0; q < Q; q++)
+                        V::storeu(x[q] + r, acc[q]);
+                }
+                for (; r < m; r++)
+#pragma GCC unroll 2
+                    for (int q = 0; q < Q; q++) {
+                        double s = x[q][r];
+                        for (int k = 0; k < G; k++)
+                            s = s - P[(ptrdiff_t)(k0 + k) * ld + r] * u[q][k];
+                        x[q][r] = s;
+                    }
+                return;
+            }
+            // A short last group: one column of the group at a time.
+#pragma GCC unroll 2
+            for (int q = 0; q < Q; q++)
+                for (int k = k0; k < k1; k++)
+                    axpy_minus(x[q], P + (ptrdiff_t)k * ld, u[q][k - k0], k1, m);
         }
 
         // x[r] -= l[r]*u for r in [r0, r1): one column of a panel.
@@ -160,7 +282,16 @@ struct LuFactor {
             const int imax0 = imax;
             const double parity0 = *parity;
             double scale_was[PANEL];  // scale[index[j]] before column j's exchange
+            Probe::begin(LuStep::panel);
+            // The rows come from beyond the cache, each a few lines at a
+            // stride the prefetcher does not follow: they are fetched
+            // PREFETCH rows ahead.
+            constexpr int PREFETCH = 8;
             for (int r = 0; r < m; r++) {
+                if (r + PREFETCH < m) {
+                    __builtin_prefetch(a[j0 + r + PREFETCH] + j0, 0, 3);
+                    __builtin_prefetch(a[j0 + r + PREFETCH] + j0 + w - 1, 0, 3);
+                }
                 const double *src = a[j0 + r] + j0;
                 for (int c = 0; c < w; c++)
                     P[(ptrdiff_t)c * ld + r] = src[c];
@@ -168,6 +299,12 @@ struct LuFactor {
             for (int jj = 0; jj < w; jj++) {
                 const int j = j0 + jj;
                 double *pj = P + (ptrdiff_t)jj * ld;
+                // The columns are taken in groups of GROUP: the products of
+                // the group's earlier columns come now, those of earlier
+                // groups came with the group before (spread below).
+                const int jb = jj - jj % GROUP;
+                for (int k = jb; k < jj; k++)
+                    axpy_minus(pj, P + (ptrdiff_t)k * ld, pj[k], k + 1, m);
                 double big = 0.0;
                 bool found = false;
                 for (int r = jj; r < m; r++) {
@@ -184,6 +321,7 @@ struct LuFactor {
                     *parity = parity0;
                     imax = imax0;
                     resume_at = j0;
+                    Probe::end(LuStep::panel, m, w, 0);
                     return false;
                 }
                 scale_was[jj] = scale[imax];
@@ -210,16 +348,26 @@ struct LuFactor {
                     for (; r < m; r++)
                         pj[r] = pj[r] * f;
                 }
-                for (int c = jj + 1; c < w; c++) {
-                    double *pc = P + (ptrdiff_t)c * ld;
-                    axpy_minus(pc, pj, pc[jj], jj + 1, m);
+                // A finished group: every later column takes its products.
+                if (jj % GROUP == GROUP - 1 || jj == w - 1) {
+                    int c = jj + 1;
+                    for (; c + 2 <= w; c += 2)
+                        spread<2>(c, jb, jj + 1, m, ld);
+                    if (c < w)
+                        spread<1>(c, jb, jj + 1, m, ld);
                 }
             }
             for (int r = 0; r < m; r++) {
+                if (r + PREFETCH < m) {
+                    __builtin_prefetch(a[j0 + r + PREFETCH] + j0, 1, 3);
+                    __builtin_prefetch(a[j0 + r + PREFETCH] + j0 + w - 1, 1, 3);
+                }
                 double *dst = a[j0 + r] + j0;
                 for (int c = 0; c < w; c++)
                     dst[c] = P[(ptrdiff_t)c * ld + r];
             }
+            Probe::end(LuStep::panel, m, w, 0);
+            Probe::begin(LuStep::exchanges);
             // The panel's exchanges, in order, for the rest of the two rows.
             for (int j = j0; j < j1; j++) {
                 if (index[j] == j)
@@ -236,6 +384,7 @@ struct LuFactor {
                     y[c] = t;
                 }
             }
+            Probe::end(LuStep::exchanges, w, n, 0);
             return true;
         }
 

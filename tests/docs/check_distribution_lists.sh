@@ -6,7 +6,9 @@
 # accuracy cases. The accurate forms of nuvmath_ext.h
 # (nuvmath_<distribution>_pmf or _pdf, _cdf, _sf, _idf, _isf): the bit-hash
 # battery, the Python bindings' table and its test table (which build the C
-# name from the distribution and its density), and the Python page's table.
+# name from the distribution and its density), the Python page's table and
+# the accuracy report's families (scripts/accuracy_lib/accurate_cases.py,
+# which build the names from the family's name).
 # A distribution added to a header and left out of one of them fails here,
 # naming the list.
 set -euo pipefail
@@ -42,6 +44,7 @@ done
 # The Python tables name a distribution once, with its density (pmf or pdf),
 # and build the names of its other four forms.
 bindings=python/src/stats.cpp tests=python/tests/test_accurate_stats.py
+report=scripts/accuracy_lib/accurate_cases.py
 dists=$(sed -E 's/^nuvmath_([a-z]+)_[a-z]+$/\1/' <<<"$accurate" | sort -u)
 for dist in $dists; do
   density=$(grep -oE "^nuvmath_${dist}_(pmf|pdf)$" <<<"$accurate" | sed 's/.*_//') || true
@@ -54,10 +57,12 @@ for dist in $dists; do
     { echo "$bindings does not bind the accurate forms of $dist (DIST_ACCURATE(..., $dist, $density, ...))"; fail=1; }
   grep -qE "\(\"$dist\", \"$dist\", \"$density\"," "$root/$tests" ||
     { echo "$tests does not test the accurate forms of $dist (a row (\"$dist\", \"$dist\", \"$density\", ...))"; fail=1; }
+  grep -qE "^ *\"$dist\", \"" "$root/$report" ||
+    { echo "$report has no family for the accurate forms of $dist (dist_family(\"$dist\", ...))"; fail=1; }
 done
 
 if [ $fail -eq 0 ]; then
   echo "$(wc -l <<<"$classic") classic distribution functions in all ${#classic_lists[@]} lists;" \
-       "$(wc -l <<<"$accurate") accurate forms in all $((${#accurate_lists[@]} + 2)) lists"
+       "$(wc -l <<<"$accurate") accurate forms in all $((${#accurate_lists[@]} + 3)) lists"
 fi
 exit $fail

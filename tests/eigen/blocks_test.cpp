@@ -8,14 +8,17 @@
 #include "nuvmath.h"
 #include "fills.h"
 #include "matrix.h"
+#include "residuals.h"
 #include "values.h"
 
 #include <float.h>
+#include <gsl/gsl_errno.h>
 #include <gtest/gtest.h>
 #include <math.h>
 #include <string.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <random>
 #include <vector>
 
@@ -268,4 +271,76 @@ TEST(SafeRangeBlocks, ZeroRowAndColumnKeepUAndVOrthonormal)
                 EXPECT_NEAR(dv, i == j, 1e-15) << i << ", " << j;
             }
     }
+}
+
+namespace {
+
+// A symmetric matrix from its lower triangle, row by row.
+Matrix FromLower(int n, std::initializer_list<double> lower)
+{
+    Matrix a(n);
+    auto x = lower.begin();
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j <= i; j++, x++)
+            a[i][j] = a[j][i] = *x;
+    return a;
+}
+
+int g_gsl_errors = 0;
+void CountGslError(const char *, const char *, int, int) { g_gsl_errors++; }
+
+}  // namespace
+
+// Found by the random search (seeds 33 and 38): Golub-Reinsch failed to
+// converge (GSL_EMAXITER, an abort under GSL's default handler) on the
+// blocks the rule left: one with a diagonal element of 2^-1100 of its
+// largest beside couplings of 2^-200 of it, two whose elements spanned
+// 2^438 and 2^446. Now: no GSL error, the largest singular values (the pair
+// of the largest coupling) to 1e-14 of mpmath's, U and V orthonormal and the
+// product within 1e-14 of the largest element.
+TEST(SafeRangeBlocks, GolubReinschConvergesOnSpreadBlocks)
+{
+    struct Case {
+        const char *what;
+        Matrix a;
+        double largest;  // mpmath, 100 digits: twice over
+    };
+    Case cases[] = {
+        {"seed 33, matrix 101",
+         FromLower(7, {0x1.c1bb7e38d3a91p-292, 0, 0, 0, -0x1.ca95ac9bc77aep-315, 0x1.cee5bc0816f4ep-36, 0, 0,
+                       0x1.8eab94a8dc628p-317, -0x1.e188f1992c59p-287, 0, -0x1.25ea0a4e39acap+670,
+                       -0x1.9492318152adap+662, 0, 0, 0, 0, 0, 0, 0x1.3ec78d9e92cbdp+865, 0x1.a9140c1511248p-236, 0,
+                       0x1.4cc50c24f42d6p-300, 0, 0, -0x1.16ede31e8367fp-308, 0x1.5f4478c77c072p-308,
+                       -0x1.0f49595168f51p-282}),
+         3.0633503950662229e+260},
+        {"seed 38, matrix 3726",
+         FromLower(5, {0x1.6323042db01aep+157, 0x1.247d2acf75821p+584, 0x0.8387acf47fe5cp-1022,
+                       0x1.f3fcdaadafac2p+158, -0x0.0000c311051e7p-1022, 0x1.35f2382339264p-570,
+                       -0x1.ae1c4ab99009bp+155, 0x1.be9cbd321414bp+150, -0x1.b125e208da2c1p+146,
+                       0x1.9febe220fdad9p+146, 0x1.158a99fd8a068p+16, 0x1.d86f4885ca489p+152,
+                       -0x1.dc735721fdadap+152, -0x0.c7479c7b456f9p-1022, 0x1.978abc84221f8p-372}),
+         7.2341405592531916e+175},
+        {"seed 38, matrix 3792",
+         FromLower(6, {0, 0, 0, -0x1.11254ab7ff6dfp-286, 0x1.bdbfe0c4abfe2p-301, 0, 0x1.5bc0925842e8p-308, 0, 0, 0,
+                       0x1.8e1c13b143a63p-312, 0, -0x1.a1e26b2c7dcd4p-285, 0x1.cb61bb775502ep-294, 0,
+                       -0x1.a5d636fe8a2cdp+145, 0, 0x1.c89baf3c24506p-316, 0x1.7af95638326c4p-284, 0,
+                       0x1.54d89c6910c89p-292}),
+         7.3494331807499684e+43},
+    };
+    gsl_error_handler_t *old = gsl_set_error_handler(CountGslError);
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int n = c.a.rows();
+        Matrix u = c.a, v(n);
+        std::vector<double> s(n);
+        g_gsl_errors = 0;
+        svdGSLDest(u, n, s.data(), v);
+        EXPECT_EQ(g_gsl_errors, 0);
+        EXPECT_LE(fabs(s[0] - c.largest), 1e-14 * c.largest);
+        EXPECT_LE(fabs(s[1] - c.largest), 1e-14 * c.largest);
+        EXPECT_LE(nmtest::OrthonormalityError(u, n), 1e-14);
+        EXPECT_LE(nmtest::OrthonormalityError(v, n), 1e-14);
+        EXPECT_LE(nmtest::ProductResidual(u, s.data(), v, c.a, n), 1e-14 * c.largest);
+    }
+    gsl_set_error_handler(old);
 }

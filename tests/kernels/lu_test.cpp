@@ -130,7 +130,9 @@ void fill_small_integers(Matrix &m, std::mt19937_64 &rng)
             m.at(i, j) = v(rng);
 }
 
-const int kSizes[] = {1, 2, 3, 5, 17, 31, 32, 33, 63, 64, 65, 96, 97, 257};
+// Panels of 32 columns in groups of 4: last panels of every width mod 4 (n = 32,
+// 17, 66, 31), triangle solves with column remainders on every vector width.
+const int kSizes[] = {1, 2, 3, 5, 17, 31, 32, 33, 63, 64, 65, 66, 96, 97, 130, 257};
 
 class LuColumnsKernel : public nmtest::EveryPath<ColumnsFn> {};
 class LuInverseKernel : public nmtest::EveryPath<InverseFn> {};

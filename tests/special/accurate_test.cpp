@@ -225,6 +225,33 @@ TEST(AccurateInverses, UpperHalfByTheSmallTail)
     }
 }
 
+// Near its median the Student inverse follows the centre part of the line,
+// P(0 < T < t) = 1/2 - u: for a small c = 1/2 - u the root is c / pdf(0) to
+// within c^2 relative, far below a unit of the tail (1e-16 / c relative in x).
+TEST(AccurateInverses, StudentNearTheMedian)
+{
+    for (double n : {0.7, 3.0, 590.2, 1e9})
+        for (double d : {1e-9, 1e-12}) {
+            double u = 0.5 - d, c = 0.5 - u;   // c exact
+            double want = c / nuvmath_student_pdf(n, 0);
+            EXPECT_NEAR(nuvmath_student_isf(n, u), want, 1e-13 * want) << n << " " << c;
+            EXPECT_NEAR(nuvmath_student_idf(n, u), -want, 1e-13 * want) << n << " " << c;
+        }
+}
+
+// Beyond 2^53 the answer is the smallest double k with the test true, the
+// double below it failing it.
+TEST(AccurateInverses, DiscreteBeyondTwoTo53)
+{
+    const double m = 7.12401e16, q = 2.5653162964042936e-13;
+    double k = nuvmath_poisson_isf(m, q);
+    EXPECT_LE(nuvmath_poisson_sf(m, k), q);
+    EXPECT_GT(nuvmath_poisson_sf(m, nextafter(k, 0)), q);
+    double j = nuvmath_poisson_idf(m, 1 - q);
+    EXPECT_GE(nuvmath_poisson_cdf(m, j), 1 - q);
+    EXPECT_LT(nuvmath_poisson_cdf(m, nextafter(j, 0)), 1 - q);
+}
+
 // The discrete inverses are the smallest k with cdf(k) >= u (sf(k) <= q),
 // decided by the accurate cdf itself: checked at the boundary on both sides.
 TEST(AccurateInverses, DiscreteSmallestK)

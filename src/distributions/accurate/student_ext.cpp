@@ -71,6 +71,28 @@ Weights weights(double n, double x)
     return {r.hi, w, v, dw};
 }
 
+// The two parts of the line at |x| = t > 0: far = P(T > t) = I_w(n/2, 1/2)/2
+// and centre = P(0 < T < t) = I_v(1/2, n/2)/2, each directly.
+void parts(double n, double x, double *far, double *centre)
+{
+    Weights g = weights(n, x);
+    if (!(g.r <= kFar)) {
+        *far = 0.5 * far_power(n, x, 0) / (n / 2);
+        *centre = 0.5 - *far;
+    } else {
+        double h = n / 2, i, ic;
+        beta_ratio(h, 0.5, g.w, g.v, &i, &ic);
+        // dI/dw is the beta density, the prefactor over w v.
+        if (g.v > 0 && fabs(g.dw) * (h / g.w + 0.5 / g.v) > 1e-17) {
+            double step = beta_prefactor(h, 0.5, g.w, g.v) / (g.w * g.v) * g.dw;
+            i += step;
+            ic -= step;
+        }
+        *far = 0.5 * i;
+        *centre = 0.5 * ic;
+    }
+}
+
 // P(T <= x) (upper = false) or P(T > x).
 double tail(double n, double x, bool upper)
 {
@@ -182,6 +204,23 @@ double inverse(double n, double u, bool upper)
     double edge = upper ? DBL_MAX : -DBL_MAX;
     if (tail(n, edge, upper) > u)
         return upper ? INFINITY : -INFINITY;
+    if (u > 0.25) {
+        // Near the median the root is that of the centre part, P(0 < T < t)
+        // = 1/2 - u (exact), whose own relative accuracy then sets |x|; the
+        // tail itself is 1/2 plus or minus it, to a unit of 1/2 only.
+        double c = 0.5 - u;
+        double t0 = fabs(start(n, u, upper));
+        if (!(t0 > 0))
+            t0 = 1;
+        auto centre = [n](double t, double *f, double *d, double *curv) {
+            double far;
+            parts(n, t, &far, f);
+            *d = density(n, t);
+            *curv = -(n + 1) * t / (n + t * t);
+        };
+        double t = solve_tail(t0, 0.0, INFINITY, c, false, true, centre);
+        return upper ? t : -t;
+    }
     double x0 = start(n, u, upper);
     auto eval = [n, upper](double x, double *t, double *d, double *curv) {
         *t = tail(n, x, upper);

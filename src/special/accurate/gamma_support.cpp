@@ -183,8 +183,10 @@ double gamma_prefactor_ratio(double a, Split x, double num, double den)
         return d * s;
     Split ln_s = dd_sub(log_split(num), log_split(den));
     Split w;
+    double low = 0;   // x.lo, where the exponent does not carry it itself
     if (a < 1) {
         w = dd_sub(dd_sub(scale(a, log_split(x.hi)), {log_gamma1p(a), 0}), {x.hi, 0});
+        low = low_part(a, x);
     } else {
         Split e = gamma_exponent(a, x);
         if (isinf(e.hi))   // beyond every double's logarithm: the ratio is 0 too
@@ -192,7 +194,7 @@ double gamma_prefactor_ratio(double a, Split x, double num, double den)
         w = dd_sub(e, {log_gamma_star(a) + 0.5 * log(kTwoPi * a), 0});
     }
     w = dd_add(w, ln_s);
-    return exp(w.hi) * (1 + w.lo + low_part(a, x));
+    return exp(w.hi) * (1 + w.lo + low);
 }
 
 }  // namespace nuvmath::acc
