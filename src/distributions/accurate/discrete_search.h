@@ -179,13 +179,7 @@ double discrete_search_tail(double start, double top, double target, bool upper,
                     next = hi.k - 1;
             }
         }
-<<<<<<< HEAD
-        // Beyond 2^53 the estimate's neighbour (lo.k + 1, hi.k - 1) may round
-        // onto the bracket's end while the bracket is still wide: bisect then.
-        if (!(next > lo.k && next < hi.k))
-=======
         if (!(next > lo.k && next < hi.k))   // beyond 2^53 lo + 1 or hi - 1 is an end
->>>>>>> main
             next = floor(lo.k + (hi.k - lo.k) / 2);
         if (!(next > lo.k && next < hi.k))
             return hi.k;   // beyond 2^53: neighbouring doubles
