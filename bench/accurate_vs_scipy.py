@@ -53,9 +53,11 @@ KINDS = {"dd": 0, "ddd": 1, "ldd": 2, "lld": 3}
 
 
 def build_loop():
-    out = os.path.join(tempfile.mkdtemp(prefix="accurate_loop."), "accurate_loop.so")
-    subprocess.check_call(["cc", "-O2", "-shared", "-fPIC", "-o", out, os.path.join(HERE, "accurate_loop.c")])
-    lib = ctypes.CDLL(out)
+    # The loaded object stays mapped once its file is gone: build, load, remove.
+    with tempfile.TemporaryDirectory(prefix="accurate_loop.") as scratch:
+        out = os.path.join(scratch, "accurate_loop.so")
+        subprocess.check_call(["cc", "-O2", "-shared", "-fPIC", "-o", out, os.path.join(HERE, "accurate_loop.c")])
+        lib = ctypes.CDLL(out)
     lib.accurate_loop.argtypes = [ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p,
                                   ctypes.c_void_p, ctypes.c_void_p, ctypes.c_long]
     lib.accurate_loop.restype = ctypes.c_double
