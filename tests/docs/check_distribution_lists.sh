@@ -5,7 +5,7 @@
 # invariants (which the fuzz target also runs), the robustness sweep and the
 # accuracy cases. The accurate forms of nuvmath_ext.h
 # (nuvmath_<distribution>_pmf or _pdf, _cdf, _sf, _idf, _isf): the bit-hash
-# battery, the Python bindings' table and its test table (which build the C
+# battery, their invariants (tests/invariants/accurate.cpp), the Python bindings' table and its test table (which build the C
 # name from the distribution and its density), the Python page's table and
 # the accuracy report's families (scripts/accuracy_lib/accurate_cases.py,
 # which build the names from the family's name).
@@ -36,7 +36,7 @@ done
 accurate=$(bash "$root/scripts/header-api" --names "$root/include/nuvmath_ext.h" |
            grep -E '^nuvmath_[a-z]+_(pmf|pdf|cdf|sf|idf|isf)$')
 [ -n "$accurate" ] || { echo "no accurate distribution forms read from nuvmath_ext.h"; exit 1; }
-accurate_lists=(tests/bithash/bithash.cpp docs/python.md)
+accurate_lists=(tests/bithash/bithash.cpp docs/python.md tests/invariants/accurate.cpp)
 for list in "${accurate_lists[@]}"; do
   # shellcheck disable=SC2086
   cover "$list" $accurate
