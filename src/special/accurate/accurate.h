@@ -90,6 +90,10 @@ Split beta_exponent(double a, double b, double x, double y, double *side);
 // a and b near the mean; false (nothing stored) outside the range where it
 // holds to full precision (min(a, b) < 100 or too far into a tail).
 bool beta_uniform(double a, double b, double x, double y, double *i, double *ic);
+// The same for one parameter of 900 or more and the other below 100, by a
+// series of incomplete gamma functions; false outside its range (an argument
+// far into the large parameter's lower tail, or too many terms).
+bool beta_one_large(double a, double b, double x, double y, double *i, double *ic);
 // I_x(a, b) and its complement 1 - I_x(a, b) = I_y(b, a), each computed
 // directly; x + y = 1 with both given exactly by the caller.
 void beta_ratio(double a, double b, double x, double y, double *i, double *ic);

@@ -396,7 +396,7 @@ void beta_ratio(double a, double b, double x, double y, double *i, double *ic)
         return prefactor_over(a, b, x, y, dd_sub(dd_add(log_split(x), log_split(y)), log_split(v)));
     };
     if (a + b >= 1000) {
-        if (beta_uniform(a, b, x, y, i, ic))
+        if (beta_uniform(a, b, x, y, i, ic) || beta_one_large(a, b, x, y, i, ic))
             return;
         // The tail away from the mode (a - 1)/(a + b - 2): upward only where
         // b >= 1, downward only where a >= 1 (the density is then finite and
