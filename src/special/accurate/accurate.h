@@ -94,6 +94,9 @@ bool beta_uniform(double a, double b, double x, double y, double *i, double *ic)
 // series of incomplete gamma functions; false outside its range (an argument
 // far into the large parameter's lower tail, or too many terms).
 bool beta_one_large(double a, double b, double x, double y, double *i, double *ic);
+// I_x(big, s) and its complement for x = e^-u, u = u.hi + u.lo >= 0, by the same
+// series (big >= 900, s < 100); false where it does not apply.
+bool beta_large_tail(double big, double s, Split u, double *i, double *ic);
 // I_x(a, b) and its complement 1 - I_x(a, b) = I_y(b, a), each computed
 // directly; x + y = 1 with both given exactly by the caller.
 void beta_ratio(double a, double b, double x, double y, double *i, double *ic);

@@ -21,7 +21,8 @@
 // other methods. P and Q at S + 2j come from those at S by
 // Q(s + 1, z) = Q(s, z) + z^s e^-z / Gamma(s + 1) (P likewise with the sign
 // changed: the absolute error stays at a unit of P(S, z), and the weights w_j
-// shrink by S^2/T^2 a step). u = -ln x is carried in two parts (from the
+// shrink by S^2/T^2 a step); at S = 1/2 they are erf and erfc of sqrt(T u).
+// u = -ln x is carried in two parts (from the
 // exact one of x and 1 - x) and so is T u, the gamma functions' argument:
 // the tail is e^-(T u) up to factors, and T u reaches hundreds.
 //
@@ -53,27 +54,38 @@ const double kPhi[] = {1.0,
 const int kPhiTerms = 11;
 const int kMaxTerms = 60;
 const double kEps = 1e-17;
+const double kRootPi = 1.7724538509055160273;
 
 }  // namespace
 
-bool beta_one_large(double a, double b, double x, double y, double *i, double *ic)
+bool beta_large_tail(double big, double s, Split u, double *i, double *ic)
 {
-    bool swap = b > a;
-    double big = swap ? b : a, s = swap ? a : b;
-    double xl = swap ? y : x, yl = swap ? x : y;
-    if (!(big >= 900) || !(s < 100))
+    if (!(big >= 900) || !(s > 0) || !(s < 100))
         return false;
-    // u = -ln xl from the exact one of xl and yl.
-    Split u = yl < 0.5 ? log1p_split(-yl) : log_split(xl);
-    u = {-u.hi, -u.lo};
-    if (!(u.hi <= 3) || (s + 1) * u.hi * u.hi > 100)
+    if (!(u.hi >= 0) || !(u.hi <= 3) || (s + 1) * u.hi * u.hi > 100)
         return false;
     Split t = difference(big, -(s - 1) / 2);   // T
     Split z = dd_mul(t, u);
     double th = t.hi;
 
     double p, q, pre;
-    gamma_pq_prefactor(s, z, &p, &q, &pre);
+    if (s == 0.5) {
+        // P(1/2, z) = erf(sqrt z), Q = erfc(sqrt z); the rounding of the root
+        // and z's low part by one first-order step with the density.
+        double r = sqrt(z.hi);
+        double dr = r > 0 ? (fma(-r, r, z.hi) + z.lo) / (2 * r) : 0;
+        double ez = exp(-z.hi) * (1 - z.lo);
+        pre = 2 * r * ez / kRootPi;   // z^(1/2) e^-z / Gamma(3/2)
+        double step = 2 / kRootPi * exp(-z.hi) * dr;
+        p = erf(r) + step;
+        q = erfc(r) - step;
+        if (p < 0)
+            p = 0;
+        if (q < 0)
+            q = 0;
+    } else {
+        gamma_pq_prefactor(s, z, &p, &q, &pre);
+    }
 
     double v = s / big;
     double ln_m = big * log1pmx(v) + fma(big, v, -s) - 0.5 * log1p(v) + s * log1p((s + 1) / (2 * th)) +
@@ -112,14 +124,23 @@ bool beta_one_large(double a, double b, double x, double y, double *i, double *i
     if (!done)
         return false;
     double lo = m * sum_i, hi = m * sum_c;
-    if (lo > 1)
-        lo = 1;
-    if (hi > 1)
-        hi = 1;
-    if (lo < 0)
-        lo = 0;
-    if (hi < 0)
-        hi = 0;
+    *i = lo < 0 ? 0 : lo > 1 ? 1 : lo;
+    *ic = hi < 0 ? 0 : hi > 1 ? 1 : hi;
+    return true;
+}
+
+bool beta_one_large(double a, double b, double x, double y, double *i, double *ic)
+{
+    bool swap = b > a;
+    double big = swap ? b : a, s = swap ? a : b;
+    double xl = swap ? y : x, yl = swap ? x : y;
+    if (!(big >= 900) || !(s < 100))
+        return false;
+    // u = -ln xl from the exact one of xl and yl.
+    Split u = yl < 0.5 ? log1p_split(-yl) : log_split(xl);
+    double lo, hi;
+    if (!beta_large_tail(big, s, {-u.hi, -u.lo}, &lo, &hi))
+        return false;
     *i = swap ? hi : lo;
     *ic = swap ? lo : hi;
     return true;

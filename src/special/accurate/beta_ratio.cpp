@@ -368,6 +368,10 @@ void beta_ratio(double a, double b, double x, double y, double *i, double *ic)
         *ic = 0;
         return;
     }
+    // One parameter of 900 or more and the other below 100: the series of
+    // incomplete gamma functions, where it applies.
+    if ((a >= 900 || b >= 900) && beta_one_large(a, b, x, y, i, ic))
+        return;
     // The series of a small first parameter up to x b = 1.5, beyond which the
     // fraction for the complement converges well; up to there its terms
     // cancel by at most a factor of e^1.5.
@@ -396,7 +400,7 @@ void beta_ratio(double a, double b, double x, double y, double *i, double *ic)
         return prefactor_over(a, b, x, y, dd_sub(dd_add(log_split(x), log_split(y)), log_split(v)));
     };
     if (a + b >= 1000) {
-        if (beta_uniform(a, b, x, y, i, ic) || beta_one_large(a, b, x, y, i, ic))
+        if (beta_uniform(a, b, x, y, i, ic))
             return;
         // The tail away from the mode (a - 1)/(a + b - 2): upward only where
         // b >= 1, downward only where a >= 1 (the density is then finite and
