@@ -368,10 +368,6 @@ void beta_ratio(double a, double b, double x, double y, double *i, double *ic)
         *ic = 0;
         return;
     }
-    // One parameter of 900 or more and the other below 100: the series of
-    // incomplete gamma functions, where it applies.
-    if ((a >= 900 || b >= 900) && beta_one_large(a, b, x, y, i, ic))
-        return;
     // The series of a small first parameter up to x b = 1.5, beyond which the
     // fraction for the complement converges well; up to there its terms
     // cancel by at most a factor of e^1.5.
@@ -383,6 +379,11 @@ void beta_ratio(double a, double b, double x, double y, double *i, double *ic)
         small_first(b, a, y, ic, i);
         return;
     }
+    // One parameter of 900 or more and the other below 100: the series of
+    // incomplete gamma functions, where it applies
+    // (after the small first parameter's series, cheaper where both apply).
+    if ((a >= 900 || b >= 900) && beta_one_large(a, b, x, y, i, ic))
+        return;
     double pre = beta_prefactor(a, b, x, y);
     // The prefactor over a divisor, in logarithms where it or the divisor is
     // extreme (a tiny parameter, or the far tails) so as to lose no digits to
