@@ -269,6 +269,10 @@ void small_first(double a, double b, double x, double *i, double *ic)
     }
     *i = g * (1 + a * sum);
     *ic = -expm1(ln_g) - exp(ln_g) * lg.lo - g * a * sum;
+    // At a = 2^-1074 the complement is a few subnormal units, and the
+    // difference of its terms can end a unit or two below 0.
+    if (*ic < 0)
+        *ic = 0;
 }
 
 }  // namespace
