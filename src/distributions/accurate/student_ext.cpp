@@ -19,6 +19,24 @@ namespace {
 
 bool bad(double n) { return isnan(n) || !(n > 0) || isinf(n); }
 
+// Beyond n = 1e300 the distribution is the standard normal: the cdf differs
+// from Phi(x) by a relative O(x^4/n) (below 1e-290) wherever either is above
+// the smallest subnormal (|x| < 39), and both underflow beyond. Its forms
+// serve there (the beta ratio of shape n/2 would run into overflow).
+const double kNormalLimit = 1e300;
+
+// n = 2^-1074, whose half rounds to 0: the tails beyond |x| are 1/2 to within
+// 2^-1074 ln(n + x^2) of it at every finite x (half the mass lies beyond each
+// double), and the density is (n/2)/sqrt(n + x^2) to the same relative order,
+// formed as sqrt(n)/2 times sqrt(n)/hypot(sqrt(n), x).
+bool least(double n) { return n / 2 == 0; }
+
+double least_density(double n, double x)
+{
+    double root = sqrt(n);
+    return 0.5 * root * (root / hypot(root, x));
+}
+
 // Beyond r = x^2/n = 1e280 (w = 1/(1 + r) below 1e-280) the ratio is its
 // leading term, I_w(h, 1/2) = w^h / (h B(h, 1/2)) to 1e-280 relative, taken
 // in logarithms with ln w = ln n - 2 ln|x| in two parts: w itself underflows
@@ -100,6 +118,10 @@ double tail(double n, double x, bool upper)
         return 0.5;
     if (isinf(x))
         return (x > 0) == upper ? 0.0 : 1.0;
+    if (least(n))
+        return 0.5;
+    if (n > kNormalLimit)
+        return upper ? nuvmath_normal_sf(0, 1, x) : nuvmath_normal_cdf(0, 1, x);
     Weights g = weights(n, x);
     double far, near;
     if (!(g.r <= kFar)) {
@@ -127,6 +149,10 @@ double density(double n, double x)
 {
     if (isinf(x))
         return 0;
+    if (least(n))
+        return least_density(n, x);
+    if (n > kNormalLimit)
+        return nuvmath_normal_pdf(0, 1, x);
     double r = (x / n) * x;
     double h = n / 2;
     // Where x^2/n is below DBL_MIN, (1 + r)^(-(n+1)/2) = exp(-(n+1) r / 2) to
@@ -194,6 +220,8 @@ double inverse(double n, double u, bool upper)
         return upper ? -INFINITY : INFINITY;
     if (u == 0.5)
         return 0;
+    if (n > kNormalLimit)
+        return upper ? nuvmath_normal_isf(0, 1, u) : nuvmath_normal_idf(0, 1, u);
     // The root of F(x) = u is that of 1 - F(x) = 1 - u (exact for u >= 1/2).
     if (u > 0.5) {
         u = 1 - u;

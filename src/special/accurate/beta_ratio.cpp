@@ -202,7 +202,9 @@ double log_gamma_shift(double b, double a)
 {
     double s = 0;
     while (b < 12) {
-        s -= log1p(a / b);
+        // (a / b overflows at a subnormal b: ln(1 + a/b) = ln(a + b) - ln b.)
+        double r = a / b;
+        s -= isinf(r) ? log(a + b) - log(b) : log1p(r);
         b += 1;
     }
     // ln Gamma*(b + a) - ln Gamma*(b) term by term of Stirling's series,
@@ -237,6 +239,10 @@ void small_first(double a, double b, double x, double *i, double *ic)
     }
     *i = g * (1 + a * sum);
     *ic = -expm1(ln_g) - exp(ln_g) * lg.lo - g * a * sum;
+    // A complement below the smallest subnormal can come out as minus one
+    // unit of it (a subnormal shape: the difference of two ones).
+    if (*ic < 0)
+        *ic = 0;
 }
 
 }  // namespace
@@ -316,11 +322,20 @@ double prefactor_over(double a, double b, double x, double y, Split ln_div)
 
 }  // namespace
 
-double beta_prefactor(double a, double b, double x, double y) { return prefactor_over(a, b, x, y, {0, 0}); }
+double beta_prefactor(double a, double b, double x, double y)
+{
+    double pre;
+    if (beta_prefactor_limit(a, b, x, y, &pre))
+        return pre;
+    return prefactor_over(a, b, x, y, {0, 0});
+}
 
 double beta_prefactor_over(double a, double b, double x, double y, double d1, double d2)
 {
-    double pre = beta_prefactor(a, b, x, y);
+    double pre;
+    if (beta_prefactor_limit(a, b, x, y, &pre))
+        return pre / d1 / d2;
+    pre = beta_prefactor(a, b, x, y);
     double d = d1 * d2;
     if (pre == 0 && !(x > 0 && y > 0))
         return 0;
@@ -345,6 +360,8 @@ void beta_ratio(double a, double b, double x, double y, double *i, double *ic)
         *ic = 0;
         return;
     }
+    if (beta_ratio_limit(a, b, x, y, i, ic))
+        return;
     // The series of a small first parameter up to x b = 1.5, beyond which the
     // fraction for the complement converges well; up to there its terms
     // cancel by at most a factor of e^1.5.
