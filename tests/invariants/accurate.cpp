@@ -4,10 +4,12 @@
 // from finite in-domain arguments; the two tails, computed apart, summing to
 // 1; each tail monotone in x; the limits at the ends of the support; the
 // discrete inverses exact (the smallest k of the support whose cdf reaches u,
-// or whose sf is at most q); the continuous inverses at the root of the tail
-// they invert; NaN outside the domain. Each family reads one function group
-// per input, so that an input stays cheap.
+// or whose sf is at most q, decided on the smaller tail); the continuous
+// inverses at the root of the tail they invert; NaN outside the domain. Each
+// family reads one function group per input, so that an input stays cheap.
 #include "reader.h"
+
+#include "../support/discrete_rule.h"
 
 #include "nuvmath_ext.h"
 
@@ -145,12 +147,14 @@ void continuous_root(const char *what, Tail tail, bool upper, double x, double u
 }
 
 // k is the discrete inverse at u: the smallest integer of [lo, hi] at which
-// cdf(k) >= u (upper = false) or sf(k) <= u (upper = true); at u = 1 (cdf)
-// or 0 (sf) the top of the support, top (the largest value of positive
-// probability, +inf for an unbounded one). Beyond 2^53 the inverse ends
-// between neighbouring doubles, so "the integer below" is the double below.
-template <class Tail>
-void discrete_root(const char *what, Tail tail, bool upper, double k, double u, double lo, double hi,
+// cdf(k) >= u (upper = false) or sf(k) <= u (upper = true), decided on the
+// smaller tail within the accuracy target (tests/support/discrete_rule.h);
+// at u = 1 (cdf) or 0 (sf) the top of the support, top (the largest value of
+// positive probability, +inf for an unbounded one). Beyond 2^53 the inverse
+// ends between neighbouring doubles, so "the integer below" is the double
+// below.
+template <class Cdf, class Sf>
+void discrete_root(const char *what, Cdf cdf, Sf sf, bool upper, double k, double u, double lo, double hi,
                    double top, double p1, double p2)
 {
     if (!(k >= lo && k <= hi && k == floor(k)))
@@ -160,16 +164,16 @@ void discrete_root(const char *what, Tail tail, bool upper, double k, double u, 
             Broken(what, p1, p2, u);
         return;
     }
-    auto holds = [&](double j) { return upper ? tail(j) <= u : tail(j) >= u; };
     if (isinf(k)) {
-        if (holds(DBL_MAX))
+        // No double reaches u, not even the largest.
+        if (nmtest::DiscreteRule(cdf, sf, u, upper, k, true, DBL_MAX, kTarget, kSubnormalSlack) ==
+            nmtest::DiscreteVerdict::kNotSmallest)
             Broken(what, p1, p2, u);
         return;
     }
-    if (!holds(k))
-        Broken(what, p1, p2, u);
     const double below = k <= 0x1p53 ? k - 1 : nextafter(k, 0.0);
-    if (below >= lo && holds(below))
+    if (nmtest::DiscreteRule(cdf, sf, u, upper, k, below >= lo, below, kTarget, kSubnormalSlack) !=
+        nmtest::DiscreteVerdict::kRight)
         Broken(what, p1, p2, u);
 }
 
@@ -325,9 +329,9 @@ void distribution(const char *name, Pdf pdf, Cdf cdf, Sf sf, Idf idf, Isf isf, b
         exactly(named("pdf(+inf) = 0"), pdf(INFINITY), 0.0, p1, p2);
     if (discrete) {
         if (lower)
-            discrete_root(named("idf the smallest k with cdf(k) >= u"), cdf, false, idf(u), u, lo, hi, top, p1, p2);
+            discrete_root(named("idf the smallest k with cdf(k) >= u"), cdf, sf, false, idf(u), u, lo, hi, top, p1, p2);
         else
-            discrete_root(named("isf the smallest k with sf(k) <= q"), sf, true, isf(u), u, lo, hi, top, p1, p2);
+            discrete_root(named("isf the smallest k with sf(k) <= q"), cdf, sf, true, isf(u), u, lo, hi, top, p1, p2);
     } else {
         // A variate formed as exp(w) carries the rounding of w, |w| units of
         // 1e-16 relative: there the bracket widens with |ln x|.

@@ -6,6 +6,7 @@
 #include "capture.h"
 #include "memcheck.h"
 #include "invariants.h"
+#include "discrete_rule.h"
 
 #include <gsl/gsl_errno.h>
 #include <gtest/gtest.h>
@@ -835,20 +836,28 @@ TEST(Regression, AccurateFormsAtExtremeArguments)
             EXPECT_NEAR(c.got, c.want, tol) << c.what;
     }
     // The discrete inverses: the smallest integer (beyond 2^53 the smallest
-    // double) whose tail passes, where an estimate's neighbour rounded onto the
-    // search's bracket (Pascal beyond 2^53) and where a shortcut from
-    // logarithms skipped the comparison at a subnormal probability (geometric).
+    // double) whose tail passes, decided on the smaller tail
+    // (tests/support/discrete_rule.h), where an estimate's neighbour rounded
+    // onto the search's bracket (Pascal beyond 2^53) and where a shortcut
+    // from logarithms skipped the comparison at a subnormal probability
+    // (geometric).
     {
         const long n = 13;
         const double p = 0.99999999999999811, u = 0.99999999999988631;
         const double k = nuvmath_pascal_idf(n, p, u);
-        EXPECT_GE(nuvmath_pascal_cdf(n, p, k), u);
-        EXPECT_LT(nuvmath_pascal_cdf(n, p, nextafter(k, 0.0)), u) << k;
+        EXPECT_EQ(nmtest::DiscreteRule([&](double j) { return nuvmath_pascal_cdf(n, p, j); },
+                                       [&](double j) { return nuvmath_pascal_sf(n, p, j); }, u, false, k, true,
+                                       nextafter(k, 0.0), kTarget, 0),
+                  nmtest::DiscreteVerdict::kRight)
+            << k;
     }
     {
         const double p = 0.99999998509883881, q = 2.4703282292062327e-323;
         const double k = nuvmath_geometric_isf(p, q);
-        EXPECT_LE(nuvmath_geometric_sf(p, k), q);
-        EXPECT_GT(nuvmath_geometric_sf(p, k - 1), q) << k;
+        EXPECT_EQ(nmtest::DiscreteRule([&](double j) { return nuvmath_geometric_cdf(p, j); },
+                                       [&](double j) { return nuvmath_geometric_sf(p, j); }, q, true, k, true, k - 1,
+                                       kTarget, 8 * kDenorm),
+                  nmtest::DiscreteVerdict::kRight)
+            << k;
     }
 }
