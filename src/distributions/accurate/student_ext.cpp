@@ -54,6 +54,31 @@ double far_power(double n, double x, double lift)
     return exp(e.hi) * (1 + e.lo);
 }
 
+// The same over h (lift 0: the tail beyond |x| is half of it) for h = n/2
+// below 2^-60, where lgamma(h) ~ -ln h carries an error of a unit of ln h
+// (1.5e-13 of the tail at n = 1e-310, and the tail on either side of 1/2):
+// ln(h B(h, 1/2)) = ln Gamma(1 + h) + ln Gamma(1/2) - ln Gamma(h + 1/2), each
+// term near its value at h = 0, to a few units of 1e-16.
+const double kTinyHalf = 0x1p-60;
+
+double tiny_far_power_over_h(double n, double x, double lift)
+{
+    double h = n / 2;
+    int sign;
+    double log_hb = log_gamma1p(h) + 0.57236494292470008707 - lgamma_r(h + 0.5, &sign);
+    Split ln_w = dd_sub(log_split(n), scale(2, log_split(fabs(x))));
+    Split e = dd_sub(scale(h + lift, ln_w), {log_hb, 0});
+    return exp(e.hi) * (1 + e.lo);
+}
+
+// P(T > |x|) beyond x^2/n = kFar.
+double far_tail(double n, double x)
+{
+    if (n / 2 < kTinyHalf)
+        return 0.5 * tiny_far_power_over_h(n, x, 0);
+    return 0.5 * far_power(n, x, 0) / (n / 2);
+}
+
 // The beta argument w = n/(n + x^2) and v = 1 - w as doubles, from r = x^2/n,
 // and dw, the exact w minus the one the ratio takes: the ratio reads the
 // smaller of w and v as exact and the other as 1 minus it, and the rounding of
@@ -95,7 +120,7 @@ void parts(double n, double x, double *far, double *centre)
 {
     Weights g = weights(n, x);
     if (!(g.r <= kFar)) {
-        *far = 0.5 * far_power(n, x, 0) / (n / 2);
+        *far = far_tail(n, x);
         *centre = 0.5 - *far;
     } else {
         double h = n / 2, i, ic;
@@ -125,7 +150,7 @@ double tail(double n, double x, bool upper)
     Weights g = weights(n, x);
     double far, near;
     if (!(g.r <= kFar)) {
-        far = 0.5 * far_power(n, x, 0) / (n / 2);
+        far = far_tail(n, x);
         near = 1 - far;
     } else {
         double h = n / 2, i, ic;
@@ -174,7 +199,7 @@ double density(double n, double x)
         return r == 0 ? at0 : at0 * exp(-0.5 * (n + 1) * r);
     }
     if (!(r <= kFar))   // w^((n+1)/2) / (sqrt(n) B(n/2, 1/2))
-        return far_power(n, x, 0.5) / sqrt(n);
+        return n / 2 < kTinyHalf ? 0.5 * sqrt(n) * tiny_far_power_over_h(n, x, 0.5) : far_power(n, x, 0.5) / sqrt(n);
     // beta_prefactor = w^(n/2) v^(1/2) / B; density = w^((n+1)/2) / (sqrt n B)
     //                = prefactor * sqrt(w) / (sqrt(v) sqrt(n)) and sqrt(v/w) = |x|/sqrt(n);
     // the step to the exact w by the log-derivative of the prefactor.
