@@ -22,61 +22,58 @@ bool bad(double n) { return isnan(n) || !(n > 0) || isinf(n); }
 // Beyond n = 1e300 the distribution is the standard normal: the cdf differs
 // from Phi(x) by a relative O(x^4/n) (below 1e-290) wherever either is above
 // the smallest subnormal (|x| < 39), and both underflow beyond. Its forms
-// serve there (the beta ratio of shape n/2 would run into overflow).
+// serve there (lgamma(n/2) overflows beyond n = 5e305, and the beta ratio of
+// shape n/2 would take its own limit).
 const double kNormalLimit = 1e300;
-
-// n = 2^-1074, whose half rounds to 0: the tails beyond |x| are 1/2 to within
-// 2^-1074 ln(n + x^2) of it at every finite x (half the mass lies beyond each
-// double), and the density is (n/2)/sqrt(n + x^2) to the same relative order,
-// formed as sqrt(n)/2 times sqrt(n)/hypot(sqrt(n), x).
-bool least(double n) { return n / 2 == 0; }
-
-double least_density(double n, double x)
-{
-    double root = sqrt(n);
-    return 0.5 * root * (root / hypot(root, x));
-}
 
 // Beyond r = x^2/n = 1e280 (w = 1/(1 + r) below 1e-280) the ratio is its
 // leading term, I_w(h, 1/2) = w^h / (h B(h, 1/2)) to 1e-280 relative, taken
 // in logarithms with ln w = ln n - 2 ln|x| in two parts: w itself underflows
 // long before the tail does when n is small (n = 0.01 keeps a tail of 2e-3 at
-// |x| = 1e300). lift is the extra power of w (1/2 for the density).
+// |x| = 1e300). lift is the extra power of w (1/2 for the density); the
+// result is divided by div, inside the logarithm where the power alone would
+// be subnormal (a density at n = 1e-15 and |x| = 1e300 is 5e-316, and the
+// power before the division by sqrt(n) only a few subnormal units).
 const double kFar = 1e280;
 
-double far_power(double n, double x, double lift)
+double far_power(double n, double x, double lift, double div)
 {
     double h = n / 2;
     int sign;
     double log_b = lgamma_r(h, &sign) + 0.57236494292470008707 - lgamma_r(h + 0.5, &sign);
     Split ln_w = dd_sub(log_split(n), scale(2, log_split(fabs(x))));
     Split e = dd_sub(scale(h + lift, ln_w), {log_b, 0});
+    if (e.hi >= -700)
+        return exp(e.hi) * (1 + e.lo) / div;
+    e = dd_sub(e, log_split(div));
     return exp(e.hi) * (1 + e.lo);
 }
 
-// The same over h (lift 0: the tail beyond |x| is half of it) for h = n/2
-// below 2^-60, where lgamma(h) ~ -ln h carries an error of a unit of ln h
-// (1.5e-13 of the tail at n = 1e-310, and the tail on either side of 1/2):
-// ln(h B(h, 1/2)) = ln Gamma(1 + h) + ln Gamma(1/2) - ln Gamma(h + 1/2), each
-// term near its value at h = 0, to a few units of 1e-16.
-const double kTinyHalf = 0x1p-60;
+// Below n = 1e-20 the half of the mass on each side lies almost all beyond
+// every double: with h = n/2 (0 itself at the smallest subnormal n), the
+// centre part I_v(1/2, h)/2 = (n/2) asinh(|x|/sqrt(n)) and the density
+// (n/2)/sqrt(n + x^2) (its derivative), to within a relative h |ln w| (below
+// 1e-17 for every double x: |ln w| < 2200) and the normalisation's
+// 2 ln 2 h; the far part is 1/2 minus the centre one. The ratio itself would
+// take subnormal shapes there (and a zero one).
+const double kTinyN = 1e-20;
 
-double tiny_far_power_over_h(double n, double x, double lift)
+double tiny_centre(double n, double x)
 {
-    double h = n / 2;
-    int sign;
-    double log_hb = log_gamma1p(h) + 0.57236494292470008707 - lgamma_r(h + 0.5, &sign);
-    Split ln_w = dd_sub(log_split(n), scale(2, log_split(fabs(x))));
-    Split e = dd_sub(scale(h + lift, ln_w), {log_hb, 0});
-    return exp(e.hi) * (1 + e.lo);
+    double ax = fabs(x), z = ax / sqrt(n);
+    // asinh(z) = ln(2z) + 1/(4z^2) - ...: ln 2 + ln|x| - ln(n)/2 where z overflows.
+    double s = isfinite(z) ? asinh(z) : 0.69314718055994531 + (log(ax) - 0.5 * log(n));
+    return n * (0.5 * s);
 }
 
-// P(T > |x|) beyond x^2/n = kFar.
-double far_tail(double n, double x)
+double tiny_density(double n, double x)
 {
-    if (n / 2 < kTinyHalf)
-        return 0.5 * tiny_far_power_over_h(n, x, 0);
-    return 0.5 * far_power(n, x, 0) / (n / 2);
+    double ax = fabs(x);
+    if (ax >= sqrt(n)) {
+        double q = n / ax;
+        return q / (2 * sqrt(1 + q / ax));
+    }
+    return sqrt(n) / (2 * sqrt(1 + (ax / n) * ax));
 }
 
 // The beta argument w = n/(n + x^2) and v = 1 - w as doubles, from r = x^2/n,
@@ -118,9 +115,14 @@ Weights weights(double n, double x)
 // and centre = P(0 < T < t) = I_v(1/2, n/2)/2, each directly.
 void parts(double n, double x, double *far, double *centre)
 {
+    if (n < kTinyN) {
+        *centre = tiny_centre(n, x);
+        *far = 0.5 - *centre;
+        return;
+    }
     Weights g = weights(n, x);
     if (!(g.r <= kFar)) {
-        *far = far_tail(n, x);
+        *far = 0.5 * far_power(n, x, 0, n / 2);
         *centre = 0.5 - *far;
     } else {
         double h = n / 2, i, ic;
@@ -143,14 +145,16 @@ double tail(double n, double x, bool upper)
         return 0.5;
     if (isinf(x))
         return (x > 0) == upper ? 0.0 : 1.0;
-    if (least(n))
-        return 0.5;
     if (n > kNormalLimit)
         return upper ? nuvmath_normal_sf(0, 1, x) : nuvmath_normal_cdf(0, 1, x);
-    Weights g = weights(n, x);
     double far, near;
+    if (n < kTinyN) {
+        double c = tiny_centre(n, x);
+        return (x < 0) != upper ? 0.5 - c : 0.5 + c;
+    }
+    Weights g = weights(n, x);
     if (!(g.r <= kFar)) {
-        far = far_tail(n, x);
+        far = 0.5 * far_power(n, x, 0, n / 2);
         near = 1 - far;
     } else {
         double h = n / 2, i, ic;
@@ -174,10 +178,10 @@ double density(double n, double x)
 {
     if (isinf(x))
         return 0;
-    if (least(n))
-        return least_density(n, x);
     if (n > kNormalLimit)
         return nuvmath_normal_pdf(0, 1, x);
+    if (n < kTinyN)
+        return tiny_density(n, x);
     double r = (x / n) * x;
     double h = n / 2;
     // Where x^2/n is below DBL_MIN, (1 + r)^(-(n+1)/2) = exp(-(n+1) r / 2) to
@@ -199,7 +203,7 @@ double density(double n, double x)
         return r == 0 ? at0 : at0 * exp(-0.5 * (n + 1) * r);
     }
     if (!(r <= kFar))   // w^((n+1)/2) / (sqrt(n) B(n/2, 1/2))
-        return n / 2 < kTinyHalf ? 0.5 * sqrt(n) * tiny_far_power_over_h(n, x, 0.5) : far_power(n, x, 0.5) / sqrt(n);
+        return far_power(n, x, 0.5, sqrt(n));
     // beta_prefactor = w^(n/2) v^(1/2) / B; density = w^((n+1)/2) / (sqrt n B)
     //                = prefactor * sqrt(w) / (sqrt(v) sqrt(n)) and sqrt(v/w) = |x|/sqrt(n);
     // the step to the exact w by the log-derivative of the prefactor.
