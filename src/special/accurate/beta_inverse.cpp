@@ -23,6 +23,9 @@ double beta_inverse(double a, double b, double p, bool upper)
         p = 1 - p;
         upper = !upper;
     }
+    double limit;
+    if (beta_inverse_limit(a, b, p, upper, &limit))
+        return limit;
     // Roots closer to 0 than the smallest subnormal, or to 1 than the double
     // below 1, are returned as that end.
     // Each end is evaluated only where the leading term of the tail there,
