@@ -74,14 +74,14 @@ def main():
     only = [n for n in args.only.split(",") if n]
     accurate = []
     if not args.classic_only:
-        accurate = accurate_measure.measure(lib, only, args.quick, args.jobs, min(args.timeout, 5.0),
+        accurate = accurate_measure.measure(lib, only, args.quick, args.jobs, min(args.timeout, 2.0),
                                             args.ref_timeout, log=lambda s: print(s, file=sys.stderr),
                                             seed=args.seed)
         os.makedirs(os.path.join(args.out, "accuracy"), exist_ok=True)
         for fr in accurate:
             accurate_measure.plot_family(fr, os.path.join(args.out, "accuracy", fr["family"].name + ".png"))
         accurate_measure.print_tables(accurate)
-    acc_meta = {"quick": args.quick, "call_timeout": min(args.timeout, 5.0), "ref_timeout": args.ref_timeout,
+    acc_meta = {"quick": args.quick, "call_timeout": min(args.timeout, 2.0), "ref_timeout": args.ref_timeout,
                 "seed": args.seed, "draws": accurate_cases.REPORT_DRAWS[1 if not args.quick else 0],
                 "seconds": time.time() - t0, "jobs": args.jobs,
                 "gsl": lib.gsl_version(), "scipy": accurate_measure.scipy_version()}

@@ -69,20 +69,20 @@ _S = types.SimpleNamespace(lib=None, fams=[], points={}, ref_timeout=20.0, call_
 
 
 def _values_task(task):
-    """Values of one implementation of one function at its points."""
-    fi, kind, impl = task
+    """Values of one implementation of one function at its points lo .. hi - 1."""
+    fi, kind, impl, lo, hi = task
     fam, _ = _S.fams[fi]
     xs, us = _S.points[fi]
-    pts = us if kind in C.INVERSES else xs
+    pts = (us if kind in C.INVERSES else xs)[lo:hi]
     f = fam.impls[kind].get(impl)
     t0 = time.time()
     if f is None:
-        return fi, kind, impl, None, None, 0.0
+        return fi, kind, impl, lo, None, None, 0.0
     # scipy's calls too: some of its series run for seconds at large parameters.
     case = types.SimpleNamespace(points=[(i,) for i in range(len(pts))],
                                  call=lambda lib, i: f(lib, *pts[i]))
     vals, _, status, _ = run_guarded(_S.lib, case, _S.call_timeout)
-    return fi, kind, impl, vals, status, time.time() - t0
+    return fi, kind, impl, lo, vals, status, time.time() - t0
 
 
 def _ref(fam, p, x):
@@ -288,9 +288,34 @@ def measure(lib, only, quick, jobs, call_timeout, ref_timeout, log=print, seed=2
     values = {}
     refs = {fi: [None] * len(_S.points[fi][0]) for fi in range(len(_S.fams))}
 
-    def vtasks(inverses):
-        return [(fi, kind, impl) for fi, (f, fs) in enumerate(_S.fams) for _, kind in fs
-                for impl in impls if impl in f.impls[kind] and (kind in C.INVERSES) == inverses]
+    def vtasks(first):
+        """Every function at the points so far, in pieces of 40 points (the
+        pool stays balanced where a peer's calls do not return); first: the
+        inverses only, from their first-th u point on."""
+        out = []
+        for fi, (f, fs) in enumerate(_S.fams):
+            for _, kind in fs:
+                if first and kind not in C.INVERSES:
+                    continue
+                n = len(_S.points[fi][1 if kind in C.INVERSES else 0])
+                lo0 = first[fi] if first else 0
+                out += [(fi, kind, impl, lo, min(lo + 40, n)) for impl in impls if impl in f.impls[kind]
+                        for lo in range(lo0, n, 40)]
+        return out
+
+    def collect(fi, kind, impl, lo, vals, status):
+        old = values.get((fi, kind, impl))
+        if vals is None or old is not None and old[0] is None:
+            values[(fi, kind, impl)] = (None, None)
+            return
+        old = old or ([], [])
+        # pieces arrive in any order: place each at its own offset
+        v, st = list(old[0]), list(old[1])
+        need = lo + len(vals)
+        v += [None] * (need - len(v))
+        st += ["ok"] * (need - len(st))
+        v[lo:need], st[lo:need] = vals, status
+        values[(fi, kind, impl)] = (v, st)
     rtasks = []
     for fi, (f, fs) in enumerate(_S.fams):
         n = len(_S.points[fi][0])
@@ -298,15 +323,23 @@ def measure(lib, only, quick, jobs, call_timeout, ref_timeout, log=print, seed=2
     ctx = multiprocessing.get_context("fork")
     with ctx.Pool(jobs) as pool:
         # Values at the x points and references together: the pool stays busy.
-        vres = pool.imap_unordered(_values_task, vtasks(False))
+        vres = pool.imap_unordered(_values_task, vtasks(None))
         rres = pool.imap_unordered(_refs_task, rtasks)
-        for fi, kind, impl, vals, status, dt in vres:
-            values[(fi, kind, impl)] = (vals, status)
+        slow = {}
+        for fi, kind, impl, lo, vals, status, dt in vres:
+            collect(fi, kind, impl, lo, vals, status)
+            k = (_S.fams[fi][0].name, kind, impl)
+            t, n = slow.get(k, (0.0, 0))
+            slow[k] = (t + dt, n + sum(1 for x in (status or []) if x != "ok"))
+        log("accurate forms: values after %.0f s; slowest: %s" % (time.time() - t0, ", ".join(
+            "%s %s %s %.0f s (%d did not return)" % (k + v) for v, k in sorted(
+                ((v, k) for k, v in slow.items()), reverse=True)[:4])))
         for fi, lo, out, dt in rres:
             refs[fi][lo:lo + len(out)] = out
         log("accurate forms: references of %d points after %.0f s" %
             (sum(len(v) for v in refs.values()), time.time() - t0))
     # The discrete inverses also at the boundaries of the drawn points.
+    first = {fi: len(_S.points[fi][1]) for fi in range(len(_S.fams))}
     for fi, (f, _) in enumerate(_S.fams):
         if f.discrete:
             xs, us = _S.points[fi]
@@ -314,9 +347,9 @@ def measure(lib, only, quick, jobs, call_timeout, ref_timeout, log=print, seed=2
             _S.points[fi] = (xs, us + _boundary_targets(f, xs[g:], refs[fi][g:], seed,
                                                         0.5 if draws is None else 1.0))
     with ctx.Pool(jobs) as pool:
-        for fi, kind, impl, vals, status, dt in pool.imap_unordered(_values_task, vtasks(True)):
-            values[(fi, kind, impl)] = (vals, status)
-        log("accurate forms: values of the inverses after %.0f s" % (time.time() - t0))
+        for fi, kind, impl, lo, vals, status, dt in pool.imap_unordered(_values_task, vtasks(first)):
+            collect(fi, kind, impl, lo, vals, status)
+        log("accurate forms: values at the boundaries after %.0f s" % (time.time() - t0))
         itasks = []
         for fi, (f, fs) in enumerate(_S.fams):
             for _, kind in fs:
