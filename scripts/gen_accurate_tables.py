@@ -295,7 +295,6 @@ def discrete_inverse_rows():
     answer is the k whose tail equals u). Other rows only where u lies further
     than 1e-12 (relative, on the smaller tail) from both boundary tails, so
     that the answer is decided by the tails' accuracy alone."""
-    import accurate_measure as M
     from fractions import Fraction
 
     def smallest(tails, w, upper, lo, hi):
@@ -336,14 +335,15 @@ def discrete_inverse_rows():
     near = (0.5, 0.49999999999, 0.50000000001, 1 - 1e-6, 1 - 1e-12, 1 - 2.0 ** -52, 1e-9)
     for n, p in ((1000, 0.3), (10 ** 6, 0.5), (57, 0.999)):
         mq = 1 - mp.mpf(p)
-        tails = lambda k, n=n, mq=mq: (mp.mpf(1), mp.mpf(0)) if k >= n else M.ref_beta(float(n - k), k + 1.0, mq)
+        tails = lambda k, n=n, mq=mq, p=p: ((mp.mpf(1), mp.mpf(0)) if k >= n else
+                                            R.beta_tails(float(n - k), k + 1.0, mq, mp.mpf(p)))
         rows("binomial", (n, p), tails, 0, int(n * p), near)
     for n, p in ((7, 0.6), (1000, 0.01)):
         mq = 1 - mp.mpf(p)
-        tails = lambda k, n=n, mq=mq: M.ref_beta(float(n), k + 1.0, mq)
+        tails = lambda k, n=n, mq=mq, p=p: R.beta_tails(float(n), k + 1.0, mq, mp.mpf(p))
         rows("pascal", (n, p), tails, 0, int(n * p / (1 - p)) + 1, near)
     for m in (10.0, 1e4, 1e6):
-        tails = lambda k, m=m: M.ref_gamma(k + 1.0, m)[::-1]
+        tails = lambda k, m=m: R.gamma_tails(k + 1.0, m)[::-1]
         rows("poisson", (m,), tails, 0, int(m), near)
     for p in (0.9, 0.99999999996837718):
         mp_p = mp.mpf(p)
