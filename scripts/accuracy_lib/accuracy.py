@@ -87,7 +87,8 @@ def main():
                 "gsl": lib.gsl_version(), "scipy": accurate_measure.scipy_version()}
     if args.accurate_only:
         with open(os.path.join(args.out, "accurate.md"), "w") as f:
-            f.write("\n".join(accurate_measure.section(accurate, acc_meta, "accuracy")) + "\n")
+            f.write("\n".join(accurate_measure.headline(accurate) + [""] +
+                              accurate_measure.section(accurate, acc_meta, "accuracy")) + "\n")
         print("wrote %s/accurate.md and %s/accuracy/*.png in %.0f s" % (args.out, args.out, time.time() - t0),
               file=sys.stderr)
         return
@@ -113,7 +114,8 @@ def main():
             "gsl": lib.gsl_version(), "seconds": time.time() - t0, "machine": platform.machine(),
             "python": "Python " + platform.python_version()}
     extra = accurate_measure.section(accurate, acc_meta, "accuracy") if accurate else []
-    accuracy_report.write_report(results, rngs, args.out, meta, extra)
+    lead = accurate_measure.headline(accurate) if accurate else []
+    accuracy_report.write_report(results, rngs, args.out, meta, extra, lead)
     for name, measure, r10, r6, worst, _ in accuracy_report.range_rows(rngs):
         print("%-34s 1e-10: %-40s 1e-6: %s" % (name, r10, r6))
     print("wrote %s/accuracy.md in %.0f s" % (args.out, time.time() - t0), file=sys.stderr)

@@ -514,6 +514,45 @@ def where(f, row, j, quick_pts):
     return C.fmt_point(f, p, x, row["kind"])
 
 
+def worst_rows(results):
+    """Per accurate function: (name, summary, where, value, points above
+    the target, inexact discrete answers or None)."""
+    rows = []
+    for fr in results:
+        f = fr["family"]
+        for row in fr["funcs"]:
+            cell = row["impls"].get("accurate")
+            s_ = summary(cell) if cell else None
+            if s_ is None:
+                continue
+            pts = fr["us"] if row["kind"] in C.INVERSES else fr["xs"]
+            inexact = sum(1 for e in cell["errs"] if e) if f.discrete and row["kind"] in C.INVERSES else None
+            rows.append((row["short"], s_, where(f, row, s_["at"], pts), cell["vals"][s_["at"]],
+                         sum(1 for e in cell["errs"] if e is not None and e > TARGET), inexact))
+    return rows
+
+
+def headline(results):
+    """The lines at the top of docs/accuracy.md: the accurate forms against
+    the target, the worst of all and every function above it."""
+    rows = worst_rows(results)
+    if not rows:
+        return []
+    n = sum(r[1]["n"] for r in rows)
+    over = [r for r in rows if r[1]["max"] > TARGET]
+    w = max(rows, key=lambda r: r[1]["max"])
+    text = ("**Accurate forms (`nuvmath_ext.h`)**: %d functions, %d values measured against mpmath at %d digits "
+            "on grids and draws over the whole parameter range. " % (len(rows), n, AR.DPS))
+    if over:
+        text += "**Above the 1e-13 target: %s.** " % "; ".join(
+            "`%s` %s at %s (%d of %d points)" % (r[0], fmt_e(r[1]["max"]), r[2], r[4], r[1]["n"]) for r in over)
+    else:
+        text += "Every one within the 1e-13 target. "
+    text += ("Worst of all: `%s` %s at %s. Every function's worst case and where it is: "
+             "[the table](#worst-case-of-every-accurate-function)." % (w[0], fmt_e(w[1]["max"]), w[2]))
+    return [text]
+
+
 def section(results, meta, imgdir_rel):
     """Markdown lines of the accurate forms' part of docs/accuracy.md."""
     L = []
@@ -568,18 +607,7 @@ def section(results, meta, imgdir_rel):
     A("")
     A("### Worst case of every accurate function")
     A("")
-    rows = []
-    for fr in results:
-        f = fr["family"]
-        for row in fr["funcs"]:
-            cell = row["impls"].get("accurate")
-            s_ = summary(cell) if cell else None
-            if s_ is None:
-                continue
-            pts = fr["us"] if row["kind"] in C.INVERSES else fr["xs"]
-            inexact = sum(1 for e in cell["errs"] if e) if f.discrete and row["kind"] in C.INVERSES else None
-            rows.append((row["short"], s_, where(f, row, s_["at"], pts), cell["vals"][s_["at"]],
-                         sum(1 for e in cell["errs"] if e is not None and e > TARGET), inexact))
+    rows = worst_rows(results)
     over = [r for r in rows if r[1]["max"] > TARGET]
     if over:
         A("**Above 1e-13: %s.**" % ", ".join("`%s` %s" % (r[0], fmt_e(r[1]["max"])) for r in over))
