@@ -953,9 +953,9 @@ def _exponential_grid_x(p, quick):
 FAMILIES = [gamma_family(), beta_family(), bernoulli_family(), equilikely_family(), binomial_family(),
             geometric_family(), pascal_family(), poisson_family(), uniform_family(), exponential_family(),
             erlang_family(), normal_family(), lognormal_family(), chisquare_family(), student_family()]
-for _f in FAMILIES:
-    _f.grid_x = {"student": _student_grid_x, "lognormal": _lognormal_grid_x,
-                 "exponential": _exponential_grid_x}.get(_f.name)
+for _fam in FAMILIES:
+    _fam.grid_x = {"student": _student_grid_x, "lognormal": _lognormal_grid_x,
+                   "exponential": _exponential_grid_x}.get(_fam.name)
 
 
 def select(only):
