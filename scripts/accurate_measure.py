@@ -40,9 +40,10 @@ import accurate_cases as C  # noqa: E402
 import accurate_measure as AM  # noqa: E402
 
 
-def table(results, limit, impl="accurate"):
-    lines = ["| function | points | worst error (where -> value) | above %.0e | inexact k |" % limit,
-             "|---|---:|---|---:|---:|"]
+def table(results, limit, others=(), impl="accurate"):
+    lines = ["| function | points | worst error (where -> value) | above %.0e | inexact k |" % limit
+             + "".join(" %s worst |" % o for o in others),
+             "|---|---:|---|---:|---:|" + "---|" * len(others)]
     for fr in results:
         f = fr["family"]
         for row in fr["funcs"]:
@@ -56,7 +57,9 @@ def table(results, limit, impl="accurate"):
             inexact = sum(1 for e in cell["errs"] if e) if f.discrete and inv else None
             lines.append("| %s | %d | %s (%s -> %r) | %d | %s |" % (
                 row["short"], s["n"], AM.fmt_e(s["max"]), AM.where(f, row, s["at"], pts), cell["vals"][s["at"]],
-                over, "-" if inexact is None else inexact))
+                over, "-" if inexact is None else inexact) + "".join(
+                    " %s |" % (AM.fmt_e(AM.summary(row["impls"][o])["max"])
+                               if o in row["impls"] and AM.summary(row["impls"][o]) else "-") for o in others))
     return "\n".join(lines)
 
 
@@ -88,7 +91,7 @@ def main():
     res = AM.measure(lib, only, o.quick, o.jobs, o.call_timeout, o.ref_timeout,
                      log=lambda s: print(s, file=sys.stderr), seed=o.seed,
                      draws=None if o.grids else o.draws, impls=impls)
-    print(table(res, o.limit))
+    print(table(res, o.limit, [i for i in impls if i != "accurate"]))
     recs = AM.records(res)
     if o.all_above:
         for r in sorted(recs, key=lambda r: -r["err"]):
