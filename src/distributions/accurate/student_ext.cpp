@@ -19,6 +19,13 @@ namespace {
 
 bool bad(double n) { return isnan(n) || !(n > 0) || isinf(n); }
 
+// Beyond n = 1e300 the distribution is the standard normal: the cdf differs
+// from Phi(x) by a relative O(x^4/n) (below 1e-290) wherever either is above
+// the smallest subnormal (|x| < 39), and both underflow beyond. Its forms
+// serve there (lgamma(n/2) overflows beyond n = 5e305, and the beta ratio of
+// shape n/2 would take its own limit).
+const double kNormalLimit = 1e300;
+
 // Beyond r = x^2/n = 1e280 (w = 1/(1 + r) below 1e-280) the ratio is its
 // leading term, I_w(h, 1/2) = w^h / (h B(h, 1/2)) to 1e-280 relative, taken
 // in logarithms with ln w = ln n - 2 ln|x| in two parts: w itself underflows
@@ -151,6 +158,8 @@ double tail(double n, double x, bool upper)
         return 0.5;
     if (isinf(x))
         return (x > 0) == upper ? 0.0 : 1.0;
+    if (n > kNormalLimit)
+        return upper ? nuvmath_normal_sf(0, 1, x) : nuvmath_normal_cdf(0, 1, x);
     double far, near;
     if (n < kTinyN) {
         double c = tiny_centre(n, x);
@@ -184,6 +193,8 @@ double density(double n, double x)
 {
     if (isinf(x))
         return 0;
+    if (n > kNormalLimit)
+        return nuvmath_normal_pdf(0, 1, x);
     if (n < kTinyN)
         return tiny_density(n, x);
     double r = (x / n) * x;
@@ -253,6 +264,8 @@ double inverse(double n, double u, bool upper)
         return upper ? -INFINITY : INFINITY;
     if (u == 0.5)
         return 0;
+    if (n > kNormalLimit)
+        return upper ? nuvmath_normal_isf(0, 1, u) : nuvmath_normal_idf(0, 1, u);
     // The root of F(x) = u is that of 1 - F(x) = 1 - u (exact for u >= 1/2).
     if (u > 0.5) {
         u = 1 - u;
