@@ -6,6 +6,7 @@
 #include "capture.h"
 #include "memcheck.h"
 #include "invariants.h"
+#include "discrete_rule.h"
 
 #include <gsl/gsl_errno.h>
 #include <gtest/gtest.h>
@@ -785,6 +786,74 @@ TEST(Regression, AccurateFormsAtExtremeArguments)
         {"student_pdf(2e-20, -6.1e-169)", nuvmath_student_pdf(2e-20, -6.1222970543849515e-169), 7.0710678118654752e-11},
         {"student_pdf(1e150, 1e200)", nuvmath_student_pdf(1e150, 1e200), 0.0},
         {"student_pdf(1e150, -5e204)", nuvmath_student_pdf(1e150, -5.0164565101131187e+204), 0.0},
+        // Parameters beyond 1e300. The incomplete gamma fraction's terms n (n - a)
+        // overflowed (NaN) where its prefactor is 0; sqrt(2 pi a) overflowed
+        // (the density at the mean was 0).
+        {"gamma_q(1e305, 8.99e307)", nuvmath_gamma_q(1e305, 8.988465674311579e+307), 0.0},
+        {"gamma_p(1e305, 8.99e307)", nuvmath_gamma_p(1e305, 8.988465674311579e+307), 1.0},
+        {"chisquare_sf(1e305, DBL_MAX)", nuvmath_chisquare_sf(1e305, DBL_MAX), 0.0},
+        {"poisson_cdf(1.1e308, 5.5e307)", nuvmath_poisson_cdf(1.1e308, 5.5e307), 0.0},
+        {"poisson_pmf(1.6e308, 1.6e308)", nuvmath_poisson_pmf(1.6e308, 1.6e308), 3.1539156525252001e-155},
+        {"chisquare_pdf(1.6e308, 1.6e308)", nuvmath_chisquare_pdf(1.6e308, 1.6e308), 2.2301551451909639e-155},
+        {"erlang_pdf(3, 1.5e308, 1e308)", nuvmath_erlang_pdf(3, 1.5e308, 1e308), 7.6061795412235855e-310},
+        // The beta ratio where a shape is beyond 1e300 (NaN): its normal limit,
+        // and its gamma limit P(a, b x).
+        {"beta_i(1.57e308, 1.37e308, 0.535)", nuvmath_beta_i(1.57e308, 1.37e308, 0.535), 1.0},
+        {"beta_ic(1.57e308, 1.37e308, 0.535)", nuvmath_beta_ic(1.57e308, 1.37e308, 0.535), 0.0},
+        {"beta_i(1e306, 1e306, 0.5)", nuvmath_beta_i(1e306, 1e306, 0.5), 0.5},
+        {"beta_i_inv(1e306, 1e306, 0.3)", nuvmath_beta_i_inv(1e306, 1e306, 0.3), 0.5},
+        {"beta_i(2, 1.6e308, 2^-1074)", nuvmath_beta_i(2, 1.6e308, kDenorm), 3.1244910387267574e-31},
+        {"beta_i(22.9, 1.28e306, 2.89e-305)", nuvmath_beta_i(22.92513301700395, 1.2837327267834555e+306, 2.88682047517437e-305),
+         0.99485683105933074},
+        {"beta_ic(22.9, 1.28e306, 2.89e-305)", nuvmath_beta_ic(22.92513301700395, 1.2837327267834555e+306, 2.88682047517437e-305),
+         0.0051431689406692601},
+        // A subnormal shape: ln(1 + a/b) with a/b = inf (NaN), and a
+        // complement of -2^-1074.
+        {"beta_i(2^-1074, 1e-5, 0.9)", nuvmath_beta_i(kDenorm, 1e-5, 0.9), 1.0},
+        {"beta_i(1e-5, 2^-1074, 0.5)", nuvmath_beta_i(1e-5, kDenorm, 0.5), 4.9406564580061175e-319},
+        {"beta_i(2, 2^-1074, 0.5)", nuvmath_beta_i(2, kDenorm, 0.5), 0.0},
+        // Student's t beyond n = 1e300 is the normal (NaN where lgamma(n/2)
+        // overflowed).
+        {"student_cdf(1.35e308, -1)", nuvmath_student_cdf(1.35e308, -1), 0.15865525393145705},
+        {"student_pdf(1e307, 1e300)", nuvmath_student_pdf(1e307, 1e300), 0.0},
+        {"student_cdf(1e307, -1e300)", nuvmath_student_cdf(1e307, -1e300), 0.0},
+        // x - m, s z and b - a beyond DBL_MAX (the tail was 0, the root +inf).
+        {"normal_sf(-1.25e308, 1.32e308, DBL_MAX)", nuvmath_normal_sf(-1.25e308, 1.32e308, DBL_MAX), 0.010475719051243599},
+        {"normal_idf(-1.25e308, 1.32e308, 0.97)", nuvmath_normal_idf(-1.25e308, 1.32e308, 0.97), 1.2326475627596506e+308},
+        {"uniform_cdf(-1e308, 1.5e308, 0)", nuvmath_uniform_cdf(-1e308, 1.5e308, 0), 0.4},
+        {"uniform_pdf(-1e308, 1.5e308, 0)", nuvmath_uniform_pdf(-1e308, 1.5e308, 0), 4e-309},
+        {"uniform_isf(-1e308, 1.5e308, 0.25)", nuvmath_uniform_isf(-1e308, 1.5e308, 0.25), 8.7500000000000001e+307},
+        // Found with the beta shapes read from the smallest subnormal up
+        // (fuzz/regressions/beta-*, pascal-*, student-*). A second shape below
+        // 2^-64 of the first: ln(1 + a/b) overflowed (NaN); a/b subnormal:
+        // (b - 1/2) ln(1 + a/b) lost its precision (the complement was below 0).
+        {"beta_i(1 - 8.9e-16, 3.4e-313, 0.595)", nuvmath_beta_i(0.99999999999999911, 3.3951932655444357e-313, 0.59466222025956994),
+         3.0659767732458222e-313},
+        {"beta_i(1e-5, 1e-320, 0.5)", nuvmath_beta_i(1e-5, 1e-320, 0.5), 9.9998886710043819e-316},
+        {"beta_ic(3.6e-310, 140737488355305, 2.3e-15)",
+         nuvmath_beta_ic(3.6071840764422915e-310, 140737488355305, 2.3314683517128287e-15), 3.0307612933732564e-310},
+        // 1 - p rounds to 1: the mode's side from terms near 1 that cancel to
+        // (a - 1) p = 7.1e-17 (was 0.64 and 0.36).
+        {"pascal_cdf(720986057077692, 9.9e-32, 0)", nuvmath_pascal_cdf(720986057077692, 9.8607613152626476e-32, 0),
+         0.99999999999999992891},
+        {"pascal_sf(720986057077692, 9.9e-32, 0)", nuvmath_pascal_sf(720986057077692, 9.8607613152626476e-32, 0),
+         7.1094714204754522e-17},
+        // x = 2^-1074, whose half is 0: the first quadrature panel had no
+        // width (I was 1, and the inverse's first test returned 0).
+        {"beta_i(1, 5.3e177, 2^-1074)", nuvmath_beta_i(1, 5.3127475236752964e+177, kDenorm), 2.6248460364761186e-146},
+        {"beta_ic_inv(1, 5.3e177, 0.444)", nuvmath_beta_ic_inv(1, 5.3127475236752964e+177, 0.44407340040399967),
+         1.5279578228975191e-178},
+        // Student's n below 1e-20 (n/2 is 0 at 2^-1074): half the mass beyond
+        // every double on each side, the density (n/2)/sqrt(n + x^2). Were
+        // NaN, 0 (cdf at -1 for n = 1e-323) and 0 (the density at n = 1e-300).
+        {"student_cdf(2^-1074, -1)", nuvmath_student_cdf(kDenorm, -1), 0.5},
+        {"student_cdf(1e-323, -1)", nuvmath_student_cdf(1e-323, -1), 0.5},
+        {"student_sf(1e-323, 1e300)", nuvmath_student_sf(1e-323, 1e300), 0.5},
+        {"student_pdf(2^-1074, 0)", nuvmath_student_pdf(kDenorm, 0), 1.1113793747425387e-162},
+        {"student_pdf(1e-300, 1)", nuvmath_student_pdf(1e-300, 1), 5.0000000000000001e-301},
+        {"student_idf(2^-1074, 0.3)", nuvmath_student_idf(kDenorm, 0.3), -INFINITY},
+        // The far power was subnormal before its division by sqrt(n) (6 % off).
+        {"student_pdf(1e-15, 1e300)", nuvmath_student_pdf(1e-15, 1e300), 4.9999999999964564e-316},
     };
     for (const Case &c : cases) {
         const double tol = fabs(c.want) < DBL_MIN ? 8 * kDenorm : kTarget * fabs(c.want);
@@ -794,20 +863,28 @@ TEST(Regression, AccurateFormsAtExtremeArguments)
             EXPECT_NEAR(c.got, c.want, tol) << c.what;
     }
     // The discrete inverses: the smallest integer (beyond 2^53 the smallest
-    // double) whose tail passes, where an estimate's neighbour rounded onto the
-    // search's bracket (Pascal beyond 2^53) and where a shortcut from
-    // logarithms skipped the comparison at a subnormal probability (geometric).
+    // double) whose tail passes, decided on the smaller tail
+    // (tests/support/discrete_rule.h), where an estimate's neighbour rounded
+    // onto the search's bracket (Pascal beyond 2^53) and where a shortcut
+    // from logarithms skipped the comparison at a subnormal probability
+    // (geometric).
     {
         const long n = 13;
         const double p = 0.99999999999999811, u = 0.99999999999988631;
         const double k = nuvmath_pascal_idf(n, p, u);
-        EXPECT_GE(nuvmath_pascal_cdf(n, p, k), u);
-        EXPECT_LT(nuvmath_pascal_cdf(n, p, nextafter(k, 0.0)), u) << k;
+        EXPECT_EQ(nmtest::DiscreteRule([&](double j) { return nuvmath_pascal_cdf(n, p, j); },
+                                       [&](double j) { return nuvmath_pascal_sf(n, p, j); }, u, false, k, true,
+                                       nextafter(k, 0.0), kTarget, 0),
+                  nmtest::DiscreteVerdict::kRight)
+            << k;
     }
     {
         const double p = 0.99999998509883881, q = 2.4703282292062327e-323;
         const double k = nuvmath_geometric_isf(p, q);
-        EXPECT_LE(nuvmath_geometric_sf(p, k), q);
-        EXPECT_GT(nuvmath_geometric_sf(p, k - 1), q) << k;
+        EXPECT_EQ(nmtest::DiscreteRule([&](double j) { return nuvmath_geometric_cdf(p, j); },
+                                       [&](double j) { return nuvmath_geometric_sf(p, j); }, q, true, k, true, k - 1,
+                                       kTarget, 8 * kDenorm),
+                  nmtest::DiscreteVerdict::kRight)
+            << k;
     }
 }

@@ -126,16 +126,29 @@ double big_l(double v) { return v >= -0.5 && v <= 1 ? log1pmx(v) : log1p(v) - v;
 // exact products: at parameters beyond 1/eps a point within a unit of the
 // mode can be many standard deviations from it, so that only this sign, not
 // a comparison of x with the rounded mode, tells the sides apart.
+//
+// With a parameter near 1 the terms are near 1 and their sum can be far
+// smaller (a = 7.2e14, b = 1, y = 9.9e-32: (a - 1) y = 7.1e-17): there the
+// sum is formed again with every rounding carried, and y - x as 1 - 2x or
+// 2y - 1 from the exact one of the two (the caller's other one is rounded).
 double mode_side(double a, double b, double x, double y)
 {
     Split sum = difference(a, -b);
     double ab = sum.hi;
     if (x <= y) {
         double pr = x * ab, e = fma(x, ab, -pr);
-        return (a - pr) - (e + x * sum.lo) - (y - x);   // ay - bx - (y - x) = a - x(a+b) - y + x
+        double r = (a - pr) - (e + x * sum.lo) - (y - x);   // ay - bx - (y - x) = a - x(a+b) - y + x
+        if (fabs(r) >= 0x1p-20)
+            return r;
+        Split d = difference(a, pr), t = difference(2 * x, 1.0);   // a - pr, 2x - 1 = x - y
+        return (d.hi + t.hi) + ((d.lo + t.lo) - (e + x * sum.lo));
     }
     double pr = y * ab, e = fma(y, ab, -pr);
-    return (pr - b) + (e + y * sum.lo) - (y - x);   // = y(a+b) - b - (y - x)
+    double r = (pr - b) + (e + y * sum.lo) - (y - x);   // = y(a+b) - b - (y - x)
+    if (fabs(r) >= 0x1p-20)
+        return r;
+    Split d = difference(pr, b), t = difference(1.0, 2 * y);   // pr - b, 1 - 2y = x - y
+    return (d.hi + t.hi) + ((d.lo + t.lo) + (e + y * sum.lo));
 }
 
 // over(v) is the prefactor times v / (x y).
@@ -172,7 +185,8 @@ double quadrature(double a, double b, double x, double y, double pre, bool upper
     // the other end ahead), doubling from there: Gauss-Legendre converges at
     // the rate set by that distance.
     double near = x < y ? x : y;
-    double h = len / 8, first = near / 2;
+    // (At the smallest subnormal x, half of it is 0: the first panel is x wide.)
+    double h = len / 8, first = near / 2 > 0 ? near / 2 : near;
     if (first < h)
         h = first;
     double total = 0, start = 0;
@@ -197,10 +211,19 @@ double quadrature(double a, double b, double x, double y, double pre, bool upper
 
 // ln Gamma(b + a) - ln Gamma(b) for 0 < a < 1, b > 0, without the cancellation
 // of two log-gammas: upward by Gamma(z + 1) = z Gamma(z) to b + n >= 12, then
-// the Stirling ratios, whose difference there is small and exact.
-double log_gamma_shift(double b, double a)
+// the Stirling ratios, whose difference there is small and exact. Where b is
+// below 2^-64 a, the first step's -ln(1 + a/b) is tens to hundreds (a/b
+// overflows at a subnormal b): it goes to *first, as ln b - ln(a + b) in two
+// parts, and the result is the rest; elsewhere *first is 0.
+double log_gamma_shift(double b, double a, Split *first)
 {
     double s = 0;
+    *first = {0, 0};
+    if (b < 12 && b < 0x1p-64 * a) {
+        Split sum = difference(a, -b);
+        *first = dd_sub(log_split(b), dd_add(log_split(sum.hi), {sum.lo / sum.hi, 0}));
+        b += 1;
+    }
     while (b < 12) {
         s -= log1p(a / b);
         b += 1;
@@ -215,6 +238,11 @@ double log_gamma_shift(double b, double a)
         star += c[k] * pw * expm1(-m * l1);
         pw /= b * b;
     }
+    // Where a/b is subnormal (a subnormal a, or b beyond 1/DBL_MIN) it has
+    // lost its relative precision, and ln(1 + a/b) = a/b: (b - 1/2) a/b
+    // from a itself.
+    if (a / b < 0x1p-1022)
+        return s + a * ((b - 0.5) / b) + a * log(b + a) - a + star;
     return s + (b - 0.5) * l1 + a * log(b + a) - a + star;
 }
 
@@ -224,7 +252,11 @@ double log_gamma_shift(double b, double a)
 // close to 0 when a is small, is not 1 minus a number close to 1.
 void small_first(double a, double b, double x, double *i, double *ic)
 {
-    Split lg = dd_add(scale(a, log_split(x)), {log_gamma_shift(b, a) - log_gamma1p(a), 0});
+    Split first;
+    double shift = log_gamma_shift(b, a, &first);
+    Split lg = dd_add(scale(a, log_split(x)), {shift - log_gamma1p(a), 0});
+    if (first.hi != 0)
+        lg = dd_add(lg, first);
     double ln_g = lg.hi;
     double g = exp(ln_g) * (1 + lg.lo);
     double sum = 0, t = 1;
@@ -237,9 +269,57 @@ void small_first(double a, double b, double x, double *i, double *ic)
     }
     *i = g * (1 + a * sum);
     *ic = -expm1(ln_g) - exp(ln_g) * lg.lo - g * a * sum;
+    // At a = 2^-1074 the complement is a few subnormal units, and the
+    // difference of its terms can end a unit or two below 0.
+    if (*ic < 0)
+        *ic = 0;
 }
 
 }  // namespace
+
+namespace {
+
+// a (ln(1 + t) - t) + b (ln(1 + s) - s) = ln(x^a y^b / (x0^a y0^b)) as hi + lo
+// for a, b >= 1 (x0 = a/(a + b), y0 = 1 - x0), with a + b in two parts in *sum
+// and, where side is given, xb - ya (the sign of x - x0) in *side.
+Split exponent(double a, double b, double x, double y, Split *sum_out, double *side)
+{
+    // xb - ya = x(a + b) - a = b - y(a + b), from the smaller of x and y,
+    // which the caller gives exactly (the larger is 1 minus it, rounded).
+    Split sum = difference(a, -b);
+    double ab = sum.hi;
+    Split diff;
+    if (x <= y) {
+        double pr = x * ab, e = fma(x, ab, -pr);
+        Split d = difference(pr, a);
+        diff = {d.hi, d.lo + (e + x * sum.lo)};
+    } else {
+        double pr = y * ab, e = fma(y, ab, -pr);
+        Split d = difference(b, pr);
+        diff = {d.hi, d.lo - (e + y * sum.lo)};
+    }
+    // (renormalised: the products can cancel to nothing in hi, and then
+    // lo is all of it)
+    double dh = diff.hi + diff.lo;
+    diff = {dh, diff.lo - (dh - diff.hi)};
+    if (side)
+        *side = diff.hi;
+    Split t = quotient(diff.hi, a), s = quotient(-diff.hi, b);
+    t.lo += diff.lo / a;
+    s.lo -= diff.lo / b;
+    auto log_sum = [sum] { return dd_add(log_split(sum.hi), {sum.lo / sum.hi, 0}); };
+    *sum_out = sum;
+    return dd_add(scaled_log1pmx(a, t, x, [&] { return dd_sub(log_split(a), log_sum()); }),
+                  scaled_log1pmx(b, s, y, [&] { return dd_sub(log_split(b), log_sum()); }));
+}
+
+}  // namespace
+
+Split beta_exponent(double a, double b, double x, double y, double *side)
+{
+    Split sum;
+    return exponent(a, b, x, y, &sum, side);
+}
 
 namespace {
 
@@ -250,37 +330,16 @@ Split log_prefactor(double a, double b, double x, double y, bool fold, double *m
 {
     *mult = 1;
     if (a >= 1 && b >= 1) {
-        // xb - ya = x(a + b) - a = b - y(a + b), from the smaller of x and y,
-        // which the caller gives exactly (the larger is 1 minus it, rounded).
-        Split sum = difference(a, -b);
-        double ab = sum.hi;
-        Split diff;
-        if (x <= y) {
-            double pr = x * ab, e = fma(x, ab, -pr);
-            Split d = difference(pr, a);
-            diff = {d.hi, d.lo + (e + x * sum.lo)};
-        } else {
-            double pr = y * ab, e = fma(y, ab, -pr);
-            Split d = difference(b, pr);
-            diff = {d.hi, d.lo - (e + y * sum.lo)};
-        }
-        // (renormalised: the products can cancel to nothing in hi, and then
-        // lo is all of it)
-        double dh = diff.hi + diff.lo;
-        diff = {dh, diff.lo - (dh - diff.hi)};
-        Split t = quotient(diff.hi, a), s = quotient(-diff.hi, b);
-        t.lo += diff.lo / a;
-        s.lo -= diff.lo / b;
-        auto log_sum = [sum] { return dd_add(log_split(sum.hi), {sum.lo / sum.hi, 0}); };
-        Split e = dd_add(scaled_log1pmx(a, t, x, [&] { return dd_sub(log_split(a), log_sum()); }),
-                         scaled_log1pmx(b, s, y, [&] { return dd_sub(log_split(b), log_sum()); }));
+        Split sum;
+        Split e = exponent(a, b, x, y, &sum, nullptr);
         e = dd_add(e, {log_gamma_star(a + b) - log_gamma_star(a) - log_gamma_star(b), 0});
         if (!fold) {
             // sqrt(ab / (a + b)) without overflow: sqrt(a) sqrt(b / (a + b)).
             *mult = sqrt(a) * sqrt(b / (a + b)) / sqrt(kTwoPi);
             return e;
         }
-        Split half = scale(0.5, dd_sub(dd_add(log_split(a), log_split(b)), log_sum()));
+        Split log_sum = dd_add(log_split(sum.hi), {sum.lo / sum.hi, 0});
+        Split half = scale(0.5, dd_sub(dd_add(log_split(a), log_split(b)), log_sum));
         return dd_sub(dd_add(e, half), {kLogRootTwoPiHi, kLogRootTwoPiLo});
     }
     double big = a > b ? a : b, small = a > b ? b : a;
@@ -316,11 +375,20 @@ double prefactor_over(double a, double b, double x, double y, Split ln_div)
 
 }  // namespace
 
-double beta_prefactor(double a, double b, double x, double y) { return prefactor_over(a, b, x, y, {0, 0}); }
+double beta_prefactor(double a, double b, double x, double y)
+{
+    double pre;
+    if (beta_prefactor_limit(a, b, x, y, &pre))
+        return pre;
+    return prefactor_over(a, b, x, y, {0, 0});
+}
 
 double beta_prefactor_over(double a, double b, double x, double y, double d1, double d2)
 {
-    double pre = beta_prefactor(a, b, x, y);
+    double pre;
+    if (beta_prefactor_limit(a, b, x, y, &pre))
+        return pre / d1 / d2;
+    pre = beta_prefactor(a, b, x, y);
     double d = d1 * d2;
     if (pre == 0 && !(x > 0 && y > 0))
         return 0;
@@ -331,6 +399,13 @@ double beta_prefactor_over(double a, double b, double x, double y, double d1, do
 
 void beta_ratio(double a, double b, double x, double y, double *i, double *ic)
 {
+    beta_ratio_prefactor(a, b, x, y, i, ic, nullptr);
+}
+
+void beta_ratio_prefactor(double a, double b, double x, double y, double *i, double *ic, double *pre_out)
+{
+    if (pre_out)
+        *pre_out = NAN;
     if (isnan(a) || isnan(b) || isnan(x) || isnan(y) || !(a > 0) || !(b > 0) || x < 0 || y < 0) {
         *i = *ic = NAN;
         return;
@@ -345,6 +420,8 @@ void beta_ratio(double a, double b, double x, double y, double *i, double *ic)
         *ic = 0;
         return;
     }
+    if (beta_ratio_limit(a, b, x, y, i, ic))
+        return;
     // The series of a small first parameter up to x b = 1.5, beyond which the
     // fraction for the complement converges well; up to there its terms
     // cancel by at most a factor of e^1.5.
@@ -356,7 +433,14 @@ void beta_ratio(double a, double b, double x, double y, double *i, double *ic)
         small_first(b, a, y, ic, i);
         return;
     }
+    // One parameter of 900 or more and the other below 100: the series of
+    // incomplete gamma functions, where it applies
+    // (after the small first parameter's series, cheaper where both apply).
+    if ((a >= 900 || b >= 900) && beta_one_large(a, b, x, y, i, ic))
+        return;
     double pre = beta_prefactor(a, b, x, y);
+    if (pre_out)
+        *pre_out = pre;
     // The prefactor over a divisor, in logarithms where it or the divisor is
     // extreme (a tiny parameter, or the far tails) so as to lose no digits to
     // an intermediate subnormal.
@@ -373,6 +457,8 @@ void beta_ratio(double a, double b, double x, double y, double *i, double *ic)
         return prefactor_over(a, b, x, y, dd_sub(dd_add(log_split(x), log_split(y)), log_split(v)));
     };
     if (a + b >= 1000) {
+        if (beta_uniform(a, b, x, y, i, ic))
+            return;
         // The tail away from the mode (a - 1)/(a + b - 2): upward only where
         // b >= 1, downward only where a >= 1 (the density is then finite and
         // falling on the way).
