@@ -43,7 +43,7 @@ void fill_nan(double *p, size_t count)
 bool take_spread_values(const nuvmath::Blocks &b, int n, double *eval, double *logs, bool descending,
                         const char *routine)
 {
-    if (b.original == nullptr)
+    if (b.original == nullptr || !nuvmath::may_have_lost(eval, n))
         return false;
     nuvmath::Spread spread;
     if (!spread.alloc(n, routine) || nuvmath::spread_eigenvalues(b.original, n, spread, routine) != 1)

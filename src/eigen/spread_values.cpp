@@ -221,6 +221,14 @@ int spread_singular_values(const double *block, int n, Spread &values, const cha
 
 namespace nuvmath {
 
+bool may_have_lost(const double *values, int n)
+{
+    for (int i = 0; i < n; i++)
+        if (values[i] == 0.0 || !(fabs(values[i]) < INFINITY))
+            return true;
+    return false;
+}
+
 bool Spread::alloc(int n, const char *routine)
 {
     value = alloc_doubles(2 * n, routine);

@@ -56,6 +56,10 @@ struct Spread {
     bool take_if_lost(double *values, int n, double *logs, bool descending);
 };
 
+// Whether any of the n values is zero or not finite: only then can
+// Spread::take_if_lost take values, so only then are they worth finding.
+bool may_have_lost(const double *values, int n);
+
 // The eigenvalues of the n x n symmetric block (its diagonal and lower
 // triangle read; the block itself is not changed) into values. Returns 1; 0
 // where an element or a reduction is not finite; -1 where scratch could not

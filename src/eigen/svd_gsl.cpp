@@ -145,7 +145,7 @@ int svd(double *a, int n, double *s, double *v, Method how, nuvmath::GslScope &g
     // one that way: those found by bisection on the matrix as given
     // (eigen/spread_values.h) in their places, once the vectors are found.
     auto take = [&](int status) {
-        if (b.original == nullptr || failed || status != GSL_SUCCESS || how.jacobi)
+        if (b.original == nullptr || failed || status != GSL_SUCCESS || how.jacobi || !nuvmath::may_have_lost(s, n))
             return status;
         nuvmath::Spread spread;
         if (spread.alloc(n, routine) && nuvmath::spread_singular_values(b.original, n, spread, routine) == 1)
