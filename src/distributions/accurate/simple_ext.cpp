@@ -220,15 +220,18 @@ static double geometric_threshold(double w, bool upper)
 
 static double geometric_inverse(double p, double w, bool upper)
 {
+    // r from the probability as given, l = ln(1 - u) or ln q: the band and
+    // the choice of tail move it by under 1e-13 (relative), far inside the
+    // certainty margin.
+    const double lp = log(p), r = (upper ? log(w) : log1p(-w)) / lp;
+    const double k0 = ceil(r) - 1;
+    if (geometric_certain(r))
+        return k0;
     if (w > 0.5) {
         w = 1 - w;
         upper = !upper;
     }
     const double t = geometric_threshold(w, upper);
-    const double lp = log(p), l = upper ? log(t) : log1p(-t), r = l / lp;
-    const double k0 = ceil(r) - 1;
-    if (geometric_certain(r))
-        return k0;
     const Split lp2 = log_split(p), l2 = upper ? log_split(t) : log1p_split(-t);
     // (k + 1) ln p <= l, with (k + 1) ln p = k ln p + ln p in two parts.
     return discrete_search(k0, INFINITY, [=](double k) { return dd_sub(dd_add(scale(k, lp2), lp2), l2).hi <= 0; });
