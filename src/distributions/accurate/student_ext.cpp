@@ -19,6 +19,13 @@ namespace {
 
 bool bad(double n) { return isnan(n) || !(n > 0) || isinf(n); }
 
+// Beyond n = 1e300 the distribution is the standard normal: the cdf differs
+// from Phi(x) by a relative O(x^4/n) (below 1e-290) wherever either is above
+// the smallest subnormal (|x| < 39), and both underflow beyond. Its forms
+// serve there (lgamma(n/2) overflows beyond n = 5e305, and the beta ratio of
+// shape n/2 would take its own limit).
+const double kNormalLimit = 1e300;
+
 // Beyond r = x^2/n = 1e280 (w = 1/(1 + r) below 1e-280) the ratio is its
 // leading term, I_w(h, 1/2) = w^h / (h B(h, 1/2)) to 1e-280 relative, taken
 // in logarithms with ln w = ln n - 2 ln|x| in two parts: w itself underflows
@@ -75,7 +82,7 @@ double tiny_density(double n, double x)
 // that one, multiplied by the exponent (about x^2/2, hundreds in the far tail),
 // is corrected by a first-order step.
 struct Weights {
-    double r, w, v, dw;
+    double r, w, v, dw, rlo;
 };
 
 Weights weights(double n, double x)
@@ -101,7 +108,18 @@ Weights weights(double n, double x)
         dw = -(fma(-v, den.hi, r.hi) + r.lo - v * den.lo) / den.hi;
     if (!isfinite(dw))
         dw = 0;
-    return {r.hi, w, v, dw};
+    return {r.hi, w, v, dw, r.lo};
+}
+
+// I_w(n/2, 1/2) and its complement for n >= 1800 from u = -ln w = ln(1 + r)
+// with r = x^2/n in two parts, where the ratio's series for one large
+// parameter applies: no rounded w in between, so no step to the exact one.
+bool by_log(double n, const Weights &g, double *i, double *ic)
+{
+    if (!(n >= 1800))
+        return false;
+    Split u = dd_add(log1p_split(g.r), {g.rlo / (1 + g.r), 0});
+    return beta_large_tail(n / 2, 0.5, u, i, ic);
 }
 
 // The two parts of the line at |x| = t > 0: far = P(T > t) = I_w(n/2, 1/2)/2
@@ -119,12 +137,14 @@ void parts(double n, double x, double *far, double *centre)
         *centre = 0.5 - *far;
     } else {
         double h = n / 2, i, ic;
-        beta_ratio(h, 0.5, g.w, g.v, &i, &ic);
-        // dI/dw is the beta density, the prefactor over w v.
-        if (g.v > 0 && fabs(g.dw) * (h / g.w + 0.5 / g.v) > 1e-17) {
-            double step = beta_prefactor(h, 0.5, g.w, g.v) / (g.w * g.v) * g.dw;
-            i += step;
-            ic -= step;
+        if (!by_log(n, g, &i, &ic)) {
+            beta_ratio(h, 0.5, g.w, g.v, &i, &ic);
+            // dI/dw is the beta density, the prefactor over w v.
+            if (g.v > 0 && fabs(g.dw) * (h / g.w + 0.5 / g.v) > 1e-17) {
+                double step = beta_prefactor(h, 0.5, g.w, g.v) / (g.w * g.v) * g.dw;
+                i += step;
+                ic -= step;
+            }
         }
         *far = 0.5 * i;
         *centre = 0.5 * ic;
@@ -138,6 +158,8 @@ double tail(double n, double x, bool upper)
         return 0.5;
     if (isinf(x))
         return (x > 0) == upper ? 0.0 : 1.0;
+    if (n > kNormalLimit)
+        return upper ? nuvmath_normal_sf(0, 1, x) : nuvmath_normal_cdf(0, 1, x);
     double far, near;
     if (n < kTinyN) {
         double c = tiny_centre(n, x);
@@ -149,13 +171,15 @@ double tail(double n, double x, bool upper)
         near = 1 - far;
     } else {
         double h = n / 2, i, ic;
-        beta_ratio(h, 0.5, g.w, g.v, &i, &ic);
-        // dI/dw is the beta density, the prefactor over w v.
-        if (g.v > 0 && fabs(g.dw) * (h / g.w + 0.5 / g.v) > 1e-17) {
-            double step = beta_prefactor(h, 0.5, g.w, g.v) / (g.w * g.v) * g.dw;
-            if (isfinite(step)) {   // 0/0 where w v underflows with the prefactor
-                i += step;
-                ic -= step;
+        if (!by_log(n, g, &i, &ic)) {
+            beta_ratio(h, 0.5, g.w, g.v, &i, &ic);
+            // dI/dw is the beta density, the prefactor over w v.
+            if (g.v > 0 && fabs(g.dw) * (h / g.w + 0.5 / g.v) > 1e-17) {
+                double step = beta_prefactor(h, 0.5, g.w, g.v) / (g.w * g.v) * g.dw;
+                if (isfinite(step)) {   // 0/0 where w v underflows with the prefactor
+                    i += step;
+                    ic -= step;
+                }
             }
         }
         far = 0.5 * i;
@@ -169,6 +193,8 @@ double density(double n, double x)
 {
     if (isinf(x))
         return 0;
+    if (n > kNormalLimit)
+        return nuvmath_normal_pdf(0, 1, x);
     if (n < kTinyN)
         return tiny_density(n, x);
     double r = (x / n) * x;
@@ -238,6 +264,8 @@ double inverse(double n, double u, bool upper)
         return upper ? -INFINITY : INFINITY;
     if (u == 0.5)
         return 0;
+    if (n > kNormalLimit)
+        return upper ? nuvmath_normal_isf(0, 1, u) : nuvmath_normal_idf(0, 1, u);
     // The root of F(x) = u is that of 1 - F(x) = 1 - u (exact for u >= 1/2).
     if (u > 0.5) {
         u = 1 - u;

@@ -23,6 +23,9 @@ double beta_inverse(double a, double b, double p, bool upper)
         p = 1 - p;
         upper = !upper;
     }
+    double limit;
+    if (beta_inverse_limit(a, b, p, upper, &limit))
+        return limit;
     // Roots closer to 0 than the smallest subnormal, or to 1 than the double
     // below 1, are returned as that end.
     const double tiny = 4.9406564584124654e-324, top = 0.99999999999999989;
