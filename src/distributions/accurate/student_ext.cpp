@@ -111,6 +111,23 @@ Weights weights(double n, double x)
     return {r.hi, w, v, dw, r.lo};
 }
 
+// The prefactor w^h v^(1/2) / B(h, 1/2) for the first-order step to the exact
+// w: the ratio's own where it has one, otherwise in plain logarithms. The
+// step is below 1e-13 of the tail (dw is a rounding of w times an exponent
+// of at most hundreds), so that a relative 1e-12 in it is far below a unit.
+// Where the plain form would reach the subnormal range the full one is taken.
+double step_prefactor(double h, const Weights &g, double pre)
+{
+    if (!isnan(pre))
+        return pre;
+    int sign;
+    double log_b = lgamma_r(h, &sign) + 0.57236494292470008707 - lgamma_r(h + 0.5, &sign);
+    double e = h * log(g.w) + 0.5 * log(g.v) - log_b;
+    if (e > -700 && e < 700)
+        return exp(e);
+    return beta_prefactor(h, 0.5, g.w, g.v);
+}
+
 // I_w(n/2, 1/2) and its complement for n >= 1800 from u = -ln w = ln(1 + r)
 // with r = x^2/n in two parts, where the ratio's series for one large
 // parameter applies: no rounded w in between, so no step to the exact one.
@@ -138,10 +155,11 @@ void parts(double n, double x, double *far, double *centre)
     } else {
         double h = n / 2, i, ic;
         if (!by_log(n, g, &i, &ic)) {
-            beta_ratio(h, 0.5, g.w, g.v, &i, &ic);
+            double pre;
+            beta_ratio_prefactor(h, 0.5, g.w, g.v, &i, &ic, &pre);
             // dI/dw is the beta density, the prefactor over w v.
             if (g.v > 0 && fabs(g.dw) * (h / g.w + 0.5 / g.v) > 1e-17) {
-                double step = beta_prefactor(h, 0.5, g.w, g.v) / (g.w * g.v) * g.dw;
+                double step = step_prefactor(h, g, pre) / (g.w * g.v) * g.dw;
                 i += step;
                 ic -= step;
             }
@@ -172,10 +190,11 @@ double tail(double n, double x, bool upper)
     } else {
         double h = n / 2, i, ic;
         if (!by_log(n, g, &i, &ic)) {
-            beta_ratio(h, 0.5, g.w, g.v, &i, &ic);
+            double pre;
+            beta_ratio_prefactor(h, 0.5, g.w, g.v, &i, &ic, &pre);
             // dI/dw is the beta density, the prefactor over w v.
             if (g.v > 0 && fabs(g.dw) * (h / g.w + 0.5 / g.v) > 1e-17) {
-                double step = beta_prefactor(h, 0.5, g.w, g.v) / (g.w * g.v) * g.dw;
+                double step = step_prefactor(h, g, pre) / (g.w * g.v) * g.dw;
                 if (isfinite(step)) {   // 0/0 where w v underflows with the prefactor
                     i += step;
                     ic -= step;
@@ -219,10 +238,25 @@ double density(double n, double x)
     }
     if (!(r <= kFar))   // w^((n+1)/2) / (sqrt(n) B(n/2, 1/2))
         return far_power(n, x, 0.5, sqrt(n));
+    Weights g = weights(n, x);
+    // For n >= 2: (1 + r)^(-(n+1)/2) with (h + 1/2) ln(1 + r) in two parts (r
+    // itself in two parts) times the constant Gamma(h + 1/2) / (Gamma(h)
+    // sqrt(pi n)), whose logarithm, h ln(1 + v) - 1/2 - ln(2)/2 + ln Gamma*(h + 1/2)
+    // - ln Gamma*(h) with v = 1/(2h), is a sum of terms of order 1; where the
+    // result would be subnormal the beta form below keeps its digits.
+    if (h >= 1) {
+        const double kRootPi = 1.7724538509055160273, kHalfLn2 = 0.34657359027997265471;
+        Split l = dd_add(log1p_split(g.r), {g.rlo / (1 + g.r), 0});
+        Split e = dd_add(scale(h, l), scale(0.5, l));
+        double v = 0.5 / h;
+        double lc = h * log1pmx(v) + fma(h, v, -0.5) - kHalfLn2 + log_gamma_star(h + 0.5) - log_gamma_star(h);
+        Split t = dd_sub({lc, 0}, e);
+        if (t.hi > -700)
+            return exp(t.hi) * (1 + t.lo) / kRootPi;
+    }
     // beta_prefactor = w^(n/2) v^(1/2) / B; density = w^((n+1)/2) / (sqrt n B)
     //                = prefactor * sqrt(w) / (sqrt(v) sqrt(n)) and sqrt(v/w) = |x|/sqrt(n);
     // the step to the exact w by the log-derivative of the prefactor.
-    Weights g = weights(n, x);
     double pre = beta_prefactor(h, 0.5, g.w, g.v);
     // (Where the prefactor is 0, or h/w or 0.5/v overflows, there is no step to
     // take: 0 * inf was NaN.)

@@ -103,6 +103,10 @@ bool beta_large_tail(double big, double s, Split u, double *i, double *ic);
 // I_x(a, b) and its complement 1 - I_x(a, b) = I_y(b, a), each computed
 // directly; x + y = 1 with both given exactly by the caller.
 void beta_ratio(double a, double b, double x, double y, double *i, double *ic);
+// The same, with *pre = beta_prefactor(a, b, x, y) where the ratio's own
+// computation has it (NaN where it does not), so that an inverse need not
+// form it twice.
+void beta_ratio_prefactor(double a, double b, double x, double y, double *i, double *ic, double *pre);
 // x with I_x(a, b) = p (upper = false) or 1 - I_x(a, b) = p (upper = true).
 double beta_inverse(double a, double b, double p, bool upper);
 

@@ -399,6 +399,13 @@ double beta_prefactor_over(double a, double b, double x, double y, double d1, do
 
 void beta_ratio(double a, double b, double x, double y, double *i, double *ic)
 {
+    beta_ratio_prefactor(a, b, x, y, i, ic, nullptr);
+}
+
+void beta_ratio_prefactor(double a, double b, double x, double y, double *i, double *ic, double *pre_out)
+{
+    if (pre_out)
+        *pre_out = NAN;
     if (isnan(a) || isnan(b) || isnan(x) || isnan(y) || !(a > 0) || !(b > 0) || x < 0 || y < 0) {
         *i = *ic = NAN;
         return;
@@ -432,6 +439,8 @@ void beta_ratio(double a, double b, double x, double y, double *i, double *ic)
     if ((a >= 900 || b >= 900) && beta_one_large(a, b, x, y, i, ic))
         return;
     double pre = beta_prefactor(a, b, x, y);
+    if (pre_out)
+        *pre_out = pre;
     // The prefactor over a divisor, in logarithms where it or the divisor is
     // extreme (a tiny parameter, or the far tails) so as to lose no digits to
     // an intermediate subnormal.
