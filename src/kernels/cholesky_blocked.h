@@ -72,6 +72,15 @@ struct CholeskyRows {
             for (int v = V0; v < NV; v++)
                 acc[v] = V::load(buf + v * W);
         }
+        // The next column's row, read downward by its sums, is fetched into
+        // L2 meanwhile: at n = 2000 the rows come from memory, and the core's
+        // own prefetch follows a downward read too slowly (8 to 12 % of the
+        // time at n = 2000).
+        if (i + 1 < jt + jn) {
+            const double *next = a[i + 1];
+            for (int k = 0; k <= i; k += 8)
+                __builtin_prefetch(next + k, 0, 2);
+        }
 #pragma GCC unroll 4
         for (int k = i - 1; k >= 0; k--) {
             typename V::reg b = V::bcast(ai + k);
