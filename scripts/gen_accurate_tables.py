@@ -287,6 +287,118 @@ def hard_rows():
         add("student_sf", (n, x), r[1])
         add("student_pdf", (n, x), M.student_dens(n, x))
 
+def discrete_inverse_rows():
+    """The discrete inverses' exact answers, the smallest k with cdf(k) >= u
+    (idf) or sf(k) <= q (isf), at u and q near 1/2 and near 1 and at exact
+    ties: the median 1/2 of a symmetric binomial, dyadic tails of small
+    counts and of the geometric at p = 1/2 (from exact rationals; there the
+    answer is the k whose tail equals u). Other rows only where u lies further
+    than 1e-12 (relative, on the smaller tail) from both boundary tails, so
+    that the answer is decided by the tails' accuracy alone."""
+    import accurate_measure as M
+    from fractions import Fraction
+
+    def smallest(tails, w, upper, lo, hi):
+        # tails(k) -> (cdf, sf) as mpf; the smallest k in [lo, hi] with the
+        # test, by bisection (hi passes).
+        test = (lambda k: tails(k)[1] <= w) if upper else (lambda k: tails(k)[0] >= w)
+        step = 1
+        while not test(hi):
+            lo, hi, step = hi, hi + step, step * 2
+        while hi - lo > 1:
+            mid = (lo + hi) // 2
+            if test(mid):
+                hi = mid
+            else:
+                lo = mid
+        return hi if not test(lo) else lo
+
+    def clear(tails, w, upper, k, lo):
+        # u (q) further than 1e-12 of the smaller tail from the tails at k and k - 1.
+        small_upper = upper if w <= 0.5 else not upper
+        t = w if w <= 0.5 else 1 - mp.mpf(w)
+        for j in (k, k - 1):
+            if j < lo:
+                continue
+            v = tails(j)[1 if small_upper else 0]
+            if abs(v - t) <= mp.mpf(1e-12) * t:
+                return False
+        return True
+
+    def rows(name, params, tails, lo, hi0, ws):
+        for upper in (False, True):
+            for w in ws:
+                mw = mp.mpf(w)
+                k = smallest(tails, mw, upper, lo, hi0)
+                if clear(tails, w, upper, k, lo):
+                    add(name + ("_isf" if upper else "_idf"), tuple(params) + (w,), k)
+
+    near = (0.5, 0.49999999999, 0.50000000001, 1 - 1e-6, 1 - 1e-12, 1 - 2.0 ** -52, 1e-9)
+    for n, p in ((1000, 0.3), (10 ** 6, 0.5), (57, 0.999)):
+        mq = 1 - mp.mpf(p)
+        tails = lambda k, n=n, mq=mq: (mp.mpf(1), mp.mpf(0)) if k >= n else M.ref_beta(float(n - k), k + 1.0, mq)
+        rows("binomial", (n, p), tails, 0, int(n * p), near)
+    for n, p in ((7, 0.6), (1000, 0.01)):
+        mq = 1 - mp.mpf(p)
+        tails = lambda k, n=n, mq=mq: M.ref_beta(float(n), k + 1.0, mq)
+        rows("pascal", (n, p), tails, 0, int(n * p / (1 - p)) + 1, near)
+    for m in (10.0, 1e4, 1e6):
+        tails = lambda k, m=m: M.ref_gamma(k + 1.0, m)[::-1]
+        rows("poisson", (m,), tails, 0, int(m), near)
+    for p in (0.9, 0.99999999996837718):
+        mp_p = mp.mpf(p)
+        tails = lambda k, mp_p=mp_p: (1 - mp_p ** (k + 1), mp_p ** (k + 1))
+        rows("geometric", (p,), tails, 0, 1, near + (0.99999999,))
+    for a, b in ((-3, 17), (-50, 999999999999950)):
+        cnt = mp.mpf(b - a + 1)
+        tails = lambda k, a=a, b=b, cnt=cnt: ((k + 1) / cnt, (b - a - k) / cnt)
+        for upper in (False, True):
+            for w in near + (0.99999999,):
+                k = smallest(tails, mp.mpf(w), upper, 0, (b - a) // 2)
+                if clear(tails, w, upper, k, 0):
+                    add("equilikely" + ("_isf" if upper else "_idf"), (a, b, w), a + k)
+    # Exact ties, from rationals: the answer is the k whose tail equals u.
+    half = Fraction(1, 2)
+    for n in (1, 3, 11, 101, 1000001):
+        add("binomial_idf", (n, 0.5, 0.5), (n - 1) // 2)
+        add("binomial_isf", (n, 0.5, 0.5), (n - 1) // 2)
+    for n, p in ((10, 0.5), (6, 0.25), (3, 0.75)):
+        fp, c = Fraction(p), Fraction(0)
+        for k in range(n):
+            c += math.comb(n, k) * fp ** k * (1 - fp) ** (n - k)
+            add("binomial_idf", (n, p, float(c)), k)
+            add("binomial_isf", (n, p, float(1 - c)), k)
+    for n, p in ((1, 0.5), (3, 0.5), (2, 0.25)):
+        fp, c = Fraction(p), Fraction(0)
+        for k in range(6):
+            c += math.comb(n + k - 1, k) * fp ** k * (1 - fp) ** n
+            add("pascal_idf", (n, p, float(c)), k)
+            add("pascal_isf", (n, p, float(1 - c)), k)
+    for k in (0, 1, 5, 39, 51, 60):
+        t = half ** (k + 1)
+        if float(1 - t) == 1 - t:
+            add("geometric_idf", (0.5, float(1 - t)), k)
+        add("geometric_isf", (0.5, float(t)), k)
+    for a, b in ((1, 4), (-7, 8)):
+        cnt = b - a + 1
+        for j in (0, cnt // 2 - 1, cnt - 2):
+            add("equilikely_idf", (a, b, (j + 1) / cnt), a + j)
+            add("equilikely_isf", (a, b, (cnt - 1 - j) / cnt), a + j)
+    # The Bernoulli and equilikely inverses are exact to the last unit: 1 - 0.3
+    # (as doubles) lies above 0.7 and below the double after it; an equilikely
+    # count of 2^63 + 1.
+    add("bernoulli_idf", (0.3, 0.7), 0)
+    add("bernoulli_idf", (0.3, math.nextafter(0.7, 1)), 1)
+    a, b = -2 ** 62, 2 ** 62
+    for w in (0.3, 0.5, math.nextafter(0.5, 1), 0.9):
+        fw = Fraction(w)
+        add("equilikely_idf", (a, b, w), float(a + max(0, math.ceil(fw * (b - a + 1)) - 1)))
+        add("equilikely_isf", (a, b, w), float(max(a, b - math.floor(fw * (b - a + 1)))))
+    add("bernoulli_idf", (0.25, 0.75), 0)
+    add("bernoulli_isf", (0.25, 0.25), 0)
+    add("bernoulli_idf", (0.25, 0.75 + 1e-12), 1)
+    add("bernoulli_isf", (0.25, 0.25 - 1e-12), 1)
+
 
 def main():
     check_uniform()
@@ -297,6 +409,7 @@ def main():
     binomial_rows()
     student_rows()
     hard_rows()
+    discrete_inverse_rows()
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "special", "accurate_reference.inc")
     with open(out, "w") as f:
         f.write("// Generated by scripts/gen_accurate_tables.py from mpmath at 50 digits: function,\n")

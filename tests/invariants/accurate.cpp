@@ -4,10 +4,12 @@
 // from finite in-domain arguments; the two tails, computed apart, summing to
 // 1; each tail monotone in x; the limits at the ends of the support; the
 // discrete inverses exact (the smallest k of the support whose cdf reaches u,
-// or whose sf is at most q); the continuous inverses at the root of the tail
-// they invert; NaN outside the domain. Each family reads one function group
-// per input, so that an input stays cheap.
+// or whose sf is at most q, decided on the smaller tail); the continuous
+// inverses at the root of the tail they invert; NaN outside the domain. Each
+// family reads one function group per input, so that an input stays cheap.
 #include "reader.h"
+
+#include "../support/discrete_rule.h"
 
 #include "nuvmath_ext.h"
 
@@ -109,9 +111,9 @@ void tails_sum(const char *what, double c, double s, bool accurate, double p1, d
 // rounding of either value, in either direction (a cdf near 1/2 changes by
 // a quarter of an ulp from one double to the next), so a decrease counts
 // where it exceeds the target, where one of the two values must be wrong.
-// The report names the first parameter and the two points.
+// The report names the two parameters and the two points.
 template <class Cdf, class Sf>
-void monotone(const char *what, Cdf cdf, Sf sf, double x, double c, double s, double x2, double p1)
+void monotone(const char *what, Cdf cdf, Sf sf, double x, double c, double s, double x2, double p1, double p2)
 {
     double c1 = c, s1 = s, c2 = cdf(x2), s2 = sf(x2);
     if (x2 < x) {
@@ -120,8 +122,11 @@ void monotone(const char *what, Cdf cdf, Sf sf, double x, double c, double s, do
         c2 = c;
         s2 = s;
     }
-    if (!(c1 <= c2 * (1 + kTarget) + kSubnormalSlack) || !(s2 <= s1 * (1 + kTarget) + kSubnormalSlack))
-        Broken(what, p1, x, x2);
+    if (!(c1 <= c2 * (1 + kTarget) + kSubnormalSlack) || !(s2 <= s1 * (1 + kTarget) + kSubnormalSlack)) {
+        char line[200];
+        snprintf(line, sizeof line, "%s, from x to %.17g", what, x2);
+        Broken(line, p1, p2, x);
+    }
 }
 
 // x is the continuous inverse, at the probability u, of the increasing tail
@@ -149,12 +154,14 @@ void continuous_root(const char *what, Tail tail, bool upper, double x, double u
 }
 
 // k is the discrete inverse at u: the smallest integer of [lo, hi] at which
-// cdf(k) >= u (upper = false) or sf(k) <= u (upper = true); at u = 1 (cdf)
-// or 0 (sf) the top of the support, top (the largest value of positive
-// probability, +inf for an unbounded one). Beyond 2^53 the inverse ends
-// between neighbouring doubles, so "the integer below" is the double below.
-template <class Tail>
-void discrete_root(const char *what, Tail tail, bool upper, double k, double u, double lo, double hi,
+// cdf(k) >= u (upper = false) or sf(k) <= u (upper = true), decided on the
+// smaller tail within the accuracy target (tests/support/discrete_rule.h);
+// at u = 1 (cdf) or 0 (sf) the top of the support, top (the largest value of
+// positive probability, +inf for an unbounded one). Beyond 2^53 the inverse
+// ends between neighbouring doubles, so "the integer below" is the double
+// below.
+template <class Cdf, class Sf>
+void discrete_root(const char *what, Cdf cdf, Sf sf, bool upper, double k, double u, double lo, double hi,
                    double top, double p1, double p2)
 {
     if (!(k >= lo && k <= hi && k == floor(k)))
@@ -164,16 +171,16 @@ void discrete_root(const char *what, Tail tail, bool upper, double k, double u, 
             Broken(what, p1, p2, u);
         return;
     }
-    auto holds = [&](double j) { return upper ? tail(j) <= u : tail(j) >= u; };
     if (isinf(k)) {
-        if (holds(DBL_MAX))
+        // No double reaches u, not even the largest.
+        if (nmtest::DiscreteRule(cdf, sf, u, upper, k, true, DBL_MAX, kTarget, kSubnormalSlack) ==
+            nmtest::DiscreteVerdict::kNotSmallest)
             Broken(what, p1, p2, u);
         return;
     }
-    if (!holds(k))
-        Broken(what, p1, p2, u);
     const double below = k <= 0x1p53 ? k - 1 : nextafter(k, 0.0);
-    if (below >= lo && holds(below))
+    if (nmtest::DiscreteRule(cdf, sf, u, upper, k, below >= lo, below, kTarget, kSubnormalSlack) !=
+        nmtest::DiscreteVerdict::kRight)
         Broken(what, p1, p2, u);
 }
 
@@ -197,7 +204,7 @@ void gamma_ratios(Reader &r)
     tails_sum("nuvmath_gamma_p + nuvmath_gamma_q = 1", p, q, a <= kAccurateShape, a, x, p + q - 1);
     monotone(
         "nuvmath_gamma_p increasing, _q decreasing in x", [&](double v) { return nuvmath_gamma_p(a, v); },
-        [&](double v) { return nuvmath_gamma_q(a, v); }, x, p, q, x2, a);
+        [&](double v) { return nuvmath_gamma_q(a, v); }, x, p, q, x2, a, 0);
     exactly("nuvmath_gamma_p(a, 0) = 0", nuvmath_gamma_p(a, 0), 0.0, a, 0);
     exactly("nuvmath_gamma_q(a, 0) = 1", nuvmath_gamma_q(a, 0), 1.0, a, 0);
     exactly("nuvmath_gamma_p(a, inf) = 1", nuvmath_gamma_p(a, INFINITY), 1.0, a, INFINITY);
@@ -234,22 +241,17 @@ double unit_near(Reader &r, double mean, double sd)
     return x >= 0 && x <= 1 ? x : (x > 1 ? 1.0 : 0.0);
 }
 
-// The ratio with one shape beyond about 1e160 near its mean, and with both
-// shapes below about 1e-100, is not yet within its range (NaN, values
-// outside [0, 1], not monotone, misplaced inverses): the shapes are read
-// from 1e-20 to 1e150 here. Near x = 1 with b close to 1 (where
-// 1 - I = 1 - x^a) it is not yet accurate either: its relations (the two
-// tails' sum, monotonicity, the inverses) wait for that; its range, limits
-// and domain hold now. The same holds for the distributions built on it
-// (binomial, Pascal, Student: a binomial cdf at p near 1 was off by 5e-6 in
-// the fixed exploration), whose sums and monotonicity wait likewise.
-constexpr double kBetaShapeMin = 1e-20, kBetaShapeMax = 1e150;
-constexpr bool kBetaRelations = false;
+// The shapes are read over the whole of their domain, from the smallest
+// subnormal up (as far as shape_arg reads), and every relation holds there:
+// the range, the limits and the domain everywhere, the two tails' sum where
+// the shapes are in the accurate range, monotonicity in x up to the
+// accuracy target and the inverses at the roots of their tails. The
+// distributions built on the ratio (binomial, Pascal, Student) are checked
+// alike.
 
 void beta_ratios(Reader &r)
 {
-    const double sa = shape_arg(r), sb = shape_arg(r);
-    const double a = fmin(fmax(sa, kBetaShapeMin), kBetaShapeMax), b = fmin(fmax(sb, kBetaShapeMin), kBetaShapeMax);
+    const double a = shape_arg(r), b = shape_arg(r);
     const double mean = 1 / (1 + b / a), sd = sqrt(mean * (1 - mean)) / sqrt(a + b + 1);
     const double x = unit_near(r, mean, sd), x2 = unit_near(r, mean, sd);
     const double u = probability_arg(r);
@@ -267,12 +269,10 @@ void beta_ratios(Reader &r)
     const double xi = lower ? nuvmath_beta_i_inv(a, b, u) : nuvmath_beta_ic_inv(a, b, u);
     if (!(xi >= 0 && xi <= 1))
         Broken("nuvmath_beta_i_inv and _ic_inv in [0, 1]", a, b, u);
-    if (!kBetaRelations)
-        return;
     tails_sum("nuvmath_beta_i + nuvmath_beta_ic = 1", i, ic, accurate, a, b, x);
     monotone(
         "nuvmath_beta_i increasing, _ic decreasing in x", [&](double v) { return nuvmath_beta_i(a, b, v); },
-        [&](double v) { return nuvmath_beta_ic(a, b, v); }, x, i, ic, x2, a);
+        [&](double v) { return nuvmath_beta_ic(a, b, v); }, x, i, ic, x2, a, b);
     if (lower)
         continuous_root(
             "nuvmath_beta_i_inv at the root of I", [&](double v) { return nuvmath_beta_i(a, b, v); }, false, xi, u,
@@ -289,12 +289,11 @@ void beta_ratios(Reader &r)
 // one the range of its variate; top its largest value of positive
 // probability): x, x2 points, u a probability, lower choosing the inverse
 // checked (idf or isf). accurate: the parameters are in the accurate range
-// (the two tails sum to 1, a pmf is below both tails); related: the tails
-// are accurate enough to be monotone and to sum to 1 at all.
+// (the two tails sum to 1, a pmf is below both tails).
 template <class Pdf, class Cdf, class Sf, class Idf, class Isf>
 void distribution(const char *name, Pdf pdf, Cdf cdf, Sf sf, Idf idf, Isf isf, bool discrete, double lo,
                   double hi, double top, bool accurate, double x, double x2, double u, bool lower, double p1,
-                  double p2, bool log_scale = false, bool related = true)
+                  double p2, bool log_scale = false)
 {
     char what[160];
     auto named = [&](const char *check) {
@@ -311,11 +310,10 @@ void distribution(const char *name, Pdf pdf, Cdf cdf, Sf sf, Idf idf, Isf isf, b
     }
     probability(named("cdf in [0, 1]"), c, p1, p2, x);
     probability(named("sf in [0, 1]"), s, p1, p2, x);
-    tails_sum(named("cdf + sf = 1"), c, s, accurate && related, p1, p2, x);
-    if (related)
-        monotone(named("cdf increasing, sf decreasing in x"), cdf, sf, x, c, s, x2, p1);
+    tails_sum(named("cdf + sf = 1"), c, s, accurate, p1, p2, x);
+    monotone(named("cdf increasing, sf decreasing in x"), cdf, sf, x, c, s, x2, p1, p2);
     // A probability of the one point x is at most both tails that hold it.
-    if (discrete && accurate && related && x == floor(x) && x >= lo && x <= hi && isfinite(x)) {
+    if (discrete && accurate && x == floor(x) && x >= lo && x <= hi && isfinite(x)) {
         const double k = x, bound = fmin(c, sf(k <= 0x1p53 ? k - 1 : nextafter(k, 0.0)));
         if (!(d <= bound * (1 + 2 * kTarget) + kSubnormalSlack))
             Broken(named("pmf(k) <= cdf(k) and sf(k - 1)"), p1, p2, k);
@@ -329,9 +327,9 @@ void distribution(const char *name, Pdf pdf, Cdf cdf, Sf sf, Idf idf, Isf isf, b
         exactly(named("pdf(+inf) = 0"), pdf(INFINITY), 0.0, p1, p2);
     if (discrete) {
         if (lower)
-            discrete_root(named("idf the smallest k with cdf(k) >= u"), cdf, false, idf(u), u, lo, hi, top, p1, p2);
+            discrete_root(named("idf the smallest k with cdf(k) >= u"), cdf, sf, false, idf(u), u, lo, hi, top, p1, p2);
         else
-            discrete_root(named("isf the smallest k with sf(k) <= q"), sf, true, isf(u), u, lo, hi, top, p1, p2);
+            discrete_root(named("isf the smallest k with sf(k) <= q"), cdf, sf, true, isf(u), u, lo, hi, top, p1, p2);
     } else {
         // A variate formed as exp(w) carries the rounding of w, |w| units of
         // 1e-16 relative: there the bracket widens with |ln x|.
@@ -394,7 +392,7 @@ void discrete_one(Reader &r)
             "binomial", [&](double v) { return nuvmath_binomial_pmf(n, p, v); },
             [&](double v) { return nuvmath_binomial_cdf(n, p, v); }, [&](double v) { return nuvmath_binomial_sf(n, p, v); },
             [&](double v) { return nuvmath_binomial_idf(n, p, v); }, [&](double v) { return nuvmath_binomial_isf(n, p, v); },
-            true, 0, nd, p == 0 ? 0 : nd, nd <= kAccurateCount, x, x2, u, lower, nd, p, false, kBetaRelations);
+            true, 0, nd, p == 0 ? 0 : nd, nd <= kAccurateCount, x, x2, u, lower, nd, p);
         nan_outside("nuvmath_binomial_cdf(-n) is NaN", nuvmath_binomial_cdf(-1 - n, p, x), -1 - nd, p);
         break;
     }
@@ -419,8 +417,7 @@ void discrete_one(Reader &r)
             "pascal", [&](double v) { return nuvmath_pascal_pmf(n, p, v); },
             [&](double v) { return nuvmath_pascal_cdf(n, p, v); }, [&](double v) { return nuvmath_pascal_sf(n, p, v); },
             [&](double v) { return nuvmath_pascal_idf(n, p, v); }, [&](double v) { return nuvmath_pascal_isf(n, p, v); },
-            true, 0, INFINITY, p == 0 ? 0 : INFINITY, nd <= kAccurateCount, x, x2, u, lower, nd, p, false,
-            kBetaRelations);
+            true, 0, INFINITY, p == 0 ? 0 : INFINITY, nd <= kAccurateCount, x, x2, u, lower, nd, p);
         nan_outside("nuvmath_pascal_sf(n = 0) is NaN", nuvmath_pascal_sf(0, p, x), 0, p);
         break;
     }
@@ -524,14 +521,13 @@ void continuous_one(Reader &r)
         break;
     }
     default: {
-        // Its tails are beta ratios of shape n/2: read as the beta's shapes.
-        const double n = fmin(fmax(shape_arg(r), 2 * kBetaShapeMin), kBetaShapeMax);
+        const double n = shape_arg(r);
         const double x = point_near(r, 0, 1 + 1 / sqrt(n), true), x2 = point_near(r, 0, 1 + 1 / sqrt(n), true);
         distribution(
             "student", [&](double v) { return nuvmath_student_pdf(n, v); },
             [&](double v) { return nuvmath_student_cdf(n, v); }, [&](double v) { return nuvmath_student_sf(n, v); },
             [&](double v) { return nuvmath_student_idf(n, v); }, [&](double v) { return nuvmath_student_isf(n, v); },
-            false, -INFINITY, INFINITY, INFINITY, n <= kAccurateShape, x, x2, u, lower, n, 0, false, kBetaRelations);
+            false, -INFINITY, INFINITY, INFINITY, n <= kAccurateShape, x, x2, u, lower, n, 0);
         nan_outside("nuvmath_student_cdf(n = 0) is NaN", nuvmath_student_cdf(0, x), 0, x);
         break;
     }

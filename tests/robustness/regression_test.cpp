@@ -6,6 +6,7 @@
 #include "capture.h"
 #include "memcheck.h"
 #include "invariants.h"
+#include "discrete_rule.h"
 
 #include <gsl/gsl_errno.h>
 #include <gtest/gtest.h>
@@ -785,6 +786,37 @@ TEST(Regression, AccurateFormsAtExtremeArguments)
         {"student_pdf(2e-20, -6.1e-169)", nuvmath_student_pdf(2e-20, -6.1222970543849515e-169), 7.0710678118654752e-11},
         {"student_pdf(1e150, 1e200)", nuvmath_student_pdf(1e150, 1e200), 0.0},
         {"student_pdf(1e150, -5e204)", nuvmath_student_pdf(1e150, -5.0164565101131187e+204), 0.0},
+        // Found with the beta shapes read from the smallest subnormal up
+        // (fuzz/regressions/beta-*, pascal-*, student-*). A second shape below
+        // 2^-64 of the first: ln(1 + a/b) overflowed (NaN); a/b subnormal:
+        // (b - 1/2) ln(1 + a/b) lost its precision (the complement was below 0).
+        {"beta_i(1 - 8.9e-16, 3.4e-313, 0.595)", nuvmath_beta_i(0.99999999999999911, 3.3951932655444357e-313, 0.59466222025956994),
+         3.0659767732458222e-313},
+        {"beta_i(1e-5, 1e-320, 0.5)", nuvmath_beta_i(1e-5, 1e-320, 0.5), 9.9998886710043819e-316},
+        {"beta_ic(3.6e-310, 140737488355305, 2.3e-15)",
+         nuvmath_beta_ic(3.6071840764422915e-310, 140737488355305, 2.3314683517128287e-15), 3.0307612933732564e-310},
+        // 1 - p rounds to 1: the mode's side from terms near 1 that cancel to
+        // (a - 1) p = 7.1e-17 (was 0.64 and 0.36).
+        {"pascal_cdf(720986057077692, 9.9e-32, 0)", nuvmath_pascal_cdf(720986057077692, 9.8607613152626476e-32, 0),
+         0.99999999999999992891},
+        {"pascal_sf(720986057077692, 9.9e-32, 0)", nuvmath_pascal_sf(720986057077692, 9.8607613152626476e-32, 0),
+         7.1094714204754522e-17},
+        // x = 2^-1074, whose half is 0: the first quadrature panel had no
+        // width (I was 1, and the inverse's first test returned 0).
+        {"beta_i(1, 5.3e177, 2^-1074)", nuvmath_beta_i(1, 5.3127475236752964e+177, kDenorm), 2.6248460364761186e-146},
+        {"beta_ic_inv(1, 5.3e177, 0.444)", nuvmath_beta_ic_inv(1, 5.3127475236752964e+177, 0.44407340040399967),
+         1.5279578228975191e-178},
+        // Student's n below 1e-20 (n/2 is 0 at 2^-1074): half the mass beyond
+        // every double on each side, the density (n/2)/sqrt(n + x^2). Were
+        // NaN, 0 (cdf at -1 for n = 1e-323) and 0 (the density at n = 1e-300).
+        {"student_cdf(2^-1074, -1)", nuvmath_student_cdf(kDenorm, -1), 0.5},
+        {"student_cdf(1e-323, -1)", nuvmath_student_cdf(1e-323, -1), 0.5},
+        {"student_sf(1e-323, 1e300)", nuvmath_student_sf(1e-323, 1e300), 0.5},
+        {"student_pdf(2^-1074, 0)", nuvmath_student_pdf(kDenorm, 0), 1.1113793747425387e-162},
+        {"student_pdf(1e-300, 1)", nuvmath_student_pdf(1e-300, 1), 5.0000000000000001e-301},
+        {"student_idf(2^-1074, 0.3)", nuvmath_student_idf(kDenorm, 0.3), -INFINITY},
+        // The far power was subnormal before its division by sqrt(n) (6 % off).
+        {"student_pdf(1e-15, 1e300)", nuvmath_student_pdf(1e-15, 1e300), 4.9999999999964564e-316},
     };
     for (const Case &c : cases) {
         const double tol = fabs(c.want) < DBL_MIN ? 8 * kDenorm : kTarget * fabs(c.want);
@@ -794,20 +826,28 @@ TEST(Regression, AccurateFormsAtExtremeArguments)
             EXPECT_NEAR(c.got, c.want, tol) << c.what;
     }
     // The discrete inverses: the smallest integer (beyond 2^53 the smallest
-    // double) whose tail passes, where an estimate's neighbour rounded onto the
-    // search's bracket (Pascal beyond 2^53) and where a shortcut from
-    // logarithms skipped the comparison at a subnormal probability (geometric).
+    // double) whose tail passes, decided on the smaller tail
+    // (tests/support/discrete_rule.h), where an estimate's neighbour rounded
+    // onto the search's bracket (Pascal beyond 2^53) and where a shortcut
+    // from logarithms skipped the comparison at a subnormal probability
+    // (geometric).
     {
         const long n = 13;
         const double p = 0.99999999999999811, u = 0.99999999999988631;
         const double k = nuvmath_pascal_idf(n, p, u);
-        EXPECT_GE(nuvmath_pascal_cdf(n, p, k), u);
-        EXPECT_LT(nuvmath_pascal_cdf(n, p, nextafter(k, 0.0)), u) << k;
+        EXPECT_EQ(nmtest::DiscreteRule([&](double j) { return nuvmath_pascal_cdf(n, p, j); },
+                                       [&](double j) { return nuvmath_pascal_sf(n, p, j); }, u, false, k, true,
+                                       nextafter(k, 0.0), kTarget, 0),
+                  nmtest::DiscreteVerdict::kRight)
+            << k;
     }
     {
         const double p = 0.99999998509883881, q = 2.4703282292062327e-323;
         const double k = nuvmath_geometric_isf(p, q);
-        EXPECT_LE(nuvmath_geometric_sf(p, k), q);
-        EXPECT_GT(nuvmath_geometric_sf(p, k - 1), q) << k;
+        EXPECT_EQ(nmtest::DiscreteRule([&](double j) { return nuvmath_geometric_cdf(p, j); },
+                                       [&](double j) { return nuvmath_geometric_sf(p, j); }, q, true, k, true, k - 1,
+                                       kTarget, 8 * kDenorm),
+                  nmtest::DiscreteVerdict::kRight)
+            << k;
     }
 }

@@ -3,6 +3,7 @@
 // made by scripts/gen_accurate_tables.py), with their monotonicity in x and
 // their inverses.
 #include "nuvmath_ext.h"
+#include "discrete_rule.h"
 #include "tolerance.h"
 
 #include <gtest/gtest.h>
@@ -67,8 +68,29 @@ const std::map<std::string, Fn> &functions()
         {"student_cdf", [](double n, double x, double) { return nuvmath_student_cdf(n, x); }},
         {"student_sf", [](double n, double x, double) { return nuvmath_student_sf(n, x); }},
         {"student_pdf", [](double n, double x, double) { return nuvmath_student_pdf(n, x); }},
+        {"binomial_idf", [](double n, double p, double u) { return nuvmath_binomial_idf(static_cast<long>(n), p, u); }},
+        {"binomial_isf", [](double n, double p, double q) { return nuvmath_binomial_isf(static_cast<long>(n), p, q); }},
+        {"pascal_idf", [](double n, double p, double u) { return nuvmath_pascal_idf(static_cast<long>(n), p, u); }},
+        {"pascal_isf", [](double n, double p, double q) { return nuvmath_pascal_isf(static_cast<long>(n), p, q); }},
+        {"poisson_idf", [](double m, double u, double) { return nuvmath_poisson_idf(m, u); }},
+        {"poisson_isf", [](double m, double q, double) { return nuvmath_poisson_isf(m, q); }},
+        {"geometric_idf", [](double p, double u, double) { return nuvmath_geometric_idf(p, u); }},
+        {"geometric_isf", [](double p, double q, double) { return nuvmath_geometric_isf(p, q); }},
+        {"bernoulli_idf", [](double p, double u, double) { return nuvmath_bernoulli_idf(p, u); }},
+        {"bernoulli_isf", [](double p, double q, double) { return nuvmath_bernoulli_isf(p, q); }},
+        {"equilikely_idf",
+         [](double a, double b, double u) { return nuvmath_equilikely_idf(static_cast<long>(a), static_cast<long>(b), u); }},
+        {"equilikely_isf",
+         [](double a, double b, double q) { return nuvmath_equilikely_isf(static_cast<long>(a), static_cast<long>(b), q); }},
     };
     return m;
+}
+
+// A discrete inverse's row holds its exact answer (an integer below 2^53).
+bool is_discrete_inverse(const std::string &name)
+{
+    const std::string tail = name.size() > 4 ? name.substr(name.size() - 4) : "";
+    return tail == "_idf" || tail == "_isf";
 }
 
 bool meets_target(double got, double want)
@@ -87,7 +109,7 @@ TEST(AccurateReference, EveryRowMeetsTheTarget)
         auto it = functions().find(r.name);
         ASSERT_NE(it, functions().end()) << r.name;
         double got = it->second(r.a0, r.a1, r.a2);
-        EXPECT_TRUE(meets_target(got, r.want)) << "nuvmath_" << r.name << "(" << nmtest::Str(r.a0) << ", "
+        EXPECT_TRUE(is_discrete_inverse(r.name) ? got == r.want : meets_target(got, r.want)) << "nuvmath_" << r.name << "(" << nmtest::Str(r.a0) << ", "
                                                << nmtest::Str(r.a1) << ", " << nmtest::Str(r.a2) << ") = "
                                                << nmtest::Str(got) << ", expected " << nmtest::Str(r.want);
         checked++;
@@ -244,50 +266,74 @@ TEST(AccurateInverses, StudentNearTheMedian)
 TEST(AccurateInverses, DiscreteBeyondTwoTo53)
 {
     const double m = 7.12401e16, q = 2.5653162964042936e-13;
-    double k = nuvmath_poisson_isf(m, q);
-    EXPECT_LE(nuvmath_poisson_sf(m, k), q);
-    EXPECT_GT(nuvmath_poisson_sf(m, nextafter(k, 0)), q);
-    double j = nuvmath_poisson_idf(m, 1 - q);
-    EXPECT_GE(nuvmath_poisson_cdf(m, j), 1 - q);
-    EXPECT_LT(nuvmath_poisson_cdf(m, nextafter(j, 0)), 1 - q);
+    auto cdf = [=](double k) { return nuvmath_poisson_cdf(m, k); };
+    auto sf = [=](double k) { return nuvmath_poisson_sf(m, k); };
+    const double k = nuvmath_poisson_isf(m, q), j = nuvmath_poisson_idf(m, 1 - q);
+    EXPECT_EQ(nmtest::DiscreteRule(cdf, sf, q, true, k, true, nextafter(k, 0), kTarget, 0),
+              nmtest::DiscreteVerdict::kRight)
+        << k;
+    EXPECT_EQ(nmtest::DiscreteRule(cdf, sf, 1 - q, false, j, true, nextafter(j, 0), kTarget, 0),
+              nmtest::DiscreteVerdict::kRight)
+        << j;
 }
 
 // The discrete inverses are the smallest k with cdf(k) >= u (sf(k) <= q),
-// decided by the accurate cdf itself: checked at the boundary on both sides.
+// decided on the smaller tail: checked at the boundary on both sides within
+// the accuracy target (tests/support/discrete_rule.h), for u and q across
+// (0, 1), near 1/2 and near 1, including where the larger tail rounds to
+// within a unit of 1 (a geometric p 3.2e-11 below 1 at u = 1 - 1e-8, an
+// equilikely count of 1e15 at q = 0.99999999). The exact answers, ties
+// included, are rows of the reference table.
 TEST(AccurateInverses, DiscreteSmallestK)
 {
     struct Case {
         const char *what;
+        double lo;   // the bottom of the support
         std::function<double(double)> cdf, sf, idf, isf;
+        bool round_trip = true;
     };
+    const double pg = 0.99999999996837718;
+    const long ea = -50, eb = 999999999999950;
     const Case cases[] = {
-        {"poisson 1e4", [](double k) { return nuvmath_poisson_cdf(1e4, k); }, [](double k) { return nuvmath_poisson_sf(1e4, k); },
+        {"poisson 1e4", 0, [](double k) { return nuvmath_poisson_cdf(1e4, k); }, [](double k) { return nuvmath_poisson_sf(1e4, k); },
          [](double u) { return nuvmath_poisson_idf(1e4, u); }, [](double q) { return nuvmath_poisson_isf(1e4, q); }},
-        {"poisson 1e12", [](double k) { return nuvmath_poisson_cdf(1e12, k); }, [](double k) { return nuvmath_poisson_sf(1e12, k); },
+        {"poisson 1e12", 0, [](double k) { return nuvmath_poisson_cdf(1e12, k); }, [](double k) { return nuvmath_poisson_sf(1e12, k); },
          [](double u) { return nuvmath_poisson_idf(1e12, u); }, [](double q) { return nuvmath_poisson_isf(1e12, q); }},
-        {"binomial 1e5", [](double k) { return nuvmath_binomial_cdf(100000, 0.3, k); }, [](double k) { return nuvmath_binomial_sf(100000, 0.3, k); },
+        {"binomial 1e5", 0, [](double k) { return nuvmath_binomial_cdf(100000, 0.3, k); }, [](double k) { return nuvmath_binomial_sf(100000, 0.3, k); },
          [](double u) { return nuvmath_binomial_idf(100000, 0.3, u); }, [](double q) { return nuvmath_binomial_isf(100000, 0.3, q); }},
-        {"pascal", [](double k) { return nuvmath_pascal_cdf(7, 0.6, k); }, [](double k) { return nuvmath_pascal_sf(7, 0.6, k); },
+        {"binomial 1", 0, [](double k) { return nuvmath_binomial_cdf(1, 0.5, k); }, [](double k) { return nuvmath_binomial_sf(1, 0.5, k); },
+         [](double u) { return nuvmath_binomial_idf(1, 0.5, u); }, [](double q) { return nuvmath_binomial_isf(1, 0.5, q); }},
+        {"pascal", 0, [](double k) { return nuvmath_pascal_cdf(7, 0.6, k); }, [](double k) { return nuvmath_pascal_sf(7, 0.6, k); },
          [](double u) { return nuvmath_pascal_idf(7, 0.6, u); }, [](double q) { return nuvmath_pascal_isf(7, 0.6, q); }},
-        {"geometric", [](double k) { return nuvmath_geometric_cdf(0.9, k); }, [](double k) { return nuvmath_geometric_sf(0.9, k); },
+        {"geometric", 0, [](double k) { return nuvmath_geometric_cdf(0.9, k); }, [](double k) { return nuvmath_geometric_sf(0.9, k); },
          [](double u) { return nuvmath_geometric_idf(0.9, u); }, [](double q) { return nuvmath_geometric_isf(0.9, q); }},
-        {"equilikely", [](double k) { return nuvmath_equilikely_cdf(-3, 17, k); }, [](double k) { return nuvmath_equilikely_sf(-3, 17, k); },
-         [](double u) { return nuvmath_equilikely_idf(-3, 17, u); }, [](double q) { return nuvmath_equilikely_isf(-3, 17, q); }},
+        {"geometric near 1", 0, [=](double k) { return nuvmath_geometric_cdf(pg, k); }, [=](double k) { return nuvmath_geometric_sf(pg, k); },
+         [=](double u) { return nuvmath_geometric_idf(pg, u); }, [=](double q) { return nuvmath_geometric_isf(pg, q); }},
+        {"equilikely", -3, [](double k) { return nuvmath_equilikely_cdf(-3, 17, k); }, [](double k) { return nuvmath_equilikely_sf(-3, 17, k); },
+         [](double u) { return nuvmath_equilikely_idf(-3, 17, u); }, [](double q) { return nuvmath_equilikely_isf(-3, 17, q); }, false},
+        {"equilikely 1e15", -50, [=](double k) { return nuvmath_equilikely_cdf(ea, eb, k); }, [=](double k) { return nuvmath_equilikely_sf(ea, eb, k); },
+         [=](double u) { return nuvmath_equilikely_idf(ea, eb, u); }, [=](double q) { return nuvmath_equilikely_isf(ea, eb, q); }, false},
     };
-    const double probs[] = {1e-200, 1e-12, 0.001, 0.25, 0.5, 0.9, 0.999999};
+    const double probs[] = {1e-200, 1e-12, 0.001, 0.25, nextafter(0.5, 0), 0.5, nextafter(0.5, 1), 0.9, 0.999999,
+                            0.99999999, 1 - 1e-12, 1 - DBL_EPSILON / 2};
     for (const Case &c : cases)
         for (double u : probs) {
             double k = c.idf(u);
             ASSERT_TRUE(isfinite(k)) << c.what << " " << u;
-            EXPECT_GE(c.cdf(k), u) << c.what << " idf " << u;
-            if (k > -3)
-                EXPECT_LT(c.cdf(k - 1), u) << c.what << " idf " << u << " k " << k;
+            EXPECT_EQ(nmtest::DiscreteRule(c.cdf, c.sf, u, false, k, k > c.lo, k - 1, kTarget, 0),
+                      nmtest::DiscreteVerdict::kRight)
+                << c.what << " idf " << u << " k " << k;
             double j = c.isf(u);
-            EXPECT_LE(c.sf(j), u) << c.what << " isf " << u;
-            if (j > -3)
-                EXPECT_GT(c.sf(j - 1), u) << c.what << " isf " << u << " k " << j;
-            // At u equal to a cdf value the answer is that k itself.
-            EXPECT_EQ(c.idf(c.cdf(k)), k) << c.what;
+            EXPECT_EQ(nmtest::DiscreteRule(c.cdf, c.sf, u, true, j, j > c.lo, j - 1, kTarget, 0),
+                      nmtest::DiscreteVerdict::kRight)
+                << c.what << " isf " << u << " k " << j;
+            // At a probability equal to the smaller tail the library returns,
+            // the answer is that k itself (where the tail is computed: an
+            // equilikely tail is a rounded quotient, and its inverse exact).
+            if (c.round_trip && c.cdf(k) <= 0.5)
+                EXPECT_EQ(c.idf(c.cdf(k)), k) << c.what;
+            if (c.round_trip && c.sf(j) <= 0.5)
+                EXPECT_EQ(c.isf(c.sf(j)), j) << c.what;
         }
 }
 

@@ -3,7 +3,8 @@
 // exactly, the larger as 1 minus it) and k = floor(x): cdf I_q(n - k, k + 1),
 // sf I_p(k + 1, n - k), each tail directly; pmf from the beta prefactor,
 // C(n, k) p^k q^(n-k) = p^k q^(n-k+1) / (q k B(k, n - k + 1)). Inverses search
-// the integers from the normal approximation's start.
+// the integers from the normal approximation's start, deciding on the smaller
+// tail (discrete_search.h).
 #include "nuvmath_ext.h"
 #include "distributions/accurate/discrete_search.h"
 #include "special/accurate/accurate.h"
@@ -42,6 +43,14 @@ double start(long n, double p, double u, bool upper)
     double z = normal_inverse(u, upper);
     double k = nd * p + z * sqrt(nd * p * (1 - p));
     return isfinite(k) ? k : nd * p;
+}
+
+// The idf (upper = false) or isf at w in (0, 1), decided on the smaller tail.
+double inverse(long n, double p, double w, bool upper)
+{
+    return discrete_inverse(
+        w, upper, static_cast<double>(n), [=](double t, bool up) { return start(n, p, t, up); },
+        [=](double k) { return tail(n, p, k, false); }, [=](double k) { return tail(n, p, k, true); });
 }
 
 }  // namespace
@@ -92,8 +101,7 @@ double nuvmath_binomial_idf(long n, double p, double u)
     // exactly, not only rounded to 1.
     if (u == 1)
         return p == 0 ? 0.0 : nd;
-    auto tail_at = [=](double k) { return tail(n, p, k, false); };
-    return discrete_search_tail(start(n, p, u, false), nd, u, false, tail_at);
+    return inverse(n, p, u, false);
 }
 
 double nuvmath_binomial_isf(long n, double p, double q)
@@ -105,8 +113,7 @@ double nuvmath_binomial_isf(long n, double p, double q)
         return 0;
     if (q == 0)
         return p == 0 ? 0.0 : nd;
-    auto tail_at = [=](double k) { return tail(n, p, k, true); };
-    return discrete_search_tail(start(n, p, q, true), nd, q, true, tail_at);
+    return inverse(n, p, q, true);
 }
 
 }

@@ -1,16 +1,39 @@
 // The inverses of the accurate discrete distributions: the smallest integer k
 // in [0, top] at which a monotone test holds (cdf(k) >= u, or sf(k) <= q),
 // found by galloping from a start near the answer and then bisecting, so
-// that it takes O(log distance) evaluations and every decision is the exact
+// that it takes O(log distance) evaluations and every decision is the
 // comparison of the accurate cdf or sf with the given probability. Values
 // are doubles holding integers; beyond 2^53 the bisection ends between
 // neighbouring doubles and returns the upper one.
+//
+// Which tail decides: the smaller one. An idf at u > 1/2 asks sf(k) <= 1 - u
+// and an isf at q > 1/2 asks cdf(k) >= 1 - q: 1 - u is exact there, and the
+// small tail keeps its full relative accuracy where the large one has
+// rounded to within a few units of 1 (neighbouring k would be one double).
+// Ties: where the tail is computed (a ratio of Poisson, binomial, Pascal,
+// good to a few units of 1e-15), a tail within kTie of the probability it is
+// compared with counts as reaching it; the geometric allows its own tails'
+// rounding (simple_ext.cpp), and the Bernoulli and equilikely inverses
+// compare exact rationals with no band. So an exact tie (u = 1/2 at a symmetric binomial,
+// a dyadic cdf of a small count, u equal to a tail the library returned)
+// comes out as the exact answer, the k at which the tail meets u; elsewhere
+// the answer is the exact one unless u lies within the band of a boundary.
 #ifndef NUVMATH_DISTRIBUTIONS_ACCURATE_DISCRETE_SEARCH_H
 #define NUVMATH_DISTRIBUTIONS_ACCURATE_DISCRETE_SEARCH_H
 
 #include <math.h>
 
 namespace nuvmath::acc {
+
+// The band of a tie: 2^-46 = 1.4e-14, above a computed tail's rounding (at
+// most 25 units of 2^-53 measured at exact ties) and far below the accuracy
+// target.
+constexpr double kTie = 0x1p-46;
+
+// The probability a tail is compared with once the tie band is allowed: a
+// lower tail (cdf) reaches target * (1 - kTie), an upper one (sf) passes
+// below target * (1 + kTie).
+inline double tie_threshold(double target, bool upper) { return upper ? target * (1 + kTie) : target * (1 - kTie); }
 
 // holds(k) is false below the answer and true from it on; top may be +inf
 // (then +inf is returned when holds is false at every double tried).
@@ -79,7 +102,7 @@ double discrete_search(double start, double top, Holds holds)
 // cdf) or tail(k) <= target (upper = true, an sf), found with fewer
 // evaluations where they are dear: g(k) = ln(tail(k)/target) (negated for an
 // sf, so that it rises with k) guides the steps, and every decision is still
-// the exact comparison. Away from the answer the steps are the secant's from
+// the comparison with the tie band. Away from the answer the steps are the secant's from
 // the last two evaluations, at least doubling, and a quarter further than the
 // estimate so as to pass the answer; inside the bracket they go to the
 // integer above regula falsi's estimate (the answer itself when the estimate
@@ -104,9 +127,10 @@ double discrete_search_tail(double start, double top, double target, bool upper,
         }
         return p.g;
     };
+    const double threshold = tie_threshold(target, upper);
     auto probe = [&](double k, Point *p) {
         *p = {k, tail(k), NAN};
-        return upper ? p->t <= target : p->t >= target;
+        return upper ? p->t <= threshold : p->t >= threshold;
     };
     double k = floor(start);
     if (!(k >= 0))
@@ -195,6 +219,22 @@ double discrete_search_tail(double start, double top, double target, bool upper,
         }
     }
     return hi.k;
+}
+
+// The inverse at w of the lower tail (upper = false: the smallest k with
+// cdf(k) >= w) or of the upper one (upper = true: sf(k) <= w), decided on
+// the smaller tail: above 1/2 the other tail at 1 - w, which is exact.
+// start(t, upper) gives the search its first k for the tail chosen at t.
+template <class Start, class Cdf, class Sf>
+double discrete_inverse(double w, bool upper, double top, Start start, Cdf cdf, Sf sf)
+{
+    if (w > 0.5) {
+        w = 1 - w;
+        upper = !upper;
+    }
+    if (upper)
+        return discrete_search_tail(start(w, true), top, w, true, sf);
+    return discrete_search_tail(start(w, false), top, w, false, cdf);
 }
 
 }  // namespace nuvmath::acc

@@ -2,7 +2,9 @@
 // successes, each of probability p in [0, 1), before the n-th failure,
 // P(x) = C(n + x - 1, x) p^x (1 - p)^n. With q = 1 - p and k = floor(x): cdf
 // I_q(n, k + 1), sf I_p(k + 1, n), each tail directly; pmf from the beta
-// prefactor, p^(k+1) q^n / B(n, k + 1) / ((n + k) p).
+// prefactor, p^(k+1) q^n / B(n, k + 1) / ((n + k) p). The inverses search the
+// integers from the normal approximation's start, deciding on the smaller
+// tail (discrete_search.h).
 #include "nuvmath_ext.h"
 #include "distributions/accurate/discrete_search.h"
 #include "special/accurate/accurate.h"
@@ -44,6 +46,14 @@ double start(long n, double p, double u, bool upper)
     double z = normal_inverse(u, upper);
     double k = nd * p / q + z * sqrt(nd * p) / q;
     return isfinite(k) ? k : nd * p / q;
+}
+
+// The idf (upper = false) or isf at w in (0, 1), decided on the smaller tail.
+double inverse(long n, double p, double w, bool upper)
+{
+    return discrete_inverse(
+        w, upper, INFINITY, [=](double t, bool up) { return start(n, p, t, up); },
+        [=](double k) { return tail(n, p, k, false); }, [=](double k) { return tail(n, p, k, true); });
 }
 
 }  // namespace
@@ -94,8 +104,7 @@ double nuvmath_pascal_idf(long n, double p, double u)
         return 0;
     if (u == 1)
         return INFINITY;
-    auto tail_at = [=](double k) { return tail(n, p, k, false); };
-    return discrete_search_tail(start(n, p, u, false), INFINITY, u, false, tail_at);
+    return inverse(n, p, u, false);
 }
 
 double nuvmath_pascal_isf(long n, double p, double q)
@@ -106,8 +115,7 @@ double nuvmath_pascal_isf(long n, double p, double q)
         return 0;
     if (q == 0)
         return INFINITY;
-    auto tail_at = [=](double k) { return tail(n, p, k, true); };
-    return discrete_search_tail(start(n, p, q, true), INFINITY, q, true, tail_at);
+    return inverse(n, p, q, true);
 }
 
 }

@@ -1,7 +1,8 @@
 // The accurate Poisson distribution with mean m > 0: pmf m^k e^-m / k!, the
 // gamma prefactor at a = k; cdf Q(k + 1, m) and sf P(k + 1, m) by the
 // incomplete gamma ratios, each tail directly; the inverses search the
-// integers with exact comparisons from the normal approximation's start.
+// integers from the normal approximation's start, deciding on the smaller
+// tail (discrete_search.h).
 #include "nuvmath_ext.h"
 #include "distributions/accurate/discrete_search.h"
 #include "special/accurate/accurate.h"
@@ -37,6 +38,14 @@ double tail(double m, double x, bool upper)
     double f = gamma_prefactor(k, {m, 0});
     double t = upper ? p - f : q + f;
     return t < 0 ? 0.0 : (t > 1 ? 1.0 : t);
+}
+
+// The idf (upper = false) or isf at w in (0, 1), decided on the smaller tail.
+double inverse(double m, double w, bool upper)
+{
+    return discrete_inverse(
+        w, upper, INFINITY, [=](double t, bool up) { return start(m, t, up); },
+        [=](double k) { return nuvmath_poisson_cdf(m, k); }, [=](double k) { return nuvmath_poisson_sf(m, k); });
 }
 
 }  // namespace
@@ -84,8 +93,7 @@ double nuvmath_poisson_idf(double m, double u)
         return 0;
     if (u == 1)
         return INFINITY;
-    auto tail_at = [=](double k) { return nuvmath_poisson_cdf(m, k); };
-    return discrete_search_tail(start(m, u, false), INFINITY, u, false, tail_at);
+    return inverse(m, u, false);
 }
 
 double nuvmath_poisson_isf(double m, double q)
@@ -96,8 +104,7 @@ double nuvmath_poisson_isf(double m, double q)
         return 0;
     if (q == 0)
         return INFINITY;
-    auto tail_at = [=](double k) { return nuvmath_poisson_sf(m, k); };
-    return discrete_search_tail(start(m, q, true), INFINITY, q, true, tail_at);
+    return inverse(m, q, true);
 }
 
 }

@@ -1,14 +1,16 @@
 // The accurate forms of the distributions with closed forms: Bernoulli,
 // equilikely, geometric and uniform. Each tail is its own formula (the
 // geometric sf is p^(k+1) = exp((k + 1) ln p), its cdf -expm1 of the same),
-// and the discrete inverses decide by exact comparison with the cdf or sf
-// they invert.
+// and the discrete inverses decide in exact terms (the geometric's with the
+// tie band of its tails' rounding), on the smaller tail.
 #include "nuvmath_ext.h"
 #include "distributions/accurate/discrete_search.h"
 #include "special/accurate/accurate.h"
 
 #include <float.h>
 #include <math.h>
+
+#include <bit>
 
 using namespace nuvmath::acc;
 
@@ -53,6 +55,8 @@ double nuvmath_bernoulli_sf(double p, double x)
     return x < 0 ? 1.0 : (x < 1 ? p : 0.0);
 }
 
+// The Bernoulli inverses compare the tail of 0 exactly in either tail
+// (u <= 1 - p by at_most_complement, p <= q): no tail to choose.
 double nuvmath_bernoulli_idf(double p, double u)
 {
     if (bad_p(p) || bad_u(u))
@@ -95,14 +99,6 @@ static double equilikely_tail(long a, long b, double x, bool upper)
     return num / count(a, b);
 }
 
-// The same tails at a + k for an offset 0 <= k <= b - a (held as a double).
-static double equilikely_offset_tail(long a, long b, double k, bool upper)
-{
-    wide j = static_cast<wide>(k);
-    double num = upper ? static_cast<double>(static_cast<wide>(b) - a - j) : static_cast<double>(j + 1);
-    return num / count(a, b);
-}
-
 double nuvmath_equilikely_cdf(long a, long b, double x)
 {
     if (a > b || isnan(x))
@@ -117,26 +113,59 @@ double nuvmath_equilikely_sf(long a, long b, double x)
     return equilikely_tail(a, b, x, true);
 }
 
+// floor(w n) (up = false) or ceil(w n) for w in [0, 1] and a count n < 2^65,
+// exact: w = m 2^-s with an integer m < 2^53, so w n = m n / 2^s with m n
+// below 2^118.
+static unsigned __int128 scaled_count(double w, unsigned __int128 n, bool up)
+{
+    if (!(w > 0))
+        return 0;
+    int e;
+    double f = frexp(w, &e);   // w = f 2^e, f in [1/2, 1)
+    const unsigned __int128 m = static_cast<unsigned __int128>(ldexp(f, 53));
+    const int s = 53 - e;      // w = m 2^-s, s >= 53
+    const unsigned __int128 prod = m * n;
+    if (s >= 118)
+        return up ? 1 : 0;     // 0 < w n < 1
+    const unsigned __int128 fl = prod >> s;
+    return up && (fl << s) != prod ? fl + 1 : fl;
+}
+
+// The equilikely inverses in exact integer arithmetic, with n = b - a + 1:
+// the offset j = k - a with (j + 1)/n >= t (lower tail) is ceil(t n) - 1, and
+// with (n - 1 - j)/n <= t (upper tail) n - 1 - floor(t n), on the smaller
+// tail as every discrete inverse: exact.
+static double equilikely_inverse(long a, long b, double w, bool upper)
+{
+    if (w > 0.5) {
+        w = 1 - w;
+        upper = !upper;
+    }
+    const double t = w;
+    const unsigned __int128 n = static_cast<unsigned __int128>(static_cast<wide>(b) - a + 1);
+    unsigned __int128 j;
+    if (upper) {
+        const unsigned __int128 f = scaled_count(t, n, false);
+        j = f >= n ? 0 : n - 1 - f;
+    } else {
+        const unsigned __int128 c = scaled_count(t, n, true);
+        j = c == 0 ? 0 : c - 1;
+    }
+    return static_cast<double>(static_cast<wide>(a) + static_cast<wide>(j));
+}
+
 double nuvmath_equilikely_idf(long a, long b, double u)
 {
     if (a > b || bad_u(u))
         return NAN;
-    double n = count(a, b);
-    double off = discrete_search(floor(u * n), n - 1, [=](double k) {
-        return equilikely_offset_tail(a, b, k, false) >= u;
-    });
-    return static_cast<double>(static_cast<wide>(a) + static_cast<wide>(off));
+    return equilikely_inverse(a, b, u, false);
 }
 
 double nuvmath_equilikely_isf(long a, long b, double q)
 {
     if (a > b || bad_u(q))
         return NAN;
-    double n = count(a, b);
-    double off = discrete_search(floor((1 - q) * n), n - 1, [=](double k) {
-        return equilikely_offset_tail(a, b, k, true) <= q;
-    });
-    return static_cast<double>(static_cast<wide>(a) + static_cast<wide>(off));
+    return equilikely_inverse(a, b, q, true);
 }
 
 // Geometric: P(x) = (1 - p) p^x on x = 0, 1, 2, ..., p in [0, 1). The tails
@@ -157,23 +186,52 @@ static double geometric_tail(double p, double x, bool upper)
     return geometric_tail_log(p, x < 0 || p == 0 ? 0.0 : log(p), x, upper);
 }
 
-// The inverses: in exact arithmetic the smallest k whose tail passes the test
-// is ceil(r) - 1, r = l/ln p with l = ln(1 - u) (idf) or ln q (isf). The
-// computed test at k (ln p, its product with k + 1, expm1 or exp, the
-// comparison) agrees with k + 1 >= r up to a few units of relative error in
-// r, plus, where the tail is near 1 and rounds coarsely against its own
-// size, a unit of it over the tail's log-derivative there: 1/((1 - u) |l|)
-// (idf) or 1/|l| (isf). A computed r further than 1e-12 plus a thousand times
-// that (relative) from the integers >= 1 decides the answer: ceil(r) - 1 is
-// returned without evaluating a tail. Otherwise the search decides by the
-// computed tails. (Only for a normal probability: a subnormal tail is
-// rounded to a few bits, and there the exact comparison decides among many k.)
-static bool geometric_certain(double r, double coarse)
+// The inverses: the smallest k whose tail reaches the threshold t (with the
+// tie band below, on the smaller tail as every discrete inverse) is the smallest k
+// with (k + 1) ln p <= l, l = ln t (upper tail, p^(k+1) <= t) or
+// ln(1 - t) (lower tail, 1 - p^(k+1) >= t): in exact arithmetic ceil(r) - 1,
+// r = l/ln p. In double, ln p, l and their quotient each carry an error of a
+// unit or so (log and log1p keep their relative accuracy for every argument
+// here), so a computed r further than 1e-12 (relative) from the integers
+// >= 1 decides the answer with no tail evaluated. Otherwise the comparison is
+// made with ln p and l in double-double (about 1e-31 relative), far inside
+// the tie band: the answer is exact but for the band.
+static bool geometric_certain(double r)
 {
     if (!(r > 0 && r < 1e15))
         return false;
     double gap = r < 0.5 ? 1 - r : fabs(r - nearbyint(r));
-    return gap > (1e-12 + 1e-13 * coarse) * (r + 1);
+    return gap > 1e-12 * (r + 1);
+}
+
+// The geometric's tie band is its tails' own rounding: the cdf -expm1(e) is
+// good to a few units, the sf exp(e) to about |e| + 1 units (e's rounding),
+// e = ln t at the answer; |ln t| <= 0.7 (|ilogb t| + 1) (a subnormal t
+// reads as ilogb -1023, and meets the cap). Capped at 225 units
+// (5e-14, half the accuracy target), where the sf's rounding may exceed it.
+static double geometric_threshold(double w, bool upper)
+{
+    if (!upper)
+        return w * (1 - 0x1p-50);
+    const int e = static_cast<int>((std::bit_cast<unsigned long long>(w) >> 52) & 0x7ff) - 1023;   // ilogb for normal w
+    const double units = fmin(0.7 * (e < 0 ? -e : e) + 4.7, 225);
+    return w * (1 + units * 0x1p-52);
+}
+
+static double geometric_inverse(double p, double w, bool upper)
+{
+    if (w > 0.5) {
+        w = 1 - w;
+        upper = !upper;
+    }
+    const double t = geometric_threshold(w, upper);
+    const double lp = log(p), l = upper ? log(t) : log1p(-t), r = l / lp;
+    const double k0 = ceil(r) - 1;
+    if (geometric_certain(r))
+        return k0;
+    const Split lp2 = log_split(p), l2 = upper ? log_split(t) : log1p_split(-t);
+    // (k + 1) ln p <= l, with (k + 1) ln p = k ln p + ln p in two parts.
+    return discrete_search(k0, INFINITY, [=](double k) { return dd_sub(dd_add(scale(k, lp2), lp2), l2).hi <= 0; });
 }
 
 double nuvmath_geometric_pmf(double p, double x)
@@ -209,10 +267,7 @@ double nuvmath_geometric_idf(double p, double u)
         return 0;
     if (u == 1)
         return INFINITY;
-    double lp = log(p), l = log1p(-u), r = l / lp, k0 = ceil(r) - 1;
-    if (u >= DBL_MIN && geometric_certain(r, 1 / ((1 - u) * fabs(l))))
-        return k0;
-    return discrete_search(k0, INFINITY, [=](double k) { return geometric_tail_log(p, lp, k, false) >= u; });
+    return geometric_inverse(p, u, false);
 }
 
 double nuvmath_geometric_isf(double p, double q)
@@ -223,10 +278,7 @@ double nuvmath_geometric_isf(double p, double q)
         return 0;
     if (q == 0)
         return INFINITY;
-    double lp = log(p), l = log(q), r = l / lp, k0 = ceil(r) - 1;
-    if (q >= DBL_MIN && geometric_certain(r, 1 / fabs(l)))
-        return k0;
-    return discrete_search(k0, INFINITY, [=](double k) { return geometric_tail_log(p, lp, k, true) <= q; });
+    return geometric_inverse(p, q, true);
 }
 
 // Uniform on [a, b], a < b.

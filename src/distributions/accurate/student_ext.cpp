@@ -23,17 +23,50 @@ bool bad(double n) { return isnan(n) || !(n > 0) || isinf(n); }
 // leading term, I_w(h, 1/2) = w^h / (h B(h, 1/2)) to 1e-280 relative, taken
 // in logarithms with ln w = ln n - 2 ln|x| in two parts: w itself underflows
 // long before the tail does when n is small (n = 0.01 keeps a tail of 2e-3 at
-// |x| = 1e300). lift is the extra power of w (1/2 for the density).
+// |x| = 1e300). lift is the extra power of w (1/2 for the density); the
+// result is divided by div, inside the logarithm where the power alone would
+// be subnormal (a density at n = 1e-15 and |x| = 1e300 is 5e-316, and the
+// power before the division by sqrt(n) only a few subnormal units).
 const double kFar = 1e280;
 
-double far_power(double n, double x, double lift)
+double far_power(double n, double x, double lift, double div)
 {
     double h = n / 2;
     int sign;
     double log_b = lgamma_r(h, &sign) + 0.57236494292470008707 - lgamma_r(h + 0.5, &sign);
     Split ln_w = dd_sub(log_split(n), scale(2, log_split(fabs(x))));
     Split e = dd_sub(scale(h + lift, ln_w), {log_b, 0});
+    if (e.hi >= -700)
+        return exp(e.hi) * (1 + e.lo) / div;
+    e = dd_sub(e, log_split(div));
     return exp(e.hi) * (1 + e.lo);
+}
+
+// Below n = 1e-20 the half of the mass on each side lies almost all beyond
+// every double: with h = n/2 (0 itself at the smallest subnormal n), the
+// centre part I_v(1/2, h)/2 = (n/2) asinh(|x|/sqrt(n)) and the density
+// (n/2)/sqrt(n + x^2) (its derivative), to within a relative h |ln w| (below
+// 1e-17 for every double x: |ln w| < 2200) and the normalisation's
+// 2 ln 2 h; the far part is 1/2 minus the centre one. The ratio itself would
+// take subnormal shapes there (and a zero one).
+const double kTinyN = 1e-20;
+
+double tiny_centre(double n, double x)
+{
+    double ax = fabs(x), z = ax / sqrt(n);
+    // asinh(z) = ln(2z) + 1/(4z^2) - ...: ln 2 + ln|x| - ln(n)/2 where z overflows.
+    double s = isfinite(z) ? asinh(z) : 0.69314718055994531 + (log(ax) - 0.5 * log(n));
+    return n * (0.5 * s);
+}
+
+double tiny_density(double n, double x)
+{
+    double ax = fabs(x);
+    if (ax >= sqrt(n)) {
+        double q = n / ax;
+        return q / (2 * sqrt(1 + q / ax));
+    }
+    return sqrt(n) / (2 * sqrt(1 + (ax / n) * ax));
 }
 
 // The beta argument w = n/(n + x^2) and v = 1 - w as doubles, from r = x^2/n,
@@ -75,9 +108,14 @@ Weights weights(double n, double x)
 // and centre = P(0 < T < t) = I_v(1/2, n/2)/2, each directly.
 void parts(double n, double x, double *far, double *centre)
 {
+    if (n < kTinyN) {
+        *centre = tiny_centre(n, x);
+        *far = 0.5 - *centre;
+        return;
+    }
     Weights g = weights(n, x);
     if (!(g.r <= kFar)) {
-        *far = 0.5 * far_power(n, x, 0) / (n / 2);
+        *far = 0.5 * far_power(n, x, 0, n / 2);
         *centre = 0.5 - *far;
     } else {
         double h = n / 2, i, ic;
@@ -100,10 +138,14 @@ double tail(double n, double x, bool upper)
         return 0.5;
     if (isinf(x))
         return (x > 0) == upper ? 0.0 : 1.0;
-    Weights g = weights(n, x);
     double far, near;
+    if (n < kTinyN) {
+        double c = tiny_centre(n, x);
+        return (x < 0) != upper ? 0.5 - c : 0.5 + c;
+    }
+    Weights g = weights(n, x);
     if (!(g.r <= kFar)) {
-        far = 0.5 * far_power(n, x, 0) / (n / 2);
+        far = 0.5 * far_power(n, x, 0, n / 2);
         near = 1 - far;
     } else {
         double h = n / 2, i, ic;
@@ -127,6 +169,8 @@ double density(double n, double x)
 {
     if (isinf(x))
         return 0;
+    if (n < kTinyN)
+        return tiny_density(n, x);
     double r = (x / n) * x;
     double h = n / 2;
     // Where x^2/n is below DBL_MIN, (1 + r)^(-(n+1)/2) = exp(-(n+1) r / 2) to
@@ -148,7 +192,7 @@ double density(double n, double x)
         return r == 0 ? at0 : at0 * exp(-0.5 * (n + 1) * r);
     }
     if (!(r <= kFar))   // w^((n+1)/2) / (sqrt(n) B(n/2, 1/2))
-        return far_power(n, x, 0.5) / sqrt(n);
+        return far_power(n, x, 0.5, sqrt(n));
     // beta_prefactor = w^(n/2) v^(1/2) / B; density = w^((n+1)/2) / (sqrt n B)
     //                = prefactor * sqrt(w) / (sqrt(v) sqrt(n)) and sqrt(v/w) = |x|/sqrt(n);
     // the step to the exact w by the log-derivative of the prefactor.

@@ -126,16 +126,29 @@ double big_l(double v) { return v >= -0.5 && v <= 1 ? log1pmx(v) : log1p(v) - v;
 // exact products: at parameters beyond 1/eps a point within a unit of the
 // mode can be many standard deviations from it, so that only this sign, not
 // a comparison of x with the rounded mode, tells the sides apart.
+//
+// With a parameter near 1 the terms are near 1 and their sum can be far
+// smaller (a = 7.2e14, b = 1, y = 9.9e-32: (a - 1) y = 7.1e-17): there the
+// sum is formed again with every rounding carried, and y - x as 1 - 2x or
+// 2y - 1 from the exact one of the two (the caller's other one is rounded).
 double mode_side(double a, double b, double x, double y)
 {
     Split sum = difference(a, -b);
     double ab = sum.hi;
     if (x <= y) {
         double pr = x * ab, e = fma(x, ab, -pr);
-        return (a - pr) - (e + x * sum.lo) - (y - x);   // ay - bx - (y - x) = a - x(a+b) - y + x
+        double r = (a - pr) - (e + x * sum.lo) - (y - x);   // ay - bx - (y - x) = a - x(a+b) - y + x
+        if (fabs(r) >= 0x1p-20)
+            return r;
+        Split d = difference(a, pr), t = difference(2 * x, 1.0);   // a - pr, 2x - 1 = x - y
+        return (d.hi + t.hi) + ((d.lo + t.lo) - (e + x * sum.lo));
     }
     double pr = y * ab, e = fma(y, ab, -pr);
-    return (pr - b) + (e + y * sum.lo) - (y - x);   // = y(a+b) - b - (y - x)
+    double r = (pr - b) + (e + y * sum.lo) - (y - x);   // = y(a+b) - b - (y - x)
+    if (fabs(r) >= 0x1p-20)
+        return r;
+    Split d = difference(pr, b), t = difference(1.0, 2 * y);   // pr - b, 1 - 2y = x - y
+    return (d.hi + t.hi) + ((d.lo + t.lo) + (e + y * sum.lo));
 }
 
 // over(v) is the prefactor times v / (x y).
@@ -172,7 +185,8 @@ double quadrature(double a, double b, double x, double y, double pre, bool upper
     // the other end ahead), doubling from there: Gauss-Legendre converges at
     // the rate set by that distance.
     double near = x < y ? x : y;
-    double h = len / 8, first = near / 2;
+    // (At the smallest subnormal x, half of it is 0: the first panel is x wide.)
+    double h = len / 8, first = near / 2 > 0 ? near / 2 : near;
     if (first < h)
         h = first;
     double total = 0, start = 0;
@@ -197,10 +211,19 @@ double quadrature(double a, double b, double x, double y, double pre, bool upper
 
 // ln Gamma(b + a) - ln Gamma(b) for 0 < a < 1, b > 0, without the cancellation
 // of two log-gammas: upward by Gamma(z + 1) = z Gamma(z) to b + n >= 12, then
-// the Stirling ratios, whose difference there is small and exact.
-double log_gamma_shift(double b, double a)
+// the Stirling ratios, whose difference there is small and exact. Where b is
+// below 2^-64 a, the first step's -ln(1 + a/b) is tens to hundreds (a/b
+// overflows at a subnormal b): it goes to *first, as ln b - ln(a + b) in two
+// parts, and the result is the rest; elsewhere *first is 0.
+double log_gamma_shift(double b, double a, Split *first)
 {
     double s = 0;
+    *first = {0, 0};
+    if (b < 12 && b < 0x1p-64 * a) {
+        Split sum = difference(a, -b);
+        *first = dd_sub(log_split(b), dd_add(log_split(sum.hi), {sum.lo / sum.hi, 0}));
+        b += 1;
+    }
     while (b < 12) {
         s -= log1p(a / b);
         b += 1;
@@ -215,6 +238,11 @@ double log_gamma_shift(double b, double a)
         star += c[k] * pw * expm1(-m * l1);
         pw /= b * b;
     }
+    // Where a/b is subnormal (a subnormal a, or b beyond 1/DBL_MIN) it has
+    // lost its relative precision, and ln(1 + a/b) = a/b: (b - 1/2) a/b
+    // from a itself.
+    if (a / b < 0x1p-1022)
+        return s + a * ((b - 0.5) / b) + a * log(b + a) - a + star;
     return s + (b - 0.5) * l1 + a * log(b + a) - a + star;
 }
 
@@ -224,7 +252,11 @@ double log_gamma_shift(double b, double a)
 // close to 0 when a is small, is not 1 minus a number close to 1.
 void small_first(double a, double b, double x, double *i, double *ic)
 {
-    Split lg = dd_add(scale(a, log_split(x)), {log_gamma_shift(b, a) - log_gamma1p(a), 0});
+    Split first;
+    double shift = log_gamma_shift(b, a, &first);
+    Split lg = dd_add(scale(a, log_split(x)), {shift - log_gamma1p(a), 0});
+    if (first.hi != 0)
+        lg = dd_add(lg, first);
     double ln_g = lg.hi;
     double g = exp(ln_g) * (1 + lg.lo);
     double sum = 0, t = 1;
@@ -237,6 +269,10 @@ void small_first(double a, double b, double x, double *i, double *ic)
     }
     *i = g * (1 + a * sum);
     *ic = -expm1(ln_g) - exp(ln_g) * lg.lo - g * a * sum;
+    // At a = 2^-1074 the complement is a few subnormal units, and the
+    // difference of its terms can end a unit or two below 0.
+    if (*ic < 0)
+        *ic = 0;
 }
 
 }  // namespace
