@@ -46,6 +46,9 @@ Split log1pmx_split(double t);
 // |exponent| units (up to 700 of them in the far tails).
 Split gamma_exponent(double a, Split x);
 
+// sqrt(2 pi a) for a > 0, without overflow up to a = DBL_MAX.
+double root_two_pi(double a);
+
 // ln Gamma(1 + a) for a >= 0, accurate for small a.
 double log_gamma1p(double a);
 
@@ -82,11 +85,37 @@ double beta_prefactor(double a, double b, double x, double y);
 // beta_prefactor(a, b, x, y) / (d1 d2), d1, d2 > 0, in logarithms where the
 // prefactor or the divisor is extreme.
 double beta_prefactor_over(double a, double b, double x, double y, double d1, double d2);
+// a (ln(1 + t) - t) + b (ln(1 + s) - s) = ln(x^a y^b / (x0^a y0^b)) in two parts,
+// x0 = a/(a + b), for a, b >= 1 (x + y = 1, the smaller given exactly);
+// *side gets xb - ya, whose sign is that of x - x0.
+Split beta_exponent(double a, double b, double x, double y, double *side);
+// I_x(a, b) and its complement by the uniform asymptotic expansion for large
+// a and b near the mean; false (nothing stored) outside the range where it
+// holds to full precision (min(a, b) < 100 or too far into a tail).
+bool beta_uniform(double a, double b, double x, double y, double *i, double *ic);
+// The same for one parameter of 900 or more and the other below 100, by a
+// series of incomplete gamma functions; false outside its range (an argument
+// far into the large parameter's lower tail, or too many terms).
+bool beta_one_large(double a, double b, double x, double y, double *i, double *ic);
+// I_x(big, s) and its complement for x = e^-u, u = u.hi + u.lo >= 0, by the same
+// series (big >= 900, s < 100); false where it does not apply.
+bool beta_large_tail(double big, double s, Split u, double *i, double *ic);
 // I_x(a, b) and its complement 1 - I_x(a, b) = I_y(b, a), each computed
 // directly; x + y = 1 with both given exactly by the caller.
 void beta_ratio(double a, double b, double x, double y, double *i, double *ic);
+// The same, with *pre = beta_prefactor(a, b, x, y) where the ratio's own
+// computation has it (NaN where it does not), so that an inverse need not
+// form it twice.
+void beta_ratio_prefactor(double a, double b, double x, double y, double *i, double *ic, double *pre);
 // x with I_x(a, b) = p (upper = false) or 1 - I_x(a, b) = p (upper = true).
 double beta_inverse(double a, double b, double p, bool upper);
+
+// Where a shape is beyond 1e300: the ratio, the prefactor and the inverse
+// from the gamma or normal limit (beta_limits.cpp), returning true; false,
+// with nothing written, for every other pair of shapes.
+bool beta_ratio_limit(double a, double b, double x, double y, double *i, double *ic);
+bool beta_prefactor_limit(double a, double b, double x, double y, double *pre);
+bool beta_inverse_limit(double a, double b, double p, bool upper, double *x);
 
 }  // namespace nuvmath::acc
 
