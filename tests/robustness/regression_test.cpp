@@ -793,6 +793,10 @@ TEST(Regression, AccurateFormsAtExtremeArguments)
         {"beta_i(1 - 8.9e-16, 3.4e-313, 0.595)", nuvmath_beta_i(0.99999999999999911, 3.3951932655444357e-313, 0.59466222025956994),
          3.0659767732458222e-313},
         {"beta_i(1e-5, 1e-320, 0.5)", nuvmath_beta_i(1e-5, 1e-320, 0.5), 9.9998886710043819e-316},
+        // b = 2^-1074: I = b (-ln(1 - x)) is a unit; the series' terms
+        // cancelled to a unit below 0.
+        {"beta_i(1 + 1.1e-15, 2^-1074, 0.649)", nuvmath_beta_i(1.0000000000000011, kDenorm, 0.64935120226236065), kDenorm},
+        {"beta_ic(2^-1074, 2, 0.5)", nuvmath_beta_ic(kDenorm, 2, 0.5), kDenorm},
         {"beta_ic(3.6e-310, 140737488355305, 2.3e-15)",
          nuvmath_beta_ic(3.6071840764422915e-310, 140737488355305, 2.3314683517128287e-15), 3.0307612933732564e-310},
         // 1 - p rounds to 1: the mode's side from terms near 1 that cancel to
