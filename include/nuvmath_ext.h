@@ -485,12 +485,14 @@ NUVMATH_API double nuvmath_beta_ic_inv(double a, double b, double q);
  * integer k (as a double) with cdf(k) >= u (idf) or sf(k) <= q (isf),
  * decided on the smaller tail: above 1/2 an idf asks sf(k) <= 1 - u and an
  * isf cdf(k) >= 1 - q (1 - u is exact there, and the small tail keeps its
- * relative accuracy where the large one rounds to 1). A tail within 2^-46
- * (1.4e-14, relative; 2^-50 for the Bernoulli and equilikely, whose tails
- * are rounded once) of the probability counts as reaching it, so that a tie
- * (u = 1/2 at a symmetric binomial, u equal to a tail the library returned)
- * gives the k at which the tail meets it: the answer is exact unless u lies
- * that close to a boundary. Beyond 2^53 the answer is the
+ * relative accuracy where the large one rounds to 1). The Bernoulli and
+ * equilikely inverses are exact. Elsewhere a tail within its own rounding of
+ * the probability counts as reaching it (2^-46 = 1.4e-14 relative for the
+ * Poisson, binomial and Pascal; for the geometric a few units, plus |ln q|
+ * units up to 5e-14 for an sf at q), so that a tie (u = 1/2 at a symmetric
+ * binomial, u equal to a tail the library returned) gives the k at which the
+ * tail meets it: the answer is exact unless u lies that close to a
+ * boundary. Beyond 2^53 the answer is the
  * smallest double at which the test holds (equilikely: the nearest double to
  * the integer). u = 1 (q = 0) gives the top of the support, +inf when it has
  * none. The continuous inverses are within a few units of 1e-16 relative of

@@ -384,6 +384,16 @@ def discrete_inverse_rows():
         for j in (0, cnt // 2 - 1, cnt - 2):
             add("equilikely_idf", (a, b, (j + 1) / cnt), a + j)
             add("equilikely_isf", (a, b, (cnt - 1 - j) / cnt), a + j)
+    # The Bernoulli and equilikely inverses are exact to the last unit: 1 - 0.3
+    # (as doubles) lies above 0.7 and below the double after it; an equilikely
+    # count of 2^63 + 1.
+    add("bernoulli_idf", (0.3, 0.7), 0)
+    add("bernoulli_idf", (0.3, math.nextafter(0.7, 1)), 1)
+    a, b = -2 ** 62, 2 ** 62
+    for w in (0.3, 0.5, math.nextafter(0.5, 1), 0.9):
+        fw = Fraction(w)
+        add("equilikely_idf", (a, b, w), float(a + max(0, math.ceil(fw * (b - a + 1)) - 1)))
+        add("equilikely_isf", (a, b, w), float(max(a, b - math.floor(fw * (b - a + 1)))))
     add("bernoulli_idf", (0.25, 0.75), 0)
     add("bernoulli_isf", (0.25, 0.25), 0)
     add("bernoulli_idf", (0.25, 0.75 + 1e-12), 1)

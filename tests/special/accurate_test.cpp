@@ -117,6 +117,80 @@ TEST(AccurateReference, EveryRowMeetsTheTarget)
     EXPECT_GT(checked, 300);
 }
 
+// The incomplete beta where the expansions for large parameters meet the
+// other methods: for two large parameters, both sides (1e-9 relative apart) of
+// the edge in the tails (|eta| = 1.25 on the scale of the smaller parameter, or
+// an exponent of 700), of the smaller parameter's 100 and of a + b = 1000, and
+// near the mean at parameters up to 1e13; for one large parameter, the rows
+// below. References: the density's tail by mpmath quadrature at
+// 50 digits (scripts/accurate_reference.py, beta_quad).
+TEST(AccurateReference, BetaAcrossTheLargeParameterEdges)
+{
+    const double rows[][5] = {
+        {100, 900, 0.021586863488237282, 5.6566377542069906e-36, 1.0},
+        {100, 900, 0.02158686353141101, 5.656638663945806e-36, 1.0},
+        {100, 900, 0.2569838756168712, 1.0, 2.8134692945803977e-36},
+        {100, 900, 0.25698387613083895, 1.0, 2.8134680966247162e-36},
+        {1000.0, 1000.0, 0.14524138852291363, 1.238889298947065e-306, 1.0},
+        {1000.0, 1000.0, 0.1452413888133964, 1.2388913567133103e-306, 1.0},
+        {1000.0, 1000.0, 0.8547586104770865, 1.0, 1.2388963829135018e-306},
+        {1000.0, 1000.0, 0.8547586121866038, 1.0, 1.2388842727738007e-306},
+        {3000.0, 1000000000.0, 1.3882081908836603e-06, 1.3359388130108635e-306, 1.0},
+        {3000.0, 1000000000.0, 1.3882081936600768e-06, 1.335943121820619e-306, 1.0},
+        {3000.0, 1000000000.0, 5.5402961238661815e-06, 1.0, 8.473609009941367e-307},
+        {3000.0, 1000000000.0, 5.540296134946774e-06, 1.0, 8.473565921663904e-307},
+        {1000000.0, 200, 0.9994368379979326, 2.1396092375402176e-70, 1.0},
+        {1000000.0, 200, 0.9994368399968062, 2.142383102571192e-70, 1.0},
+        {1000000.0, 200, 0.999958562916549, 1.0, 4.936989031885926e-70},
+        {1000000.0, 200, 0.9999585649164663, 1.0, 4.8992891280893503e-70},
+        {20000.0, 30000.0, 0.3204352750815364, 1.0823701238162736e-306, 1.0},
+        {20000.0, 30000.0, 0.320435275722407, 1.0823828051908923e-306, 1.0},
+        {20000.0, 30000.0, 0.4832666581884627, 1.0, 1.0342302136596119e-306},
+        {20000.0, 30000.0, 0.48326665915499606, 1.0, 1.0342135361702662e-306},
+        {99.99, 10000.0, 0.006944597183734764, 0.000438512007239984, 0.99956148799276},
+        {99.99, 10000.0, 0.010392578571699092, 0.7001120234384799, 0.2998879765615201},
+        {100.01, 10000.0, 0.0069462709991113866, 0.0004385781485535789, 0.9995614218514465},
+        {100.01, 10000.0, 0.010394586959918274, 0.7001111340648328, 0.2998888659351672},
+        {499.99, 499.99, 0.45256536074871007, 0.0013234048689083147, 0.9986765951310916},
+        {499.99, 499.99, 0.5079057732085484, 0.6914294588810715, 0.3085705411189284},
+        {500.01, 500.01, 0.4525663094320083, 0.0013234059246594156, 0.9986765940753406},
+        {500.01, 500.01, 0.5079056150946653, 0.6914294602009639, 0.30857053979903615},
+        {10000000000000.0, 3000000000000.0, 0.7692307692, 0.49989490647266466, 0.5001050935273353},
+        {45000000.0, 45000000.0, 0.49999, 0.4247577463815189, 0.5752422536184811},
+        {2000000000.0, 70000.0, 0.9999651, 0.7722121477103076, 0.22778785228969248},
+        // one parameter of 900 or more, the other below 100 (the series of
+        // incomplete gamma functions): both sides of 100 and of 900, the
+        // Student-like b = 1/2 up to a = 5e11, a tiny b, far tails
+        {10000.0, 99.9, 0.9881394959574525, 0.02779282454991764, 0.9722071754500824},
+        {10000.0, 99.9, 0.9907980739089262, 0.7529113366278158, 0.24708866337218416},
+        {10000.0, 100.1, 0.988117978284104, 0.02778792633076948, 0.9722120736692306},
+        {10000.0, 100.1, 0.9907791371012616, 0.7529164655720485, 0.2470835344279515},
+        {900.5, 99.4, 0.8816747633715587, 0.027102111586134903, 0.9728978884138652},
+        {900.5, 99.4, 0.9072104124779203, 0.7534867454946204, 0.2465132545053796},
+        {899.5, 99.4, 0.8815573634918, 0.027101289853205316, 0.9728987101467946},
+        {899.5, 99.4, 0.9071171512291665, 0.753487436625093, 0.24651256337490698},
+        {200000.0, 0.5, 0.999990428982632, 0.050390398191962185, 0.9496096018080378},
+        {200000.0, 0.5, 0.9999999748645163, 0.9201295458850822, 0.0798704541149178},
+        {500000000000.0, 0.5, 0.9999999999961716, 0.05039155353042215, 0.9496084464695779},
+        {500000000000.0, 0.5, 0.99999999999999, 0.9203760593890589, 0.07962394061094114},
+        {3000000000.0, 0.001, 0.9999999999785849, 0.0022293311232500176, 0.99777066887675},
+        {1000000.0, 20, 0.9999710564008754, 0.03334922749483045, 0.9666507725051695},
+        {1000000.0, 20, 0.9999831307996828, 0.746856345670497, 0.25314365432950303},
+        {1000.0, 0.5, 0.9, 9.816333152380935e-48, 1.0},
+        {0.5, 200000.0, 2.5e-06, 0.682689492137464, 0.317310507862536},
+        {920.0, 5.0, 0.5, 2.1371018228575694e-268, 1.0},
+        {3000.0, 40.0, 0.93, 7.944509461759734e-51, 1.0},
+        {40.0, 3000.0, 0.0625, 1.0, 2.8657382389799913e-42},
+    };
+    for (const auto &r : rows) {
+        double i = nuvmath_beta_i(r[0], r[1], r[2]), ic = nuvmath_beta_ic(r[0], r[1], r[2]);
+        EXPECT_TRUE(meets_target(i, r[3])) << "beta_i(" << nmtest::Str(r[0]) << ", " << nmtest::Str(r[1]) << ", "
+                                           << nmtest::Str(r[2]) << ") = " << nmtest::Str(i);
+        EXPECT_TRUE(meets_target(ic, r[4])) << "beta_ic(" << nmtest::Str(r[0]) << ", " << nmtest::Str(r[1]) << ", "
+                                            << nmtest::Str(r[2]) << ") = " << nmtest::Str(ic);
+    }
+}
+
 // Every cdf is non-decreasing and every sf non-increasing along a fine grid
 // through the mean, across the switches between methods.
 TEST(AccurateTails, MonotoneInX)
@@ -140,6 +214,15 @@ TEST(AccurateTails, MonotoneInX)
         {"student n=0.5 far", [](double x) { return nuvmath_student_cdf(0.5, x); }, [](double x) { return nuvmath_student_sf(0.5, x); }, 6e139, 8e139},
         // a mode at the end: the short tail from its own fraction
         {"beta b=1", [](double x) { return nuvmath_beta_i(2e4, 1, x); }, [](double x) { return nuvmath_beta_ic(2e4, 1, x); }, 0.9995, 1},
+        // across the edges of the beta's uniform expansion: in the far tails
+        // (|eta| = 1.25, exponent 700) and near the mean at a + b = 1000
+        {"beta 100,900 tail edge", [](double x) { return nuvmath_beta_i(100, 900, x); }, [](double x) { return nuvmath_beta_ic(100, 900, x); }, 0.021586, 0.021588},
+        {"beta 1e3,1e3 tail edge", [](double x) { return nuvmath_beta_i(1e3, 1e3, x); }, [](double x) { return nuvmath_beta_ic(1e3, 1e3, x); }, 0.1452412, 0.1452416},
+        {"beta 1e6,200 tail edge", [](double x) { return nuvmath_beta_i(1e6, 200, x); }, [](double x) { return nuvmath_beta_ic(1e6, 200, x); }, 0.9999584, 0.9999588},
+        {"beta 500,500", [](double x) { return nuvmath_beta_i(500, 500, x); }, [](double x) { return nuvmath_beta_ic(500, 500, x); }, 0.4, 0.6},
+        {"beta 1e6,0.5", [](double x) { return nuvmath_beta_i(1e6, 0.5, x); }, [](double x) { return nuvmath_beta_ic(1e6, 0.5, x); }, 0.99998, 1},
+        {"beta 30,5e5", [](double x) { return nuvmath_beta_i(30, 5e5, x); }, [](double x) { return nuvmath_beta_ic(30, 5e5, x); }, 0, 2e-4},
+        {"beta 499.99,499.99", [](double x) { return nuvmath_beta_i(499.99, 499.99, x); }, [](double x) { return nuvmath_beta_ic(499.99, 499.99, x); }, 0.4, 0.6},
         {"lognormal b=1e-3", [](double x) { return nuvmath_lognormal_cdf(0, 1e-3, x); }, [](double x) { return nuvmath_lognormal_sf(0, 1e-3, x); }, 0.963, 1.038},
     };
     for (const Case &c : cases) {
@@ -290,6 +373,7 @@ TEST(AccurateInverses, DiscreteSmallestK)
         const char *what;
         double lo;   // the bottom of the support
         std::function<double(double)> cdf, sf, idf, isf;
+        bool round_trip = true;
     };
     const double pg = 0.99999999996837718;
     const long ea = -50, eb = 999999999999950;
@@ -309,9 +393,9 @@ TEST(AccurateInverses, DiscreteSmallestK)
         {"geometric near 1", 0, [=](double k) { return nuvmath_geometric_cdf(pg, k); }, [=](double k) { return nuvmath_geometric_sf(pg, k); },
          [=](double u) { return nuvmath_geometric_idf(pg, u); }, [=](double q) { return nuvmath_geometric_isf(pg, q); }},
         {"equilikely", -3, [](double k) { return nuvmath_equilikely_cdf(-3, 17, k); }, [](double k) { return nuvmath_equilikely_sf(-3, 17, k); },
-         [](double u) { return nuvmath_equilikely_idf(-3, 17, u); }, [](double q) { return nuvmath_equilikely_isf(-3, 17, q); }},
+         [](double u) { return nuvmath_equilikely_idf(-3, 17, u); }, [](double q) { return nuvmath_equilikely_isf(-3, 17, q); }, false},
         {"equilikely 1e15", -50, [=](double k) { return nuvmath_equilikely_cdf(ea, eb, k); }, [=](double k) { return nuvmath_equilikely_sf(ea, eb, k); },
-         [=](double u) { return nuvmath_equilikely_idf(ea, eb, u); }, [=](double q) { return nuvmath_equilikely_isf(ea, eb, q); }},
+         [=](double u) { return nuvmath_equilikely_idf(ea, eb, u); }, [=](double q) { return nuvmath_equilikely_isf(ea, eb, q); }, false},
     };
     const double probs[] = {1e-200, 1e-12, 0.001, 0.25, nextafter(0.5, 0), 0.5, nextafter(0.5, 1), 0.9, 0.999999,
                             0.99999999, 1 - 1e-12, 1 - DBL_EPSILON / 2};
@@ -327,10 +411,11 @@ TEST(AccurateInverses, DiscreteSmallestK)
                       nmtest::DiscreteVerdict::kRight)
                 << c.what << " isf " << u << " k " << j;
             // At a probability equal to the smaller tail the library returns,
-            // the answer is that k itself.
-            if (c.cdf(k) <= 0.5)
+            // the answer is that k itself (where the tail is computed: an
+            // equilikely tail is a rounded quotient, and its inverse exact).
+            if (c.round_trip && c.cdf(k) <= 0.5)
                 EXPECT_EQ(c.idf(c.cdf(k)), k) << c.what;
-            if (c.sf(j) <= 0.5)
+            if (c.round_trip && c.sf(j) <= 0.5)
                 EXPECT_EQ(c.isf(c.sf(j)), j) << c.what;
         }
 }
@@ -354,9 +439,7 @@ TEST(AccurateDomain, EdgesAndNaN)
     EXPECT_EQ(nuvmath_binomial_idf(10, 0.3, 1), 10.0);
     EXPECT_EQ(nuvmath_poisson_idf(3, 1), INFINITY);
     EXPECT_EQ(nuvmath_bernoulli_idf(0.3, 0.7), 0.0);
-    // One unit above 1 - p is within the tie band; 1e-13 is beyond it.
-    EXPECT_EQ(nuvmath_bernoulli_idf(0.3, nextafter(0.7, 1)), 0.0);
-    EXPECT_EQ(nuvmath_bernoulli_idf(0.3, 0.7 + 1e-13), 1.0);
+    EXPECT_EQ(nuvmath_bernoulli_idf(0.3, nextafter(0.7, 1)), 1.0);
     EXPECT_EQ(nuvmath_uniform_idf(2, 4, 0.5), 3.0);
     EXPECT_EQ(nuvmath_exponential_sf(2, 0), 1.0);
 }

@@ -2,8 +2,9 @@
 // on an answer: the smallest k with cdf(k) >= u (idf) or sf(k) <= q (isf),
 // decided on the smaller tail (above 1/2 an idf asks sf(k) <= 1 - u, an isf
 // cdf(k) >= 1 - q), within a relative tolerance of the threshold (the
-// library counts a tail within 2^-46 of it as reaching it, and a closed form
-// decides in exact terms where its computed tail rounds). No GoogleTest here:
+// library counts a computed tail within 2^-46 of it as reaching it, and the
+// closed forms decide in exact terms where their computed tails round). No
+// GoogleTest here:
 // the fuzz invariants use it too.
 #ifndef NUVMATH_TEST_DISCRETE_RULE_H
 #define NUVMATH_TEST_DISCRETE_RULE_H

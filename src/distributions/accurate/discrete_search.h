@@ -10,11 +10,11 @@
 // and an isf at q > 1/2 asks cdf(k) >= 1 - q: 1 - u is exact there, and the
 // small tail keeps its full relative accuracy where the large one has
 // rounded to within a few units of 1 (neighbouring k would be one double).
-// Ties: a tail within a band of the probability it is compared with counts
-// as reaching it, the band the tail's own rounding: kTie where the tail is a
-// computed ratio (Poisson, binomial, Pascal: good to a few units of 1e-15)
-// or the exponential of a rounded exponent (geometric, |e| units at e^-|e|),
-// kTieRounded where it is a ratio rounded once (Bernoulli, equilikely). So an exact tie (u = 1/2 at a symmetric binomial,
+// Ties: where the tail is computed (a ratio of Poisson, binomial, Pascal,
+// good to a few units of 1e-15), a tail within kTie of the probability it is
+// compared with counts as reaching it; the geometric allows its own tails'
+// rounding (simple_ext.cpp), and the Bernoulli and equilikely inverses
+// compare exact rationals with no band. So an exact tie (u = 1/2 at a symmetric binomial,
 // a dyadic cdf of a small count, u equal to a tail the library returned)
 // comes out as the exact answer, the k at which the tail meets u; elsewhere
 // the answer is the exact one unless u lies within the band of a boundary.
@@ -25,19 +25,15 @@
 
 namespace nuvmath::acc {
 
-// The bands of a tie: 2^-46 = 1.4e-14 for a computed tail, above its
-// rounding (at most 25 units of 2^-53 measured at exact ties) and far below
-// the accuracy target; 2^-50 = 8.9e-16 (four units) for a ratio rounded once.
+// The band of a tie: 2^-46 = 1.4e-14, above a computed tail's rounding (at
+// most 25 units of 2^-53 measured at exact ties) and far below the accuracy
+// target.
 constexpr double kTie = 0x1p-46;
-constexpr double kTieRounded = 0x1p-50;
 
 // The probability a tail is compared with once the tie band is allowed: a
-// lower tail (cdf) reaches target * (1 - band), an upper one (sf) passes
-// below target * (1 + band).
-inline double tie_threshold(double target, bool upper, double band = kTie)
-{
-    return upper ? target * (1 + band) : target * (1 - band);
-}
+// lower tail (cdf) reaches target * (1 - kTie), an upper one (sf) passes
+// below target * (1 + kTie).
+inline double tie_threshold(double target, bool upper) { return upper ? target * (1 + kTie) : target * (1 - kTie); }
 
 // holds(k) is false below the answer and true from it on; top may be +inf
 // (then +inf is returned when holds is false at every double tried).

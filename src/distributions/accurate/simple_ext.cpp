@@ -1,14 +1,16 @@
 // The accurate forms of the distributions with closed forms: Bernoulli,
 // equilikely, geometric and uniform. Each tail is its own formula (the
 // geometric sf is p^(k+1) = exp((k + 1) ln p), its cdf -expm1 of the same),
-// and the discrete inverses decide by exact comparison with the cdf or sf
-// they invert.
+// and the discrete inverses decide in exact terms (the geometric's with the
+// tie band of its tails' rounding), on the smaller tail.
 #include "nuvmath_ext.h"
 #include "distributions/accurate/discrete_search.h"
 #include "special/accurate/accurate.h"
 
 #include <float.h>
 #include <math.h>
+
+#include <bit>
 
 using namespace nuvmath::acc;
 
@@ -53,32 +55,20 @@ double nuvmath_bernoulli_sf(double p, double x)
     return x < 0 ? 1.0 : (x < 1 ? p : 0.0);
 }
 
-// The Bernoulli inverses compare the tail of 0 exactly (1 - p by
-// at_most_complement), on the smaller tail with the tie band of
-// discrete_search.h like every discrete inverse.
-static double bernoulli_inverse(double p, double w, bool upper)
-{
-    if (w > 0.5) {
-        w = 1 - w;
-        upper = !upper;
-    }
-    // upper: sf(0) = p <= w; lower: cdf(0) = 1 - p >= w.
-    const double t = tie_threshold(w, upper, kTieRounded);
-    return (upper ? p <= t : at_most_complement(t, p)) ? 0.0 : 1.0;
-}
-
+// The Bernoulli inverses compare the tail of 0 exactly in either tail
+// (u <= 1 - p by at_most_complement, p <= q): no tail to choose.
 double nuvmath_bernoulli_idf(double p, double u)
 {
     if (bad_p(p) || bad_u(u))
         return NAN;
-    return bernoulli_inverse(p, u, false);
+    return at_most_complement(u, p) ? 0.0 : 1.0;
 }
 
 double nuvmath_bernoulli_isf(double p, double q)
 {
     if (bad_p(p) || bad_u(q))
         return NAN;
-    return bernoulli_inverse(p, q, true);
+    return p <= q ? 0.0 : 1.0;
 }
 
 double nuvmath_equilikely_pmf(long a, long b, double x)
@@ -143,15 +133,15 @@ static unsigned __int128 scaled_count(double w, unsigned __int128 n, bool up)
 
 // The equilikely inverses in exact integer arithmetic, with n = b - a + 1:
 // the offset j = k - a with (j + 1)/n >= t (lower tail) is ceil(t n) - 1, and
-// with (n - 1 - j)/n <= t (upper tail) n - 1 - floor(t n), t the threshold
-// with the tie band, on the smaller tail as every discrete inverse.
+// with (n - 1 - j)/n <= t (upper tail) n - 1 - floor(t n), on the smaller
+// tail as every discrete inverse: exact.
 static double equilikely_inverse(long a, long b, double w, bool upper)
 {
     if (w > 0.5) {
         w = 1 - w;
         upper = !upper;
     }
-    const double t = tie_threshold(w, upper, kTieRounded);
+    const double t = w;
     const unsigned __int128 n = static_cast<unsigned __int128>(static_cast<wide>(b) - a + 1);
     unsigned __int128 j;
     if (upper) {
@@ -197,7 +187,7 @@ static double geometric_tail(double p, double x, bool upper)
 }
 
 // The inverses: the smallest k whose tail reaches the threshold t (with the
-// tie band, on the smaller tail as every discrete inverse) is the smallest k
+// tie band below, on the smaller tail as every discrete inverse) is the smallest k
 // with (k + 1) ln p <= l, l = ln t (upper tail, p^(k+1) <= t) or
 // ln(1 - t) (lower tail, 1 - p^(k+1) >= t): in exact arithmetic ceil(r) - 1,
 // r = l/ln p. In double, ln p, l and their quotient each carry an error of a
@@ -214,13 +204,27 @@ static bool geometric_certain(double r)
     return gap > 1e-12 * (r + 1);
 }
 
+// The geometric's tie band is its tails' own rounding: the cdf -expm1(e) is
+// good to a few units, the sf exp(e) to about |e| + 1 units (e's rounding),
+// e = ln t at the answer; |ln t| <= 0.7 (|ilogb t| + 1) (a subnormal t
+// reads as ilogb -1023, and meets the cap). Capped at 225 units
+// (5e-14, half the accuracy target), where the sf's rounding may exceed it.
+static double geometric_threshold(double w, bool upper)
+{
+    if (!upper)
+        return w * (1 - 0x1p-50);
+    const int e = static_cast<int>((std::bit_cast<unsigned long long>(w) >> 52) & 0x7ff) - 1023;   // ilogb for normal w
+    const double units = fmin(0.7 * (e < 0 ? -e : e) + 4.7, 225);
+    return w * (1 + units * 0x1p-52);
+}
+
 static double geometric_inverse(double p, double w, bool upper)
 {
     if (w > 0.5) {
         w = 1 - w;
         upper = !upper;
     }
-    const double t = tie_threshold(w, upper);
+    const double t = geometric_threshold(w, upper);
     const double lp = log(p), l = upper ? log(t) : log1p(-t), r = l / lp;
     const double k0 = ceil(r) - 1;
     if (geometric_certain(r))

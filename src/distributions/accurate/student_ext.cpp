@@ -77,7 +77,7 @@ double tiny_density(double n, double x)
 // that one, multiplied by the exponent (about x^2/2, hundreds in the far tail),
 // is corrected by a first-order step.
 struct Weights {
-    double r, w, v, dw;
+    double r, w, v, dw, rlo;
 };
 
 Weights weights(double n, double x)
@@ -103,7 +103,18 @@ Weights weights(double n, double x)
         dw = -(fma(-v, den.hi, r.hi) + r.lo - v * den.lo) / den.hi;
     if (!isfinite(dw))
         dw = 0;
-    return {r.hi, w, v, dw};
+    return {r.hi, w, v, dw, r.lo};
+}
+
+// I_w(n/2, 1/2) and its complement for n >= 1800 from u = -ln w = ln(1 + r)
+// with r = x^2/n in two parts, where the ratio's series for one large
+// parameter applies: no rounded w in between, so no step to the exact one.
+bool by_log(double n, const Weights &g, double *i, double *ic)
+{
+    if (!(n >= 1800))
+        return false;
+    Split u = dd_add(log1p_split(g.r), {g.rlo / (1 + g.r), 0});
+    return beta_large_tail(n / 2, 0.5, u, i, ic);
 }
 
 // The two parts of the line at |x| = t > 0: far = P(T > t) = I_w(n/2, 1/2)/2
@@ -121,12 +132,14 @@ void parts(double n, double x, double *far, double *centre)
         *centre = 0.5 - *far;
     } else {
         double h = n / 2, i, ic;
-        beta_ratio(h, 0.5, g.w, g.v, &i, &ic);
-        // dI/dw is the beta density, the prefactor over w v.
-        if (g.v > 0 && fabs(g.dw) * (h / g.w + 0.5 / g.v) > 1e-17) {
-            double step = beta_prefactor(h, 0.5, g.w, g.v) / (g.w * g.v) * g.dw;
-            i += step;
-            ic -= step;
+        if (!by_log(n, g, &i, &ic)) {
+            beta_ratio(h, 0.5, g.w, g.v, &i, &ic);
+            // dI/dw is the beta density, the prefactor over w v.
+            if (g.v > 0 && fabs(g.dw) * (h / g.w + 0.5 / g.v) > 1e-17) {
+                double step = beta_prefactor(h, 0.5, g.w, g.v) / (g.w * g.v) * g.dw;
+                i += step;
+                ic -= step;
+            }
         }
         *far = 0.5 * i;
         *centre = 0.5 * ic;
@@ -151,13 +164,15 @@ double tail(double n, double x, bool upper)
         near = 1 - far;
     } else {
         double h = n / 2, i, ic;
-        beta_ratio(h, 0.5, g.w, g.v, &i, &ic);
-        // dI/dw is the beta density, the prefactor over w v.
-        if (g.v > 0 && fabs(g.dw) * (h / g.w + 0.5 / g.v) > 1e-17) {
-            double step = beta_prefactor(h, 0.5, g.w, g.v) / (g.w * g.v) * g.dw;
-            if (isfinite(step)) {   // 0/0 where w v underflows with the prefactor
-                i += step;
-                ic -= step;
+        if (!by_log(n, g, &i, &ic)) {
+            beta_ratio(h, 0.5, g.w, g.v, &i, &ic);
+            // dI/dw is the beta density, the prefactor over w v.
+            if (g.v > 0 && fabs(g.dw) * (h / g.w + 0.5 / g.v) > 1e-17) {
+                double step = beta_prefactor(h, 0.5, g.w, g.v) / (g.w * g.v) * g.dw;
+                if (isfinite(step)) {   // 0/0 where w v underflows with the prefactor
+                    i += step;
+                    ic -= step;
+                }
             }
         }
         far = 0.5 * i;

@@ -82,6 +82,21 @@ double beta_prefactor(double a, double b, double x, double y);
 // beta_prefactor(a, b, x, y) / (d1 d2), d1, d2 > 0, in logarithms where the
 // prefactor or the divisor is extreme.
 double beta_prefactor_over(double a, double b, double x, double y, double d1, double d2);
+// a (ln(1 + t) - t) + b (ln(1 + s) - s) = ln(x^a y^b / (x0^a y0^b)) in two parts,
+// x0 = a/(a + b), for a, b >= 1 (x + y = 1, the smaller given exactly);
+// *side gets xb - ya, whose sign is that of x - x0.
+Split beta_exponent(double a, double b, double x, double y, double *side);
+// I_x(a, b) and its complement by the uniform asymptotic expansion for large
+// a and b near the mean; false (nothing stored) outside the range where it
+// holds to full precision (min(a, b) < 100 or too far into a tail).
+bool beta_uniform(double a, double b, double x, double y, double *i, double *ic);
+// The same for one parameter of 900 or more and the other below 100, by a
+// series of incomplete gamma functions; false outside its range (an argument
+// far into the large parameter's lower tail, or too many terms).
+bool beta_one_large(double a, double b, double x, double y, double *i, double *ic);
+// I_x(big, s) and its complement for x = e^-u, u = u.hi + u.lo >= 0, by the same
+// series (big >= 900, s < 100); false where it does not apply.
+bool beta_large_tail(double big, double s, Split u, double *i, double *ic);
 // I_x(a, b) and its complement 1 - I_x(a, b) = I_y(b, a), each computed
 // directly; x + y = 1 with both given exactly by the caller.
 void beta_ratio(double a, double b, double x, double y, double *i, double *ic);

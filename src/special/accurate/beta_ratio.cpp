@@ -279,6 +279,50 @@ void small_first(double a, double b, double x, double *i, double *ic)
 
 namespace {
 
+// a (ln(1 + t) - t) + b (ln(1 + s) - s) = ln(x^a y^b / (x0^a y0^b)) as hi + lo
+// for a, b >= 1 (x0 = a/(a + b), y0 = 1 - x0), with a + b in two parts in *sum
+// and, where side is given, xb - ya (the sign of x - x0) in *side.
+Split exponent(double a, double b, double x, double y, Split *sum_out, double *side)
+{
+    // xb - ya = x(a + b) - a = b - y(a + b), from the smaller of x and y,
+    // which the caller gives exactly (the larger is 1 minus it, rounded).
+    Split sum = difference(a, -b);
+    double ab = sum.hi;
+    Split diff;
+    if (x <= y) {
+        double pr = x * ab, e = fma(x, ab, -pr);
+        Split d = difference(pr, a);
+        diff = {d.hi, d.lo + (e + x * sum.lo)};
+    } else {
+        double pr = y * ab, e = fma(y, ab, -pr);
+        Split d = difference(b, pr);
+        diff = {d.hi, d.lo - (e + y * sum.lo)};
+    }
+    // (renormalised: the products can cancel to nothing in hi, and then
+    // lo is all of it)
+    double dh = diff.hi + diff.lo;
+    diff = {dh, diff.lo - (dh - diff.hi)};
+    if (side)
+        *side = diff.hi;
+    Split t = quotient(diff.hi, a), s = quotient(-diff.hi, b);
+    t.lo += diff.lo / a;
+    s.lo -= diff.lo / b;
+    auto log_sum = [sum] { return dd_add(log_split(sum.hi), {sum.lo / sum.hi, 0}); };
+    *sum_out = sum;
+    return dd_add(scaled_log1pmx(a, t, x, [&] { return dd_sub(log_split(a), log_sum()); }),
+                  scaled_log1pmx(b, s, y, [&] { return dd_sub(log_split(b), log_sum()); }));
+}
+
+}  // namespace
+
+Split beta_exponent(double a, double b, double x, double y, double *side)
+{
+    Split sum;
+    return exponent(a, b, x, y, &sum, side);
+}
+
+namespace {
+
 // ln of the prefactor x^a y^b / B(a, b) as hi + lo, with a factor mult left out
 // of it (the prefactor is exp(hi) (1 + lo) mult), or folded in when fold is
 // set (mult = 1): the caller folds it where exp(hi) alone would be subnormal.
@@ -286,37 +330,16 @@ Split log_prefactor(double a, double b, double x, double y, bool fold, double *m
 {
     *mult = 1;
     if (a >= 1 && b >= 1) {
-        // xb - ya = x(a + b) - a = b - y(a + b), from the smaller of x and y,
-        // which the caller gives exactly (the larger is 1 minus it, rounded).
-        Split sum = difference(a, -b);
-        double ab = sum.hi;
-        Split diff;
-        if (x <= y) {
-            double pr = x * ab, e = fma(x, ab, -pr);
-            Split d = difference(pr, a);
-            diff = {d.hi, d.lo + (e + x * sum.lo)};
-        } else {
-            double pr = y * ab, e = fma(y, ab, -pr);
-            Split d = difference(b, pr);
-            diff = {d.hi, d.lo - (e + y * sum.lo)};
-        }
-        // (renormalised: the products can cancel to nothing in hi, and then
-        // lo is all of it)
-        double dh = diff.hi + diff.lo;
-        diff = {dh, diff.lo - (dh - diff.hi)};
-        Split t = quotient(diff.hi, a), s = quotient(-diff.hi, b);
-        t.lo += diff.lo / a;
-        s.lo -= diff.lo / b;
-        auto log_sum = [sum] { return dd_add(log_split(sum.hi), {sum.lo / sum.hi, 0}); };
-        Split e = dd_add(scaled_log1pmx(a, t, x, [&] { return dd_sub(log_split(a), log_sum()); }),
-                         scaled_log1pmx(b, s, y, [&] { return dd_sub(log_split(b), log_sum()); }));
+        Split sum;
+        Split e = exponent(a, b, x, y, &sum, nullptr);
         e = dd_add(e, {log_gamma_star(a + b) - log_gamma_star(a) - log_gamma_star(b), 0});
         if (!fold) {
             // sqrt(ab / (a + b)) without overflow: sqrt(a) sqrt(b / (a + b)).
             *mult = sqrt(a) * sqrt(b / (a + b)) / sqrt(kTwoPi);
             return e;
         }
-        Split half = scale(0.5, dd_sub(dd_add(log_split(a), log_split(b)), log_sum()));
+        Split log_sum = dd_add(log_split(sum.hi), {sum.lo / sum.hi, 0});
+        Split half = scale(0.5, dd_sub(dd_add(log_split(a), log_split(b)), log_sum));
         return dd_sub(dd_add(e, half), {kLogRootTwoPiHi, kLogRootTwoPiLo});
     }
     double big = a > b ? a : b, small = a > b ? b : a;
@@ -392,6 +415,11 @@ void beta_ratio(double a, double b, double x, double y, double *i, double *ic)
         small_first(b, a, y, ic, i);
         return;
     }
+    // One parameter of 900 or more and the other below 100: the series of
+    // incomplete gamma functions, where it applies
+    // (after the small first parameter's series, cheaper where both apply).
+    if ((a >= 900 || b >= 900) && beta_one_large(a, b, x, y, i, ic))
+        return;
     double pre = beta_prefactor(a, b, x, y);
     // The prefactor over a divisor, in logarithms where it or the divisor is
     // extreme (a tiny parameter, or the far tails) so as to lose no digits to
@@ -409,6 +437,8 @@ void beta_ratio(double a, double b, double x, double y, double *i, double *ic)
         return prefactor_over(a, b, x, y, dd_sub(dd_add(log_split(x), log_split(y)), log_split(v)));
     };
     if (a + b >= 1000) {
+        if (beta_uniform(a, b, x, y, i, ic))
+            return;
         // The tail away from the mode (a - 1)/(a + b - 2): upward only where
         // b >= 1, downward only where a >= 1 (the density is then finite and
         // falling on the way).
