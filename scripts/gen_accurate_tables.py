@@ -2,7 +2,8 @@
 """Writes tests/special/accurate_reference.inc, the reference table of the
 accurate functions of nuvmath_ext.h: one row per call, the function's short
 name, its arguments and its value from mpmath at 50 digits
-(scripts/accurate_reference.py), rounded to the nearest double. The grids
+(scripts/accuracy_lib/accurate_references.py, the measurements' one
+reference module), rounded to the nearest double. The grids
 reach parameters of 1e15 (counts) and 1e300 (shapes, means, degrees of
 freedom) around the mean, where the classic forms fail, and the far tails.
 It also checks the uniform expansion behind the reference for large a
@@ -15,8 +16,8 @@ import sys
 
 import mpmath as mp
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import accurate_reference as R  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "accuracy_lib"))
+import accurate_references as R  # noqa: E402
 
 mp.mp.dps = 50
 rows = []
@@ -217,12 +218,11 @@ def student_rows():
 
 def hard_rows():
     """Regions that once missed the target, from the random draws of
-    scripts/accurate_measure.py: far tails where the beta and gamma exponents
+    the accurate forms' measurements: far tails where the beta and gamma exponents
     reach hundreds, a parameter of 1 with the mode at an end of [0, 1], counts
     beyond 2^53, the lognormal with a small b, subnormal densities, Student
     tails beyond |x| = 1e140 at small n, and binomial/Student near the mean at
-    n = 1e15 (references by quadrature, scripts/accurate_reference.py)."""
-    import accurate_measure as M
+    n = 1e15 (references by quadrature)."""
     for a, b, x in ((1.254, 1.729e5, 1.8094952773037584e-159), (0.9, 3.0, 1e-300), (0.027, 846.0, 1.5e-3),
                     (3.049e14, 1.564e12, 0.99489819123752621), (1.0, 94929.0, 4.9e-10), (2e4, 1.0, 0.99),
                     (1735714183289609.0, 1e300, 1.735714183289609e-285),
@@ -233,12 +233,12 @@ def hard_rows():
                     (2.3389897671905e-311, 85.07616682743108, 0.00979229096693679),
                     (1.3172909197119997e-291, 15.862924390951388, 0.054096361376499424),
                     (26.428229962334697, 2.8845670323027034e-305, 0.9690073726156077)):
-        r = guarded(M.ref_beta, a, b, x)
+        r = guarded(R.beta_tails, a, b, x)
         if r is not None:
             add("beta_i", (a, b, x), r[0])
             add("beta_ic", (a, b, x), r[1])
     for a, x in ((0.9, 1e-300), (0.5, 1e-200), (3.0, 1e-250), (1e3, 1e-280)):
-        r = M.ref_gamma(a, x)
+        r = R.gamma_tails(a, x)
         add("gamma_p", (a, x), r[0])
     cases = ((223143, 0.5, 103192), (98876400, 0.0112096, 1074437), (94929, 4.90145e-10, 0),
              (8389, 1 - 2 ** -40, 8388), (11473000000000, 5.44639e-06, 62768802),
@@ -246,7 +246,7 @@ def hard_rows():
              (10 ** 15, 0.3, 3 * 10 ** 14 + 10 ** 8), (10 ** 15, 1e-6, 10 ** 9 - 10 ** 5))
     for n, p, k in cases:
         mq = 1 - mp.mpf(p)
-        r = guarded(M.ref_beta, float(n - k), k + 1.0, mq)
+        r = guarded(R.beta_tails, float(n - k), k + 1.0, mq, mp.mpf(p))
         if r is None:
             continue
         add("binomial_cdf", (n, p, k), r[0])
@@ -257,7 +257,7 @@ def hard_rows():
     for n, p, k in ((16196, 2.79406e-12, 0), (1.25905e14, 0.99704, 42411357041257072.0), (7, 0.6, 3),
                     (16777218, 1.7516230804060213e-46, 7)):
         mq = 1 - mp.mpf(p)
-        r = guarded(M.ref_beta, n, mp.mpf(k) + 1, mq)
+        r = guarded(R.beta_tails, n, mp.mpf(k) + 1, mq, mp.mpf(p))
         if r is None:
             continue
         add("pascal_cdf", (n, p, k), r[0])
@@ -267,7 +267,7 @@ def hard_rows():
             add("pascal_pmf", (n, p, k), mp.exp(mp.loggamma(n + mk) - mp.loggamma(mk + 1) - mp.loggamma(n)
                                                 + mk * mp.log(mp.mpf(p)) + n * mp.log(mq)))
     for m, k in ((1.04647e17, 104646582129721200.0), (6.11645e19, 61164535350302335000.0), (3.3e23, 3.3e23 + 2e12)):
-        r = M.ref_gamma(mp.mpf(k) + 1, m)
+        r = R.gamma_tails(mp.mpf(k) + 1, m)
         add("poisson_cdf", (m, k), r[1])
         add("poisson_sf", (m, k), r[0])
     for a, b, x in ((-3.21337, 0.00176598, 0.0384448688188362), (0.0, 1e-3, math.exp(0.037)),
@@ -277,15 +277,15 @@ def hard_rows():
         add("lognormal_sf", (a, b, x), mp.ncdf(-z))
         add("lognormal_pdf", (a, b, x), mp.npdf(z) / (b * mp.mpf(x)))
     for n, b, x in ((72585000000, 0.0332627, 2414038742.536768), (30, 1e-300, 5e-300)):
-        add("erlang_pdf", (n, b, x), M.gamma_dens(float(n), mp.mpf(x) / b) / b)
+        add("erlang_pdf", (n, b, x), R.gamma_density(float(n), mp.mpf(x) / b) / b)
     for m, s, x in ((255.985, 0.000272601, 255.99565984772028), (0.0, 1e-10, 3.9e-9)):
         add("normal_pdf", (m, s, x), mp.npdf((mp.mpf(x) - m) / s) / s)
     for n, x in ((0.01, -1e200), (0.5, 1e300), (2.0, -3e141), (1.36221e8, 35.822862522847061), (23350.0, -32.28),
                  (1e15, -3.0), (1e15, 0.5), (6.73457e13, -28.283768676337331)):
-        r = M.ref_student(n, x)
+        r = R.student_tails(n, x)
         add("student_cdf", (n, x), r[0])
         add("student_sf", (n, x), r[1])
-        add("student_pdf", (n, x), M.student_dens(n, x))
+        add("student_pdf", (n, x), R.student_density(n, x))
 
 def discrete_inverse_rows():
     """The discrete inverses' exact answers, the smallest k with cdf(k) >= u
@@ -295,7 +295,6 @@ def discrete_inverse_rows():
     answer is the k whose tail equals u). Other rows only where u lies further
     than 1e-12 (relative, on the smaller tail) from both boundary tails, so
     that the answer is decided by the tails' accuracy alone."""
-    import accurate_measure as M
     from fractions import Fraction
 
     def smallest(tails, w, upper, lo, hi):
@@ -336,14 +335,15 @@ def discrete_inverse_rows():
     near = (0.5, 0.49999999999, 0.50000000001, 1 - 1e-6, 1 - 1e-12, 1 - 2.0 ** -52, 1e-9)
     for n, p in ((1000, 0.3), (10 ** 6, 0.5), (57, 0.999)):
         mq = 1 - mp.mpf(p)
-        tails = lambda k, n=n, mq=mq: (mp.mpf(1), mp.mpf(0)) if k >= n else M.ref_beta(float(n - k), k + 1.0, mq)
+        tails = lambda k, n=n, mq=mq, p=p: ((mp.mpf(1), mp.mpf(0)) if k >= n else
+                                            R.beta_tails(float(n - k), k + 1.0, mq, mp.mpf(p)))
         rows("binomial", (n, p), tails, 0, int(n * p), near)
     for n, p in ((7, 0.6), (1000, 0.01)):
         mq = 1 - mp.mpf(p)
-        tails = lambda k, n=n, mq=mq: M.ref_beta(float(n), k + 1.0, mq)
+        tails = lambda k, n=n, mq=mq, p=p: R.beta_tails(float(n), k + 1.0, mq, mp.mpf(p))
         rows("pascal", (n, p), tails, 0, int(n * p / (1 - p)) + 1, near)
     for m in (10.0, 1e4, 1e6):
-        tails = lambda k, m=m: M.ref_gamma(k + 1.0, m)[::-1]
+        tails = lambda k, m=m: R.gamma_tails(k + 1.0, m)[::-1]
         rows("poisson", (m,), tails, 0, int(m), near)
     for p in (0.9, 0.99999999996837718):
         mp_p = mp.mpf(p)

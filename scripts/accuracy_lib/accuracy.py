@@ -13,7 +13,8 @@ scipy and GSL against mpmath at 50 digits, one table and one plot per
 family (docs/accuracy/<family>.png); --accurate-only measures them alone
 (printing the tables and writing the plots and their section as
 accurate.md in --out, accuracy.md untouched), --classic-only leaves them
-out, --quick takes fewer points of them.
+out, --quick takes fewer points of them, --seed draws other points (the
+report's draws are those of seed 25).
 
 Run through scripts/accuracy, which installs what is missing and builds the
 library first. The parts:
@@ -22,9 +23,11 @@ library first. The parts:
   accuracy_cases       the table of cases
   accuracy_harness     running the cases, errors and ranges
   accuracy_report      the report and its plots
-  accurate_cases       the accurate forms' families, points and implementations
+  accurate_cases       the accurate forms' families, grids, draws and implementations
   accurate_references  their references
-  accurate_measure     their measurement, tables and plots
+  accurate_measure     their error rule, measurement, tables and plots
+(scripts/accurate_measure.py measures random draws of any size with the
+same three.)
 """
 
 import argparse
@@ -40,6 +43,7 @@ import accuracy_cases
 import accuracy_harness
 import accuracy_references
 import accuracy_report
+import accurate_cases
 import accurate_measure
 
 
@@ -59,6 +63,7 @@ def main():
     ap.add_argument("--quick", action="store_true", help="fewer points for the accurate forms")
     ap.add_argument("--accurate-only", action="store_true", help="measure the accurate forms alone")
     ap.add_argument("--classic-only", action="store_true", help="leave the accurate forms out")
+    ap.add_argument("--seed", type=int, default=25, help="seed of the accurate forms' draws (default 25)")
     ap.add_argument("--ref-timeout", type=float, default=20.0,
                     help="seconds one reference of the accurate forms may take before its point is left out")
     args = ap.parse_args()
@@ -69,17 +74,21 @@ def main():
     only = [n for n in args.only.split(",") if n]
     accurate = []
     if not args.classic_only:
-        accurate = accurate_measure.measure(lib, only, args.quick, args.jobs, min(args.timeout, 5.0),
-                                            args.ref_timeout, log=lambda s: print(s, file=sys.stderr))
+        accurate = accurate_measure.measure(lib, only, args.quick, args.jobs, min(args.timeout, 2.0),
+                                            args.ref_timeout, log=lambda s: print(s, file=sys.stderr),
+                                            seed=args.seed)
         os.makedirs(os.path.join(args.out, "accuracy"), exist_ok=True)
         for fr in accurate:
             accurate_measure.plot_family(fr, os.path.join(args.out, "accuracy", fr["family"].name + ".png"))
         accurate_measure.print_tables(accurate)
-    acc_meta = {"quick": args.quick, "call_timeout": min(args.timeout, 5.0), "ref_timeout": args.ref_timeout,
+    acc_meta = {"quick": args.quick, "call_timeout": min(args.timeout, 2.0), "ref_timeout": args.ref_timeout,
+                "seed": args.seed, "draws": accurate_cases.REPORT_DRAWS[1 if not args.quick else 0],
+                "seconds": time.time() - t0, "jobs": args.jobs,
                 "gsl": lib.gsl_version(), "scipy": accurate_measure.scipy_version()}
     if args.accurate_only:
         with open(os.path.join(args.out, "accurate.md"), "w") as f:
-            f.write("\n".join(accurate_measure.section(accurate, acc_meta, "accuracy")) + "\n")
+            f.write("\n".join(accurate_measure.headline(accurate) + [""] +
+                              accurate_measure.section(accurate, acc_meta, "accuracy")) + "\n")
         print("wrote %s/accurate.md and %s/accuracy/*.png in %.0f s" % (args.out, args.out, time.time() - t0),
               file=sys.stderr)
         return
@@ -105,7 +114,8 @@ def main():
             "gsl": lib.gsl_version(), "seconds": time.time() - t0, "machine": platform.machine(),
             "python": "Python " + platform.python_version()}
     extra = accurate_measure.section(accurate, acc_meta, "accuracy") if accurate else []
-    accuracy_report.write_report(results, rngs, args.out, meta, extra)
+    lead = accurate_measure.headline(accurate) if accurate else []
+    accuracy_report.write_report(results, rngs, args.out, meta, extra, lead)
     for name, measure, r10, r6, worst, _ in accuracy_report.range_rows(rngs):
         print("%-34s 1e-10: %-40s 1e-6: %s" % (name, r10, r6))
     print("wrote %s/accuracy.md in %.0f s" % (args.out, time.time() - t0), file=sys.stderr)

@@ -184,7 +184,7 @@ def range_rows(rngs):
     return rows
 
 
-def write_report(results, rngs, outdir, meta, extra=()):
+def write_report(results, rngs, outdir, meta, extra=(), lead=()):
     """docs/accuracy.md: the classic cases, then the lines of extra (the
     accurate forms' section)."""
     lines = []
@@ -219,6 +219,10 @@ def write_report(results, rngs, outdir, meta, extra=()):
     if extra:
         A("The accurate forms of `nuvmath_ext.h`, beside the classic forms, scipy and GSL, are measured "
           "at the end: [Accurate forms](#accurate-forms-nuvmath_exth-beside-the-classic-forms-scipy-and-gsl).")
+        A("")
+    for line in lead:
+        A(line)
+    if lead:
         A("")
     A("## Where each function is accurate")
     A("")

@@ -1,34 +1,47 @@
-"""Measures the accurate forms side by side with the classic forms, scipy and
-GSL (accurate_cases) and writes their part of the report: a table per family,
-one plot per family (accuracy/<family>.png) and the worst cases.
+"""Measures the accurate forms of nuvmath_ext.h against mpmath at 50 digits,
+side by side with the classic forms, scipy and GSL (accurate_cases), and
+writes their part of the report: a headline with every accurate function's
+worst case and where it is, a table per family, one plot per family
+(accuracy/<family>.png). The one measuring library of the accurate forms:
+scripts/accuracy (the report: grids and draws) and scripts/accurate_measure.py
+(random draws of any size and seed) both call measure() below, with the
+references of accurate_references and the draws of accurate_cases.
 
-Library calls (classic, accurate, GSL) run in forked children as the rest of
-the report's (accuracy_harness.run_guarded): a call that ends the process or
-does not return is recorded, not fatal. References run in a pool of
-processes, each with a time limit; a point whose reference does not finish
-in time is left out and counted.
+Library calls (classic, accurate, GSL, scipy) run in forked children as the
+rest of the report's (accuracy_harness.run_guarded): a call that ends the
+process or does not return is recorded, not fatal. References run in a pool
+of processes, each with a time limit; a point whose reference does not
+finish in time is left out and counted.
 
-Errors: for a value, the relative error against the reference; where the
-reference is below the normal range (< 2.2e-308), the absolute error in
-units of 2^-52 of the smallest subnormal, so that a few units of the last
-place count as a few 1e-16. A NaN or infinite result, and a probability
-outside [0, 1], count as 1 (and are counted). For a continuous quantile x of
-u, the relative distance of x from the root, |F(x) - u| / (|x| f(x)) to
-first order (a returned 0 or end of the support is exact where the root is
-beyond the last double); for a discrete quantile 0 when x is the smallest
-integer with cdf(x) >= u (sf(x) <= q), else |x - x*| / max(|x*|, 1), and
-beyond 2^53, where not every integer is a double, as a continuous one with
-the probability of x as the density. All errors are capped at 1.
+The error rule, one for every function:
+- a value: the relative error where the reference is a normal double; where
+  it is below the normal range (< 2.2e-308), the absolute error in units of
+  2^-52 of the smallest subnormal, so that k units of the last place read as
+  k * 2.2e-16. A NaN, an infinity where the reference is finite and a
+  probability outside [0, 1] count as 1 (and are counted);
+- a continuous quantile x of u: the same measure of the distance of x from
+  the root, to first order |F(x) - u| / f(x) over |x| (over the smallest
+  subnormal times 2^52 for a subnormal x); where the tail changes by more
+  than that within one unit of x, a root between the doubles next to x
+  counts as one unit. 0, an end of the support or an infinity are right
+  where the root lies beyond the last double before it;
+- a discrete quantile k of u: 0 when k is the smallest integer (beyond 2^53,
+  the smallest double) with cdf(k) >= u (sf(k) <= q); otherwise the
+  relative distance of u from the reference tail at the boundary decided
+  wrongly, at least 2^-53: below 1e-13 the answer is one a cdf accurate to
+  1e-13 gives, 1 when it is far off. The tables count these inexact answers.
+All errors are capped at 1.
 """
 
 import math
 import multiprocessing
 import os
+import random
 import signal
 import statistics
-import struct
 import time
 import types
+import zlib
 
 import mpmath as mp
 
@@ -38,6 +51,7 @@ from accuracy_harness import run_guarded
 
 TINY = 2.2250738585072014e-308
 SUB = 4.9406564584124654e-324
+BIG = 1.7976931348623157e308
 TARGET = 1e-13
 COLOURS = {"classic": "tab:red", "accurate": "tab:blue", "scipy": "tab:green", "GSL": "tab:orange"}
 
@@ -55,20 +69,20 @@ _S = types.SimpleNamespace(lib=None, fams=[], points={}, ref_timeout=20.0, call_
 
 
 def _values_task(task):
-    """Values of one implementation of one function at its points."""
-    fi, kind, impl = task
+    """Values of one implementation of one function at its points lo .. hi - 1."""
+    fi, kind, impl, lo, hi = task
     fam, _ = _S.fams[fi]
     xs, us = _S.points[fi]
-    pts = us if kind in C.INVERSES else xs
+    pts = (us if kind in C.INVERSES else xs)[lo:hi]
     f = fam.impls[kind].get(impl)
     t0 = time.time()
     if f is None:
-        return fi, kind, impl, None, None, 0.0
+        return fi, kind, impl, lo, None, None, 0.0
     # scipy's calls too: some of its series run for seconds at large parameters.
     case = types.SimpleNamespace(points=[(i,) for i in range(len(pts))],
                                  call=lambda lib, i: f(lib, *pts[i]))
     vals, _, status, _ = run_guarded(_S.lib, case, _S.call_timeout)
-    return fi, kind, impl, vals, status, time.time() - t0
+    return fi, kind, impl, lo, vals, status, time.time() - t0
 
 
 def _ref(fam, p, x):
@@ -91,24 +105,46 @@ def _refs_task(task):
     return fi, lo, [_ref(fam, p, x) for p, x in xs[lo:hi]], time.time() - t0
 
 
-# ---- the errors of quantiles -------------------------------------------------
+# ---- the error rule ------------------------------------------------------------
+
+def _units(d, ref_abs):
+    """d relative to ref_abs, or in units of 2^-52 of the smallest subnormal
+    where ref_abs is below the normal range."""
+    if ref_abs < TINY:
+        return d / SUB * mp.mpf(2) ** -52
+    return d / ref_abs
+
+
+def value_error(v, ref, prob):
+    """(error, not finite) of value v against ref."""
+    if v is None or ref is None:
+        return None, False
+    if not math.isfinite(v):
+        if math.isinf(v) and (mp.isinf(ref) or abs(ref) > BIG) and (v > 0) == (ref > 0):
+            return 0.0, False
+        return 1.0, True
+    if prob and (v < 0 or v > 1):
+        return 1.0, False
+    if abs(ref) > BIG:
+        return 1.0, False
+    return min(1.0, float(_units(abs(mp.mpf(v) - ref), abs(ref)))), False
+
 
 def _quantile_error(fam, kind, p, u, x, cache):
-    """The error of quantile x of u (see the module's text); None where the
+    """The error of quantile x of u by the rule above; None where the
     reference did not finish."""
     if x is None:
         return None
-    if not math.isfinite(x):
+    if x != x:
         return 1.0
     upper = kind == "isf"
 
     def R(v):
-        key = v
-        if key not in cache:
-            cache[key] = _ref(fam, p, v)
-            if cache[key] is None:
+        if v not in cache:
+            cache[v] = _ref(fam, p, v)
+            if cache[v] is None:
                 raise Slow()
-        return cache[key]
+        return cache[v]
 
     def tail(v):
         r = R(v)
@@ -116,109 +152,86 @@ def _quantile_error(fam, kind, p, u, x, cache):
     uu = mp.mpf(u)
     try:
         if fam.discrete:
-            if x != math.floor(x):
-                return 1.0
-            # Candidates: the integers, and beyond 2^53 (where not every
-            # integer is a double) the doubles, numbered by their bits.
-            big = abs(x) >= 2.0 ** 53
-            if big:
-                def val(i):
-                    return mp.mpf(struct.unpack("<d", struct.pack("<q", int(i)))[0])
-                i0 = struct.unpack("<q", struct.pack("<d", x))[0]
-            else:
-                def val(i):
-                    return mp.mpf(i)
-                i0 = int(x)
-
-            pmf = getattr(fam.ref, "pmf", None)
-
-            def below(i):
-                """The tail at the candidate below i: from the tail at i and
-                the probability of i where they are integers (cheaper than a
-                second tail; the lower one directly where that cancels)."""
-                v, w = val(i), val(i - 1)
-                if big or pmf is None:
-                    return tail(w)
-                if upper:
-                    return tail(v) + pmf(p, v)
-                t = tail(v) - pmf(p, v)
-                return t if t > tail(v) * mp.mpf(10) ** -30 else tail(w)
-
-            def side(i):
-                """0 where candidate i is the quantile, +1 where it is too
-                small, -1 where too large."""
-                v = val(i)
-                t = tail(v)
-                if (t < uu) if not upper else (t > uu):
-                    return 1
-                if val(i - 1) >= fam.lo and ((below(i) >= uu) if not upper else (below(i) <= uu)):
-                    return -1
-                return 0
-            d = side(i0)
-            if d == 0:
-                return 0.0
-            # Far from the quantile, the distance to first order (the search
-            # below would cost a reference per step).
-            dens, lo_t, up_t = R(val(i0))
-            t = up_t if upper else lo_t
-            est = abs(t - uu) / (max(abs(val(i0)), 1) * dens) if dens > 0 else mp.inf
-            if est > 1e-3:
-                return 1.0 if mp.isinf(est) else min(1.0, float(est))
-            # Gallop to a bracket (16 doublings at most), then bisect.
-            near, step = i0, 1
-            for _ in range(16):
-                far = near + d * step
-                if val(far) < fam.lo:
-                    far = int(fam.lo)
-                if side(far) != d:
-                    break
-                near, step = far, step * 2
-            else:
-                # Farther than the gallop reaches: as far as it reached.
-                return min(1.0, float(abs(val(far) - val(i0)) / max(abs(val(far)), 1)))
-            lo_i, hi_i = (near, far) if d > 0 else (far, near)
-            while hi_i - lo_i > 1:
-                mid = (lo_i + hi_i) // 2
-                if side(mid) > 0:
-                    lo_i = mid
-                else:
-                    hi_i = mid
-            star = val(hi_i if side(lo_i) != 0 else lo_i)
-            return min(1.0, float(abs(mp.mpf(x) - star) / max(abs(star), 1)))
-        dens, lo_t, up_t = R(x)
-        t = up_t if upper else lo_t
-        if t == uu:
-            return 0.0
-        at_end = (x == fam.lo) or (x == fam.hi)
-        if x == 0 or at_end:
-            # Exact where the root lies beyond the last double before the end.
-            edge = (SUB if x == 0 else (math.nextafter(x, -math.inf) if x == fam.hi else
-                                        math.nextafter(x, math.inf)))
-            te = tail(edge)
-            beyond = (te >= uu if not upper else te <= uu) if x <= 0 or x == fam.lo else \
-                (te < uu if not upper else te > uu)
-            if beyond:
-                return 0.0
-            if x == 0:
-                return 1.0
-        dist = abs(t - uu) / dens if dens > 0 else mp.inf     # |x - root| to first order
-        if abs(x) < TINY:
-            # A subnormal quantile: in units of 2^-52 of the smallest subnormal.
-            est = dist / SUB * mp.mpf(2) ** -52
-        else:
-            est = dist / abs(mp.mpf(x))
-        if est > 1e-6:
-            # The first order may fail (a distribution narrower than the
-            # spacing of doubles at x): if the root lies between the doubles
-            # next to x, x is within one unit of its last place.
-            below_, above_ = math.nextafter(x, -math.inf), math.nextafter(x, math.inf)
-            if fam.lo <= below_ and above_ <= fam.hi:
-                tb, ta = tail(below_), tail(above_)
-                if (tb <= uu <= ta) if not upper else (ta <= uu <= tb):
-                    return min(float(est), (above_ - x) / abs(x) if x else 2.0 ** -52)
-        return 1.0 if mp.isinf(est) else min(1.0, float(est))
+            return _discrete_error(fam, p, uu, x, upper, tail)
+        return _continuous_error(fam, uu, x, upper, tail, lambda v: R(v)[0])
     except Slow:
         return None
+
+
+def _discrete_error(fam, p, uu, x, upper, tail):
+    if math.isinf(x) or x != math.floor(x) or x < fam.lo or x > fam.hi:
+        return 1.0
+    ok = (lambda t: t <= uu) if upper else (lambda t: t >= uu)
+    exact = getattr(fam, "exact_k", None)
+    if exact is not None:
+        # A support of integers that are not all doubles (the equilikely
+        # between bounds beyond 2^53): the answer is the double nearest to
+        # the exact integer k*; any other is judged at the integer it is
+        # nearest to within the support.
+        k = exact(p, uu, upper)
+        if x == float(k):
+            return 0.0
+        x = fam.clamp(p, x)
+
+    def dist(t):
+        return min(1.0, max(float(_units(abs(t - uu), uu)), 2.0 ** -53))
+    t = tail(x)
+    if not ok(t):
+        return dist(t)          # too small: the tail at x is short of u
+    big = not isinstance(x, int) and abs(x) >= 2.0 ** 53
+    prev = math.nextafter(x, -math.inf) if big else x - 1
+    if prev < fam.lo or exact is not None and prev < p[0]:
+        return 0.0
+    pmf = getattr(fam.ref, "pmf", None)
+    if big or pmf is None:
+        tb = tail(prev)
+    elif upper:
+        tb = t + pmf(p, x)
+    else:
+        tb = t - pmf(p, x)
+        if not tb > t * mp.mpf(10) ** -30:
+            tb = tail(prev)     # (the difference cancels: the tail itself)
+    return dist(tb) if ok(tb) else 0.0   # too large where the one below already holds
+
+
+def _continuous_error(fam, uu, x, upper, tail, dens):
+    falls = upper                   # the tail taken falls as x grows
+    if math.isinf(x):
+        # right where the tail at the last double on that side is still
+        # short of u (the root lies beyond it)
+        t = tail(math.copysign(BIG, x))
+        beyond = (t >= uu) if falls == (x > 0) else (t <= uu)
+        return 0.0 if beyond else 1.0
+    t = tail(x)
+    if t == uu:
+        return 0.0
+    if x == 0 or x == fam.lo or x == fam.hi:
+        # exact where the root lies beyond the last double before that end
+        if x == fam.hi:
+            edge = math.nextafter(x, -math.inf)
+        else:
+            edge = SUB if x == 0 and fam.lo == 0 else math.nextafter(x, math.inf)
+        te = tail(edge)
+        at_low = x != fam.hi and (x == fam.lo or x == 0 and fam.lo == 0)
+        if at_low and ((te <= uu) if falls else (te >= uu)):
+            return 0.0
+        if x == fam.hi and ((te >= uu) if falls else (te <= uu)):
+            return 0.0
+    f = dens(x)
+    if f == 0:
+        est = mp.inf
+    else:
+        est = _units(abs(t - uu) / f, abs(mp.mpf(x))) if x != 0 else abs(t - uu) / f / SUB * mp.mpf(2) ** -52
+    if est > 4e-16:
+        # Where the tail changes by much within one unit of x the first order
+        # fails: a root between the neighbouring doubles is within one unit.
+        lo_, hi_ = math.nextafter(x, -math.inf), math.nextafter(x, math.inf)
+        if fam.lo <= lo_ and hi_ <= fam.hi:
+            tl, th = tail(lo_), tail(hi_)
+            if min(tl, th) <= uu <= max(tl, th):
+                unit = (hi_ - x) / abs(x) if abs(x) >= TINY else 2.0 ** -52
+                return min(float(est), unit)
+    return 1.0 if mp.isinf(est) else min(1.0, float(est))
 
 
 def _inverse_task(task):
@@ -235,56 +248,108 @@ def _inverse_task(task):
     return fi, kind, out, time.time() - t0
 
 
-# ---- the errors of values -------------------------------------------------------
+# ---- measuring ------------------------------------------------------------------
 
-def value_error(v, ref, prob):
-    """(error, not finite) of value v against ref."""
-    if v is None or ref is None:
-        return None, False
-    if not math.isfinite(v):
-        if math.isinf(v) and mp.isinf(ref) or (math.isinf(v) and abs(ref) > 1.7976931348623157e308):
-            return 0.0, False
-        return 1.0, True
-    if prob and (v < 0 or v > 1.0000000000000004):
-        return 1.0, False
-    if abs(ref) > 1.7976931348623157e308:
-        return 1.0, False
-    d = abs(mp.mpf(v) - ref)
-    if abs(ref) < TINY:
-        return min(1.0, float(d / SUB * mp.mpf(2) ** -52)), False
-    return min(1.0, float(d / abs(ref))), False
+def _boundary_targets(fam, xs, refs, seed, keep):
+    """For a discrete family, probabilities at the decision boundaries: at
+    one drawn x point in keep (a fraction), the reference cdf(k) or sf(k)
+    itself or the double next to it on either side, where the inverse has
+    to decide exactly."""
+    rng = random.Random(seed * 7919 + zlib.crc32(fam.name.encode()) + 1)
+    out = []
+    for (p, x), r in zip(xs, refs):
+        if r is None or rng.random() >= keep:
+            continue
+        v = float(r[2] if rng.random() < 0.5 else r[1])
+        if 0 < v < 1:
+            u = rng.choice([v, math.nextafter(v, 0), math.nextafter(v, 2)])
+            if 0 < u < 1:
+                out.append((p, u))
+    return out
 
 
-def measure(lib, only, quick, jobs, call_timeout, ref_timeout, log=print):
+def measure(lib, only, quick, jobs, call_timeout, ref_timeout, log=print, seed=25, draws=None,
+            impls=C.IMPLS):
     """Results: one dict per family, with per function and implementation the
-    errors at every point."""
+    errors at every point. draws None: the report's points (grids and
+    draws); otherwise that many draws per family of the seed's generator."""
     _S.lib = lib
     _S.fams = C.select(only)
-    _S.points = {fi: C.family_points(f, quick) for fi, (f, _) in enumerate(_S.fams)}
+    if draws is None:
+        _S.points, n_grid = {}, {}
+        for fi, (f, _) in enumerate(_S.fams):
+            xs, us, n_grid[fi] = f.points(quick, seed)
+            _S.points[fi] = (xs, us)
+    else:
+        _S.points = {fi: f.drawn(seed, draws) for fi, (f, _) in enumerate(_S.fams)}
+        n_grid = {fi: 0 for fi in range(len(_S.fams))}
     _S.call_timeout, _S.ref_timeout = call_timeout, ref_timeout
     t0 = time.time()
-    vtasks = [(fi, kind, impl) for fi, (f, fs) in enumerate(_S.fams) for _, kind in fs
-              for impl in C.IMPLS if impl in f.impls[kind]]
     values = {}
+    refs = {fi: [None] * len(_S.points[fi][0]) for fi in range(len(_S.fams))}
+
+    def vtasks(first):
+        """Every function at the points so far, in pieces of 40 points (the
+        pool stays balanced where a peer's calls do not return); first: the
+        inverses only, from their first-th u point on."""
+        out = []
+        for fi, (f, fs) in enumerate(_S.fams):
+            for _, kind in fs:
+                if first and kind not in C.INVERSES:
+                    continue
+                n = len(_S.points[fi][1 if kind in C.INVERSES else 0])
+                lo0 = first[fi] if first else 0
+                out += [(fi, kind, impl, lo, min(lo + 40, n)) for impl in impls if impl in f.impls[kind]
+                        for lo in range(lo0, n, 40)]
+        return out
+
+    def collect(fi, kind, impl, lo, vals, status):
+        old = values.get((fi, kind, impl))
+        if vals is None or old is not None and old[0] is None:
+            values[(fi, kind, impl)] = (None, None)
+            return
+        old = old or ([], [])
+        # pieces arrive in any order: place each at its own offset
+        v, st = list(old[0]), list(old[1])
+        need = lo + len(vals)
+        v += [None] * (need - len(v))
+        st += ["ok"] * (need - len(st))
+        v[lo:need], st[lo:need] = vals, status
+        values[(fi, kind, impl)] = (v, st)
     rtasks = []
     for fi, (f, fs) in enumerate(_S.fams):
-        if any(k not in C.INVERSES for _, k in fs):
-            n = len(_S.points[fi][0])
-            rtasks += [(fi, lo, min(lo + 6, n)) for lo in range(0, n, 6)]
-    refs = {fi: [None] * len(_S.points[fi][0]) for fi in range(len(_S.fams))}
+        n = len(_S.points[fi][0])
+        rtasks += [(fi, lo, min(lo + 6, n)) for lo in range(0, n, 6)]
     ctx = multiprocessing.get_context("fork")
     with ctx.Pool(jobs) as pool:
-        # Values and references together: the pool stays busy.
-        vres = pool.imap_unordered(_values_task, vtasks)
+        # Values at the x points and references together: the pool stays busy.
+        vres = pool.imap_unordered(_values_task, vtasks(None))
         rres = pool.imap_unordered(_refs_task, rtasks)
-        for fi, kind, impl, vals, status, dt in vres:
-            values[(fi, kind, impl)] = (vals, status)
-        log("accurate forms: values of %d functions x implementations after %.0f s" %
-            (len(vtasks), time.time() - t0))
+        slow = {}
+        for fi, kind, impl, lo, vals, status, dt in vres:
+            collect(fi, kind, impl, lo, vals, status)
+            k = (_S.fams[fi][0].name, kind, impl)
+            t, n = slow.get(k, (0.0, 0))
+            slow[k] = (t + dt, n + sum(1 for x in (status or []) if x != "ok"))
+        log("accurate forms: values after %.0f s; slowest: %s" % (time.time() - t0, ", ".join(
+            "%s %s %s %.0f s (%d did not return)" % (k + v) for v, k in sorted(
+                ((v, k) for k, v in slow.items()), reverse=True)[:4])))
         for fi, lo, out, dt in rres:
             refs[fi][lo:lo + len(out)] = out
         log("accurate forms: references of %d points after %.0f s" %
             (sum(len(v) for v in refs.values()), time.time() - t0))
+    # The discrete inverses also at the boundaries of the drawn points.
+    first = {fi: len(_S.points[fi][1]) for fi in range(len(_S.fams))}
+    for fi, (f, _) in enumerate(_S.fams):
+        if f.discrete:
+            xs, us = _S.points[fi]
+            g = n_grid[fi]
+            _S.points[fi] = (xs, us + _boundary_targets(f, xs[g:], refs[fi][g:], seed,
+                                                        0.5 if draws is None else 1.0))
+    with ctx.Pool(jobs) as pool:
+        for fi, kind, impl, lo, vals, status, dt in pool.imap_unordered(_values_task, vtasks(first)):
+            collect(fi, kind, impl, lo, vals, status)
+        log("accurate forms: values at the boundaries after %.0f s" % (time.time() - t0))
         itasks = []
         for fi, (f, fs) in enumerate(_S.fams):
             for _, kind in fs:
@@ -293,9 +358,9 @@ def measure(lib, only, quick, jobs, call_timeout, ref_timeout, log=print):
                 us = _S.points[fi][1]
                 items = []
                 for j in range(len(us)):
-                    xs = sorted({v[j] for impl in C.IMPLS
+                    xs = sorted({v[j] for impl in impls
                                  for v in [values.get((fi, kind, impl), (None, None))[0]]
-                                 if v is not None and v[j] is not None and math.isfinite(v[j])})
+                                 if v is not None and v[j] is not None})
                     items.append((j, xs))
                 itasks += [(fi, kind, items[i:i + 2]) for i in range(0, len(items), 2)]
         qerr = {}
@@ -312,7 +377,7 @@ def measure(lib, only, quick, jobs, call_timeout, ref_timeout, log=print):
         for short, kind in fs:
             pts = us if kind in C.INVERSES else xs
             row = {"short": short, "kind": kind, "impls": {}}
-            for impl in C.IMPLS:
+            for impl in impls:
                 if impl not in f.impls[kind]:
                     continue
                 vals, status = values[(fi, kind, impl)]
@@ -326,10 +391,9 @@ def measure(lib, only, quick, jobs, call_timeout, ref_timeout, log=print):
                     if kind in C.INVERSES:
                         if v is None:
                             errs.append(None)
-                        elif not math.isfinite(v):
-                            nonfinite += 1
-                            errs.append(1.0)
                         else:
+                            if v != v:
+                                nonfinite += 1
                             errs.append(qerr.get((fi, kind, j), {}).get(v))
                         continue
                     r = refs[fi][j]
@@ -345,6 +409,27 @@ def measure(lib, only, quick, jobs, call_timeout, ref_timeout, log=print):
             fr["funcs"].append(row)
         results.append(fr)
     return results
+
+
+def records(results, impl="accurate"):
+    """One dict per measured value of impl: function, main parameter,
+    place (text), value, error."""
+    out = []
+    for fr in results:
+        f = fr["family"]
+        for row in fr["funcs"]:
+            cell = row["impls"].get(impl)
+            if cell is None:
+                continue
+            pts = fr["us"] if row["kind"] in C.INVERSES else fr["xs"]
+            for j, e in enumerate(cell["errs"]):
+                if e is None:
+                    continue
+                p, x = pts[j]
+                par = f.uparam(p, x) if row["kind"] in C.INVERSES else f.xparam(p, x)
+                out.append({"function": row["short"], "param": float(par),
+                            "case": C.fmt_point(f, p, x, row["kind"]), "value": cell["vals"][j], "err": e})
+    return out
 
 
 def scipy_version():
@@ -429,6 +514,45 @@ def where(f, row, j, quick_pts):
     return C.fmt_point(f, p, x, row["kind"])
 
 
+def worst_rows(results):
+    """Per accurate function: (name, summary, where, value, points above
+    the target, inexact discrete answers or None)."""
+    rows = []
+    for fr in results:
+        f = fr["family"]
+        for row in fr["funcs"]:
+            cell = row["impls"].get("accurate")
+            s_ = summary(cell) if cell else None
+            if s_ is None:
+                continue
+            pts = fr["us"] if row["kind"] in C.INVERSES else fr["xs"]
+            inexact = sum(1 for e in cell["errs"] if e) if f.discrete and row["kind"] in C.INVERSES else None
+            rows.append((row["short"], s_, where(f, row, s_["at"], pts), cell["vals"][s_["at"]],
+                         sum(1 for e in cell["errs"] if e is not None and e > TARGET), inexact))
+    return rows
+
+
+def headline(results):
+    """The lines at the top of docs/accuracy.md: the accurate forms against
+    the target, the worst of all and every function above it."""
+    rows = worst_rows(results)
+    if not rows:
+        return []
+    n = sum(r[1]["n"] for r in rows)
+    over = [r for r in rows if r[1]["max"] > TARGET]
+    w = max(rows, key=lambda r: r[1]["max"])
+    text = ("**Accurate forms (`nuvmath_ext.h`)**: %d functions, %d values measured against mpmath at %d digits "
+            "on grids and draws over the whole parameter range. " % (len(rows), n, AR.DPS))
+    if over:
+        text += "**Above the 1e-13 target: %s.** " % "; ".join(
+            "`%s` %s at %s (%d of %d points)" % (r[0], fmt_e(r[1]["max"]), r[2], r[4], r[1]["n"]) for r in over)
+    else:
+        text += "Every one within the 1e-13 target. "
+    text += ("Worst of all: `%s` %s at %s. Every function's worst case and where it is: "
+             "[the table](#worst-case-of-every-accurate-function)." % (w[0], fmt_e(w[1]["max"]), w[2]))
+    return [text]
+
+
 def section(results, meta, imgdir_rel):
     """Markdown lines of the accurate forms' part of docs/accuracy.md."""
     L = []
@@ -445,28 +569,65 @@ def section(results, meta, imgdir_rel):
       "Bernoulli cdf; scipy's beta complement and its inverse are `scipy.stats.beta.sf` and `.isf`. A dash: "
       "no such function." % (meta.get("scipy", "?"), meta.get("gsl", "?"), AR.DPS))
     A("")
-    A("Each cell is *worst / median* over the points; below each table the place of each worst case. "
-      "The error of a value is relative (where the reference is below the normal range, in units of 2^-52 of "
-      "the smallest subnormal, so a few units of the last place count as a few 1e-16); a NaN or infinite "
-      "result, or a probability outside [0, 1], counts as 1, as does a call that does not return within "
-      "%g s. A continuous quantile is judged by the relative distance of x from the root, "
-      "|F(x) − u| / (|x| f(x)); a discrete one is 0 where it is the smallest integer with cdf(x) ≥ u "
-      "(sf(x) ≤ q), else |x − x\\*| / x\\*. The points: for each family the parameter grids below (to "
-      "1e15 for counts, 1e300 for shapes, means and degrees of freedom) with x at fixed numbers of standard "
-      "deviations from the mean (up to ±37), at multiples 1e-3 ... 100 of the mean and at draws from a "
-      "generator seeded by the family's name (the same points on every run); u on a grid from 1e-300 to "
-      "1 − 1e-8 and drawn. References: mpmath's incomplete gamma and beta where they converge quickly, the "
-      "uniform expansion of `scripts/accurate_reference.py` for the incomplete gamma ratio at large shapes near "
-      "the mean, elsewhere the tail integral of the density by tanh-sinh quadrature at raised precision "
-      "(`scripts/accuracy_lib/accurate_references.py`); a point whose reference takes more than %g s is "
-      "left out and counted. %s" % (meta["call_timeout"], meta["ref_timeout"],
-                                   "Measured with `--quick` (fewer points)." if meta["quick"] else ""))
+    A("The error rule, the same for every function and implementation: a value's error is relative where "
+      "the reference is a normal double, and where the reference is below the normal range (< 2.2e-308) the "
+      "absolute error in units of 2^-52 of the smallest subnormal, so that k units of the last place read as "
+      "k × 2.2e-16; a NaN, an infinity where the reference is finite, or a probability outside [0, 1] counts "
+      "as 1, as does a call that does not return within %g s. A continuous quantile x of u is measured the "
+      "same way by its distance from the root, to first order |F(x) − u| / f(x) (a root between the doubles "
+      "next to x counts as one unit). A discrete quantile is 0 where it is the smallest integer (beyond 2^53 "
+      "the smallest double) with cdf(x) ≥ u (sf(x) ≤ q), otherwise the relative distance of u from the true "
+      "cdf (sf) at the boundary decided wrongly, at least 1.1e-16: below 1e-13 the answer is the one a cdf "
+      "accurate to 1e-13 gives. Errors are capped at 1." % meta["call_timeout"])
     A("")
-    A("The line plots show, over the family's parameter, the worst error in each of 24 bins for each "
-      "implementation (the dots are the single points); the dashed line is 1e-13, the dotted one 1.1e-16.")
+    A("The points: for each family a parameter grid (to 1e15 for counts, 1e300 for shapes, means and degrees "
+      "of freedom) with x at fixed numbers of standard deviations from the mean (up to ±37) and at multiples "
+      "1e-3 ... 100 of the mean, u on a grid from 1e-300 to 1 − 1e-8; then %s, %d per family from seed %d "
+      "(the same points on every run); for the discrete families also u at the true cdf or sf of half of "
+      "the drawn points, or the double next to it, where the inverse must decide exactly. "
+      "`scripts/accurate_measure.py --draws N --seed S` measures N draws of the same generator. "
+      "References (`scripts/accuracy_lib/accurate_references.py`): mpmath's incomplete gamma and beta where "
+      "they converge quickly, the uniform expansion of the incomplete gamma ratio at large shapes near the "
+      "mean, elsewhere the tail integral of the density by tanh-sinh quadrature, written so that it needs no "
+      "more digits at shapes of 1e300 than at 1; checked against mpmath's betainc and gammainc where those "
+      "converge and, at shapes of 1e300, against the gamma and normal limits of the beta "
+      "(`/usr/bin/python3 scripts/accuracy_lib/accurate_references.py`). A point whose reference takes more "
+      "than %g s is left out and counted. %s" % (
+          C.DRAWS_TEXT, meta.get("draws", 60), meta.get("seed", 25), meta["ref_timeout"],
+          "Measured with `--quick` (fewer points)." if meta["quick"] else ""))
+    if "seconds" in meta:
+        A("")
+        A("This part of the report took %.0f s on %d processes (`scripts/accuracy --accurate-only%s`)." % (
+            meta["seconds"], meta.get("jobs", 4), " --quick" if meta["quick"] else ""))
     A("")
-    A("Headline, over all functions of a family: the worst error, and how many of the points measured "
-      "are above 1e-13:")
+    A("Each cell of the family tables is *worst / median* over the points; below each table the place of "
+      "each worst case. The line plots show, over the family's parameter, the worst error in each of 24 bins "
+      "for each implementation (the dots are the single points); the dashed line is 1e-13, the dotted one "
+      "1.1e-16.")
+    A("")
+    A("### Worst case of every accurate function")
+    A("")
+    rows = worst_rows(results)
+    over = [r for r in rows if r[1]["max"] > TARGET]
+    if over:
+        A("**Above 1e-13: %s.**" % ", ".join("`%s` %s" % (r[0], fmt_e(r[1]["max"])) for r in over))
+    else:
+        A("**No accurate function is above 1e-13 on these points** (worst of all: `%s` %s at %s)."
+          % (max(rows, key=lambda r: r[1]["max"])[0], fmt_e(max(r[1]["max"] for r in rows)),
+             max(rows, key=lambda r: r[1]["max"])[2]) if rows else "No points measured.")
+    A("")
+    A("| function | points | worst | where | value returned | above 1e-13 | inexact k |")
+    A("|---|---:|---|---|---|---:|---:|")
+    for name, s_, at, val, n_over, inexact in rows:
+        mark = "**" if s_["max"] > TARGET else ""
+        A("| `%s` | %d | %s%s%s | %s | %r | %d | %s |" % (name, s_["n"], mark, fmt_e(s_["max"]), mark, at, val,
+                                                          n_over, "—" if inexact is None else inexact))
+    A("")
+    A("(*inexact k*: discrete quantiles that are not the exact smallest k, each within the error shown.)")
+    A("")
+    A("### Per family, the four implementations")
+    A("")
+    A("Over all functions of a family: the worst error, and how many of the points measured are above 1e-13:")
     A("")
     A("| family | classic | accurate | scipy | GSL |")
     A("|---|---|---|---|---|")

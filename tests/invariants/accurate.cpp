@@ -36,21 +36,17 @@ constexpr double kSubnormalSlack = 8 * 4.9406564584124654e-324;
 // its own accuracy instead.
 constexpr double kRoot = 1e-14;
 constexpr double kRootTail = 2 * kTarget;
-// Beyond these the forms promise their ranges, monotonicity and no NaN, not
-// their accuracy: counts up to 1e15, shapes, means and degrees of freedom up
-// to 1e300.
+// The forms are accurate for counts up to 1e15 and shapes, means and degrees
+// of freedom up to 1e300; beyond, up to LONG_MAX and DBL_MAX, they promise
+// their ranges, monotonicity, their limits and no NaN, and the relations
+// that hold only to the accuracy target (the two tails' sum) are not checked.
 constexpr double kAccurateCount = 1e15;
 constexpr double kAccurateShape = 1e300;
 
 // ---------------------------------------------------------------- arguments
-// A shape, mean, scale or number of degrees of freedom: positive, from the
-// smallest subnormal up to the forms' documented range (values wide() draws
-// beyond 1e300 are brought below it by 2^-30).
-double shape_arg(Reader &r)
-{
-    const double v = r.wide();
-    return v > kAccurateShape ? ldexp(v, -30) : v;
-}
+// A shape, mean, scale or number of degrees of freedom: positive and finite,
+// from the smallest subnormal up to DBL_MAX (wide()).
+double shape_arg(Reader &r) { return r.wide(); }
 
 // A point of a distribution's support: near its centre (a few hundred
 // scales either side), anywhere in the double range, or at an end.

@@ -786,6 +786,43 @@ TEST(Regression, AccurateFormsAtExtremeArguments)
         {"student_pdf(2e-20, -6.1e-169)", nuvmath_student_pdf(2e-20, -6.1222970543849515e-169), 7.0710678118654752e-11},
         {"student_pdf(1e150, 1e200)", nuvmath_student_pdf(1e150, 1e200), 0.0},
         {"student_pdf(1e150, -5e204)", nuvmath_student_pdf(1e150, -5.0164565101131187e+204), 0.0},
+        // Parameters beyond 1e300. The incomplete gamma fraction's terms n (n - a)
+        // overflowed (NaN) where its prefactor is 0; sqrt(2 pi a) overflowed
+        // (the density at the mean was 0).
+        {"gamma_q(1e305, 8.99e307)", nuvmath_gamma_q(1e305, 8.988465674311579e+307), 0.0},
+        {"gamma_p(1e305, 8.99e307)", nuvmath_gamma_p(1e305, 8.988465674311579e+307), 1.0},
+        {"chisquare_sf(1e305, DBL_MAX)", nuvmath_chisquare_sf(1e305, DBL_MAX), 0.0},
+        {"poisson_cdf(1.1e308, 5.5e307)", nuvmath_poisson_cdf(1.1e308, 5.5e307), 0.0},
+        {"poisson_pmf(1.6e308, 1.6e308)", nuvmath_poisson_pmf(1.6e308, 1.6e308), 3.1539156525252001e-155},
+        {"chisquare_pdf(1.6e308, 1.6e308)", nuvmath_chisquare_pdf(1.6e308, 1.6e308), 2.2301551451909639e-155},
+        {"erlang_pdf(3, 1.5e308, 1e308)", nuvmath_erlang_pdf(3, 1.5e308, 1e308), 7.6061795412235855e-310},
+        // The beta ratio where a shape is beyond 1e300 (NaN): its normal limit,
+        // and its gamma limit P(a, b x).
+        {"beta_i(1.57e308, 1.37e308, 0.535)", nuvmath_beta_i(1.57e308, 1.37e308, 0.535), 1.0},
+        {"beta_ic(1.57e308, 1.37e308, 0.535)", nuvmath_beta_ic(1.57e308, 1.37e308, 0.535), 0.0},
+        {"beta_i(1e306, 1e306, 0.5)", nuvmath_beta_i(1e306, 1e306, 0.5), 0.5},
+        {"beta_i_inv(1e306, 1e306, 0.3)", nuvmath_beta_i_inv(1e306, 1e306, 0.3), 0.5},
+        {"beta_i(2, 1.6e308, 2^-1074)", nuvmath_beta_i(2, 1.6e308, kDenorm), 3.1244910387267574e-31},
+        {"beta_i(22.9, 1.28e306, 2.89e-305)", nuvmath_beta_i(22.92513301700395, 1.2837327267834555e+306, 2.88682047517437e-305),
+         0.99485683105933074},
+        {"beta_ic(22.9, 1.28e306, 2.89e-305)", nuvmath_beta_ic(22.92513301700395, 1.2837327267834555e+306, 2.88682047517437e-305),
+         0.0051431689406692601},
+        // A subnormal shape: ln(1 + a/b) with a/b = inf (NaN), and a
+        // complement of -2^-1074.
+        {"beta_i(2^-1074, 1e-5, 0.9)", nuvmath_beta_i(kDenorm, 1e-5, 0.9), 1.0},
+        {"beta_i(1e-5, 2^-1074, 0.5)", nuvmath_beta_i(1e-5, kDenorm, 0.5), 4.9406564580061175e-319},
+        {"beta_i(2, 2^-1074, 0.5)", nuvmath_beta_i(2, kDenorm, 0.5), 0.0},
+        // Student's t beyond n = 1e300 is the normal (NaN where lgamma(n/2)
+        // overflowed).
+        {"student_cdf(1.35e308, -1)", nuvmath_student_cdf(1.35e308, -1), 0.15865525393145705},
+        {"student_pdf(1e307, 1e300)", nuvmath_student_pdf(1e307, 1e300), 0.0},
+        {"student_cdf(1e307, -1e300)", nuvmath_student_cdf(1e307, -1e300), 0.0},
+        // x - m, s z and b - a beyond DBL_MAX (the tail was 0, the root +inf).
+        {"normal_sf(-1.25e308, 1.32e308, DBL_MAX)", nuvmath_normal_sf(-1.25e308, 1.32e308, DBL_MAX), 0.010475719051243599},
+        {"normal_idf(-1.25e308, 1.32e308, 0.97)", nuvmath_normal_idf(-1.25e308, 1.32e308, 0.97), 1.2326475627596506e+308},
+        {"uniform_cdf(-1e308, 1.5e308, 0)", nuvmath_uniform_cdf(-1e308, 1.5e308, 0), 0.4},
+        {"uniform_pdf(-1e308, 1.5e308, 0)", nuvmath_uniform_pdf(-1e308, 1.5e308, 0), 4e-309},
+        {"uniform_isf(-1e308, 1.5e308, 0.25)", nuvmath_uniform_isf(-1e308, 1.5e308, 0.25), 8.7500000000000001e+307},
         // Found with the beta shapes read from the smallest subnormal up
         // (fuzz/regressions/beta-*, pascal-*, student-*). A second shape below
         // 2^-64 of the first: ln(1 + a/b) overflowed (NaN); a/b subnormal:

@@ -25,6 +25,13 @@ bool bad(double m, double s) { return isnan(m) || isnan(s) || !(s > 0) || isinf(
 Split standardise(Split x, double m, double s)
 {
     Split d = difference(x.hi, m);
+    if (isinf(d.hi) && isfinite(x.hi)) {
+        // x - m beyond DBL_MAX (both near it, of opposite signs): the
+        // difference of the halves (exact there), its quotient doubled.
+        d = difference(0.5 * x.hi, 0.5 * m);
+        Split z = quotient(d.hi, s);
+        return {2 * z.hi, 2 * (z.lo + (d.lo + 0.5 * x.lo) / s)};
+    }
     Split z = quotient(d.hi, s);
     z.lo += (d.lo + x.lo) / s;
     // Where x.hi - m cancels to below x's low part (ln x within an ulp of a,
@@ -41,6 +48,16 @@ Split standardise(double x, double m, double s) { return standardise(Split{x, 0}
 Split unstandardise(double m, double s, Split z)
 {
     double p = s * z.hi;
+    if (!isfinite(p) && isfinite(z.hi)) {
+        // s z beyond DBL_MAX, where m of the other sign can bring the sum
+        // back: m/2 + (s/2) z (halves exact there), doubled.
+        double h = 0.5 * s * z.hi;
+        if (!isfinite(h))
+            return {m + p, 0};
+        double e = fma(0.5 * s, z.hi, -h) + 0.5 * s * z.lo;
+        Split r = difference(0.5 * m, -h);
+        return {2 * r.hi, 2 * (r.lo + e)};
+    }
     if (!isfinite(p))
         return {m + p, 0};
     double e = fma(s, z.hi, -p) + s * z.lo;

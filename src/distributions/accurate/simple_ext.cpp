@@ -284,10 +284,17 @@ double nuvmath_geometric_isf(double p, double q)
 // Uniform on [a, b], a < b.
 static bool bad_ab(double a, double b) { return isnan(a) || isnan(b) || !(a < b) || isinf(a) || isinf(b); }
 
+// Where b - a is beyond DBL_MAX (ends near it, of opposite signs) the same
+// forms on the halves of every argument and result (exact there; a subnormal
+// point's lost bit is far below the result's unit).
+static bool wide_ab(double a, double b) { return isinf(b - a); }
+
 double nuvmath_uniform_pdf(double a, double b, double x)
 {
     if (bad_ab(a, b) || isnan(x))
         return NAN;
+    if (wide_ab(a, b))
+        return x < a || x > b ? 0.0 : 0.5 / (0.5 * b - 0.5 * a);
     return x < a || x > b ? 0.0 : 1 / (b - a);
 }
 
@@ -295,6 +302,8 @@ double nuvmath_uniform_cdf(double a, double b, double x)
 {
     if (bad_ab(a, b) || isnan(x))
         return NAN;
+    if (wide_ab(a, b))
+        return x <= a ? 0.0 : (x >= b ? 1.0 : (0.5 * x - 0.5 * a) / (0.5 * b - 0.5 * a));
     return x <= a ? 0.0 : (x >= b ? 1.0 : (x - a) / (b - a));
 }
 
@@ -302,6 +311,8 @@ double nuvmath_uniform_sf(double a, double b, double x)
 {
     if (bad_ab(a, b) || isnan(x))
         return NAN;
+    if (wide_ab(a, b))
+        return x <= a ? 1.0 : (x >= b ? 0.0 : (0.5 * b - 0.5 * x) / (0.5 * b - 0.5 * a));
     return x <= a ? 1.0 : (x >= b ? 0.0 : (b - x) / (b - a));
 }
 
@@ -309,6 +320,10 @@ double nuvmath_uniform_idf(double a, double b, double u)
 {
     if (bad_ab(a, b) || bad_u(u))
         return NAN;
+    if (wide_ab(a, b)) {
+        double h = 0.5 * b - 0.5 * a;
+        return 2 * (u < 0.5 ? 0.5 * a + u * h : 0.5 * b - (1 - u) * h);
+    }
     return u < 0.5 ? a + u * (b - a) : b - (1 - u) * (b - a);
 }
 
@@ -316,6 +331,10 @@ double nuvmath_uniform_isf(double a, double b, double q)
 {
     if (bad_ab(a, b) || bad_u(q))
         return NAN;
+    if (wide_ab(a, b)) {
+        double h = 0.5 * b - 0.5 * a;
+        return 2 * (q < 0.5 ? 0.5 * b - q * h : 0.5 * a + (1 - q) * h);
+    }
     return q < 0.5 ? b - q * (b - a) : a + (1 - q) * (b - a);
 }
 

@@ -19,6 +19,13 @@ namespace {
 
 bool bad(double n) { return isnan(n) || !(n > 0) || isinf(n); }
 
+// Beyond n = 1e300 the distribution is the standard normal: the cdf differs
+// from Phi(x) by a relative O(x^4/n) (below 1e-290) wherever either is above
+// the smallest subnormal (|x| < 39), and both underflow beyond. Its forms
+// serve there (lgamma(n/2) overflows beyond n = 5e305, and the beta ratio of
+// shape n/2 would take its own limit).
+const double kNormalLimit = 1e300;
+
 // Beyond r = x^2/n = 1e280 (w = 1/(1 + r) below 1e-280) the ratio is its
 // leading term, I_w(h, 1/2) = w^h / (h B(h, 1/2)) to 1e-280 relative, taken
 // in logarithms with ln w = ln n - 2 ln|x| in two parts: w itself underflows
@@ -106,6 +113,23 @@ Weights weights(double n, double x)
     return {r.hi, w, v, dw, r.lo};
 }
 
+// The prefactor w^h v^(1/2) / B(h, 1/2) for the first-order step to the exact
+// w: the ratio's own where it has one, otherwise in plain logarithms. The
+// step is below 1e-13 of the tail (dw is a rounding of w times an exponent
+// of at most hundreds), so that a relative 1e-12 in it is far below a unit.
+// Where the plain form would reach the subnormal range the full one is taken.
+double step_prefactor(double h, const Weights &g, double pre)
+{
+    if (!isnan(pre))
+        return pre;
+    int sign;
+    double log_b = lgamma_r(h, &sign) + 0.57236494292470008707 - lgamma_r(h + 0.5, &sign);
+    double e = h * log(g.w) + 0.5 * log(g.v) - log_b;
+    if (e > -700 && e < 700)
+        return exp(e);
+    return beta_prefactor(h, 0.5, g.w, g.v);
+}
+
 // I_w(n/2, 1/2) and its complement for n >= 1800 from u = -ln w = ln(1 + r)
 // with r = x^2/n in two parts, where the ratio's series for one large
 // parameter applies: no rounded w in between, so no step to the exact one.
@@ -133,10 +157,11 @@ void parts(double n, double x, double *far, double *centre)
     } else {
         double h = n / 2, i, ic;
         if (!by_log(n, g, &i, &ic)) {
-            beta_ratio(h, 0.5, g.w, g.v, &i, &ic);
+            double pre;
+            beta_ratio_prefactor(h, 0.5, g.w, g.v, &i, &ic, &pre);
             // dI/dw is the beta density, the prefactor over w v.
             if (g.v > 0 && fabs(g.dw) * (h / g.w + 0.5 / g.v) > 1e-17) {
-                double step = beta_prefactor(h, 0.5, g.w, g.v) / (g.w * g.v) * g.dw;
+                double step = step_prefactor(h, g, pre) / (g.w * g.v) * g.dw;
                 i += step;
                 ic -= step;
             }
@@ -153,6 +178,8 @@ double tail(double n, double x, bool upper)
         return 0.5;
     if (isinf(x))
         return (x > 0) == upper ? 0.0 : 1.0;
+    if (n > kNormalLimit)
+        return upper ? nuvmath_normal_sf(0, 1, x) : nuvmath_normal_cdf(0, 1, x);
     double far, near;
     if (n < kTinyN) {
         double c = tiny_centre(n, x);
@@ -165,10 +192,11 @@ double tail(double n, double x, bool upper)
     } else {
         double h = n / 2, i, ic;
         if (!by_log(n, g, &i, &ic)) {
-            beta_ratio(h, 0.5, g.w, g.v, &i, &ic);
+            double pre;
+            beta_ratio_prefactor(h, 0.5, g.w, g.v, &i, &ic, &pre);
             // dI/dw is the beta density, the prefactor over w v.
             if (g.v > 0 && fabs(g.dw) * (h / g.w + 0.5 / g.v) > 1e-17) {
-                double step = beta_prefactor(h, 0.5, g.w, g.v) / (g.w * g.v) * g.dw;
+                double step = step_prefactor(h, g, pre) / (g.w * g.v) * g.dw;
                 if (isfinite(step)) {   // 0/0 where w v underflows with the prefactor
                     i += step;
                     ic -= step;
@@ -186,6 +214,8 @@ double density(double n, double x)
 {
     if (isinf(x))
         return 0;
+    if (n > kNormalLimit)
+        return nuvmath_normal_pdf(0, 1, x);
     if (n < kTinyN)
         return tiny_density(n, x);
     double r = (x / n) * x;
@@ -210,10 +240,25 @@ double density(double n, double x)
     }
     if (!(r <= kFar))   // w^((n+1)/2) / (sqrt(n) B(n/2, 1/2))
         return far_power(n, x, 0.5, sqrt(n));
+    Weights g = weights(n, x);
+    // For n >= 2: (1 + r)^(-(n+1)/2) with (h + 1/2) ln(1 + r) in two parts (r
+    // itself in two parts) times the constant Gamma(h + 1/2) / (Gamma(h)
+    // sqrt(pi n)), whose logarithm, h ln(1 + v) - 1/2 - ln(2)/2 + ln Gamma*(h + 1/2)
+    // - ln Gamma*(h) with v = 1/(2h), is a sum of terms of order 1; where the
+    // result would be subnormal the beta form below keeps its digits.
+    if (h >= 1) {
+        const double kRootPi = 1.7724538509055160273, kHalfLn2 = 0.34657359027997265471;
+        Split l = dd_add(log1p_split(g.r), {g.rlo / (1 + g.r), 0});
+        Split e = dd_add(scale(h, l), scale(0.5, l));
+        double v = 0.5 / h;
+        double lc = h * log1pmx(v) + fma(h, v, -0.5) - kHalfLn2 + log_gamma_star(h + 0.5) - log_gamma_star(h);
+        Split t = dd_sub({lc, 0}, e);
+        if (t.hi > -700)
+            return exp(t.hi) * (1 + t.lo) / kRootPi;
+    }
     // beta_prefactor = w^(n/2) v^(1/2) / B; density = w^((n+1)/2) / (sqrt n B)
     //                = prefactor * sqrt(w) / (sqrt(v) sqrt(n)) and sqrt(v/w) = |x|/sqrt(n);
     // the step to the exact w by the log-derivative of the prefactor.
-    Weights g = weights(n, x);
     double pre = beta_prefactor(h, 0.5, g.w, g.v);
     // (Where the prefactor is 0, or h/w or 0.5/v overflows, there is no step to
     // take: 0 * inf was NaN.)
@@ -255,6 +300,8 @@ double inverse(double n, double u, bool upper)
         return upper ? -INFINITY : INFINITY;
     if (u == 0.5)
         return 0;
+    if (n > kNormalLimit)
+        return upper ? nuvmath_normal_isf(0, 1, u) : nuvmath_normal_idf(0, 1, u);
     // The root of F(x) = u is that of 1 - F(x) = 1 - u (exact for u >= 1/2).
     if (u > 0.5) {
         u = 1 - u;

@@ -46,6 +46,9 @@ Split log1pmx_split(double t);
 // |exponent| units (up to 700 of them in the far tails).
 Split gamma_exponent(double a, Split x);
 
+// sqrt(2 pi a) for a > 0, without overflow up to a = DBL_MAX.
+double root_two_pi(double a);
+
 // ln Gamma(1 + a) for a >= 0, accurate for small a.
 double log_gamma1p(double a);
 
@@ -100,8 +103,19 @@ bool beta_large_tail(double big, double s, Split u, double *i, double *ic);
 // I_x(a, b) and its complement 1 - I_x(a, b) = I_y(b, a), each computed
 // directly; x + y = 1 with both given exactly by the caller.
 void beta_ratio(double a, double b, double x, double y, double *i, double *ic);
+// The same, with *pre = beta_prefactor(a, b, x, y) where the ratio's own
+// computation has it (NaN where it does not), so that an inverse need not
+// form it twice.
+void beta_ratio_prefactor(double a, double b, double x, double y, double *i, double *ic, double *pre);
 // x with I_x(a, b) = p (upper = false) or 1 - I_x(a, b) = p (upper = true).
 double beta_inverse(double a, double b, double p, bool upper);
+
+// Where a shape is beyond 1e300: the ratio, the prefactor and the inverse
+// from the gamma or normal limit (beta_limits.cpp), returning true; false,
+// with nothing written, for every other pair of shapes.
+bool beta_ratio_limit(double a, double b, double x, double y, double *i, double *ic);
+bool beta_prefactor_limit(double a, double b, double x, double y, double *pre);
+bool beta_inverse_limit(double a, double b, double p, bool upper, double *x);
 
 }  // namespace nuvmath::acc
 

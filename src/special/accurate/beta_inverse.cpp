@@ -23,25 +23,46 @@ double beta_inverse(double a, double b, double p, bool upper)
         p = 1 - p;
         upper = !upper;
     }
+    double limit;
+    if (beta_inverse_limit(a, b, p, upper, &limit))
+        return limit;
     // Roots closer to 0 than the smallest subnormal, or to 1 than the double
     // below 1, are returned as that end.
+    // Each end is evaluated only where the leading term of the tail there,
+    // x^a / (a B(a, b)) at x = tiny and y^b / (b B(a, b)) at y = 1 - top
+    // (within a few units of the tail itself: x b and y a are far below 1
+    // where it is used), does not already put the root well inside: its
+    // logarithm at least 2 below that of the probability the end would
+    // have to reach.
     const double tiny = 4.9406564584124654e-324, top = 0.99999999999999989;
+    const double kLogTiny = -744.44007192138126, kLogGap = -36.736800569677101;   // ln tiny, ln(1 - top)
+    int sign;
+    double log_b = lgamma_r(a, &sign) + lgamma_r(b, &sign) - lgamma_r(a + b, &sign);
+    double slack = 2 + 1e-13 * (fabs(log_b) + fabs(lgamma_r(a + b, &sign)));
+    double reach_low = upper ? log1p(-p) : log(p);    // I(tiny) >= this puts the root below tiny
+    double reach_top = upper ? log(p) : log1p(-p);    // 1 - I(top) >= this puts it above top
     double i, ic;
-    beta_ratio(a, b, tiny, 1 - tiny, &i, &ic);
-    if (upper ? ic <= p : i >= p)
-        return 0;
-    beta_ratio(a, b, top, 1 - top, &i, &ic);
-    if (upper ? ic >= p : i <= p)
-        return 1;
+    if (!(a * kLogTiny - log(a) - log_b < reach_low - slack) || !isfinite(log_b)) {
+        beta_ratio(a, b, tiny, 1 - tiny, &i, &ic);
+        if (upper ? ic <= p : i >= p)
+            return 0;
+    }
+    if (!(b * kLogGap - log(b) - log_b < reach_top - slack) || !isfinite(log_b) || !(a <= 1e13)) {
+        beta_ratio(a, b, top, 1 - top, &i, &ic);
+        if (upper ? ic >= p : i <= p)
+            return 1;
+    }
     double x0 = a / (a + b);
     if (!(x0 > 0 && x0 < 1))
         x0 = 0.5;
     bool log_step = upper ? p > 0.5 : p < 0.5;
     auto eval = [a, b, upper](double x, double *tail, double *dens, double *curv) {
-        double i, ic;
-        beta_ratio(a, b, x, 1 - x, &i, &ic);
+        double i, ic, pre;
+        beta_ratio_prefactor(a, b, x, 1 - x, &i, &ic, &pre);
         *tail = upper ? ic : i;
-        *dens = beta_prefactor(a, b, x, 1 - x) / (x * (1 - x));
+        if (isnan(pre))
+            pre = beta_prefactor(a, b, x, 1 - x);
+        *dens = pre / (x * (1 - x));
         *curv = (a - 1) / x - (b - 1) / (1 - x);
     };
     return solve_tail(x0, 0.0, 1.0, p, upper, log_step, eval);

@@ -382,11 +382,20 @@ double prefactor_over(double a, double b, double x, double y, Split ln_div)
 
 }  // namespace
 
-double beta_prefactor(double a, double b, double x, double y) { return prefactor_over(a, b, x, y, {0, 0}); }
+double beta_prefactor(double a, double b, double x, double y)
+{
+    double pre;
+    if (beta_prefactor_limit(a, b, x, y, &pre))
+        return pre;
+    return prefactor_over(a, b, x, y, {0, 0});
+}
 
 double beta_prefactor_over(double a, double b, double x, double y, double d1, double d2)
 {
-    double pre = beta_prefactor(a, b, x, y);
+    double pre;
+    if (beta_prefactor_limit(a, b, x, y, &pre))
+        return pre / d1 / d2;
+    pre = beta_prefactor(a, b, x, y);
     double d = d1 * d2;
     if (pre == 0 && !(x > 0 && y > 0))
         return 0;
@@ -397,6 +406,13 @@ double beta_prefactor_over(double a, double b, double x, double y, double d1, do
 
 void beta_ratio(double a, double b, double x, double y, double *i, double *ic)
 {
+    beta_ratio_prefactor(a, b, x, y, i, ic, nullptr);
+}
+
+void beta_ratio_prefactor(double a, double b, double x, double y, double *i, double *ic, double *pre_out)
+{
+    if (pre_out)
+        *pre_out = NAN;
     if (isnan(a) || isnan(b) || isnan(x) || isnan(y) || !(a > 0) || !(b > 0) || x < 0 || y < 0) {
         *i = *ic = NAN;
         return;
@@ -411,6 +427,8 @@ void beta_ratio(double a, double b, double x, double y, double *i, double *ic)
         *ic = 0;
         return;
     }
+    if (beta_ratio_limit(a, b, x, y, i, ic))
+        return;
     // The series of a small first parameter up to x b = 1.5, beyond which the
     // fraction for the complement converges well; up to there its terms
     // cancel by at most a factor of e^1.5.
@@ -428,6 +446,8 @@ void beta_ratio(double a, double b, double x, double y, double *i, double *ic)
     if ((a >= 900 || b >= 900) && beta_one_large(a, b, x, y, i, ic))
         return;
     double pre = beta_prefactor(a, b, x, y);
+    if (pre_out)
+        *pre_out = pre;
     // The prefactor over a divisor, in logarithms where it or the divisor is
     // extreme (a tiny parameter, or the far tails) so as to lose no digits to
     // an intermediate subnormal.

@@ -49,7 +49,6 @@ constexpr double kCoef[kOrders][kTerms] = {
     {1.579727660730835e-3, 1.6251626278391582e-4, -2.0633421035543276e-3, 2.1389686185689098e-3, -1.0108559391263003e-3, -3.9912705529919201e-7, 3.6235025084764691e-4, -2.8143901463712154e-4, 1.0449513336495887e-4, 2.1211418491830297e-9, -2.5779417251947842e-5, 1.7281818956040463e-5, -5.6413773872904282e-6, -1.1024320105776174e-11, 1.1223224418895175e-6, -6.8693396379526735e-7, 2.0653236975414887e-7, 4.6714772409838507e-14, -3.5609886164949055e-8, 2.0470855345905963e-8, -5.8091738633283358e-9, -1.3328212875828648e-16, 9.0354604391335133e-10, -4.9598782517330834e-10, 1.3481607129399749e-10, -1.6703784986593951e-21},
 };
 
-const double kTwoPi = 6.283185307179586476925;
 const double kEps = 1e-17;
 const double kTwoOverRootPi = 1.1283791670955126;
 
@@ -90,7 +89,7 @@ double uniform(double a, double x, double *p, double *q, bool *exact)
     double s = 0;
     for (int k = 0; k < orders; k++)
         s += c[k] * w[k];
-    double root = sqrt(kTwoPi * a);
+    double root = root_two_pi(a);
     double g = exp(e.hi) * (1 + e.lo);     // e^-y^2
     double r = g / root * s;
     double step = kTwoOverRootPi * g * dy;
@@ -138,6 +137,13 @@ double fraction(double a, double x, double *p, double *q)
 {
     const double tiny = 1e-300;
     double d = gamma_prefactor(a, {x, 0});
+    // Q = a D / f with f > 1 and a / f < 12 on this side: where D is 0, so
+    // is Q. (Beyond a = 1e300 the fraction's own terms overflow there.)
+    if (d == 0) {
+        *q = d;
+        *p = 1;
+        return d;
+    }
     double b = x + 1 - a;
     double f = fabs(b) < tiny ? tiny : b;
     double c = f, e = 0;

@@ -159,6 +159,13 @@ double log_gamma_star(double a)
     return log_gamma_libm(a) - (a - 0.5) * log(a) + a - kLogSqrtTwoPi;
 }
 
+double root_two_pi(double a)
+{
+    // 2 pi a overflows beyond a = 2.8e307: there the root of each factor.
+    double v = kTwoPi * a;
+    return isinf(v) ? sqrt(kTwoPi) * sqrt(a) : sqrt(v);
+}
+
 double gamma_prefactor(double a, Split x)
 {
     if (x.hi == 0)
@@ -172,7 +179,7 @@ double gamma_prefactor(double a, Split x)
     }
     Split e = gamma_exponent(a, x);
     Split f = difference(e.hi, log_gamma_star(a));
-    return exp(f.hi) * (1 + (f.lo + e.lo)) / sqrt(kTwoPi * a);
+    return exp(f.hi) * (1 + (f.lo + e.lo)) / root_two_pi(a);
 }
 
 double gamma_prefactor_ratio(double a, Split x, double num, double den)
@@ -191,7 +198,7 @@ double gamma_prefactor_ratio(double a, Split x, double num, double den)
         Split e = gamma_exponent(a, x);
         if (isinf(e.hi))   // beyond every double's logarithm: the ratio is 0 too
             return 0;
-        w = dd_sub(e, {log_gamma_star(a) + 0.5 * log(kTwoPi * a), 0});
+        w = dd_sub(e, {log_gamma_star(a) + log(root_two_pi(a)), 0});
     }
     w = dd_add(w, ln_s);
     return exp(w.hi) * (1 + w.lo + low);

@@ -3,6 +3,7 @@
 #include "special/accurate/accurate.h"
 
 #include <math.h>
+#include <string.h>
 
 namespace nuvmath::acc {
 
@@ -247,6 +248,44 @@ const double kLogTable[182][2] = {
 
 }  // namespace
 
+namespace {
+
+// The exact product a b = hi + lo by Veltkamp's splitting and Dekker's
+// product: the same two numbers as p and fma(a, b, -p), for the bounded
+// operands of log_split below (no overflow in the splitting, no underflow in
+// the error), without a call.
+inline Split exact_product(double a, double b)
+{
+    const double kSplit = 134217729.0;   // 2^27 + 1
+    double p = a * b;
+    double ca = kSplit * a, cb = kSplit * b;
+    double ah = ca - (ca - a), al = a - ah;
+    double bh = cb - (cb - b), bl = b - bh;
+    return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
+}
+
+// dd_mul and dd_add (without their guards for infinities, which finite
+// operands never reach) with the products above: the same operations.
+inline Split mul_local(Split x, Split y)
+{
+    Split pr = exact_product(x.hi, y.hi);
+    double e = pr.lo + (x.hi * y.lo + x.lo * y.hi);
+    double s = pr.hi + e;
+    return {s, e - (s - pr.hi)};
+}
+
+inline Split add_local(Split x, Split y)
+{
+    double s = x.hi + y.hi;
+    double v = s - x.hi;
+    double e = (x.hi - (s - v)) + (y.hi - v);
+    double lo = e + x.lo + y.lo;
+    double hi = s + lo;
+    return {hi, lo - (hi - s)};
+}
+
+}  // namespace
+
 Split log_split(double x)
 {
     // x = 2^e m with m in [sqrt(1/2), sqrt(2)), m = c (1 + g) with c = j/256
@@ -258,37 +297,54 @@ Split log_split(double x)
     if (!(x > 0) || isinf(x))
         return {log(x), 0};
     int e;
-    double m = frexp(x, &e);   // [1/2, 1)
+    double m;
+    unsigned long long bits;
+    memcpy(&bits, &x, sizeof bits);
+    unsigned biased = static_cast<unsigned>(bits >> 52);   // x > 0: no sign bit
+    if (biased != 0) {
+        // A normal x: m in [1/2, 1) from its significand, as frexp gives it.
+        e = static_cast<int>(biased) - 1022;
+        bits = (bits & 0x000fffffffffffffULL) | 0x3fe0000000000000ULL;
+        memcpy(&m, &bits, sizeof m);
+    } else {
+        m = frexp(x, &e);   // [1/2, 1)
+    }
     if (m < 0.70710678118654752) {
         m *= 2;
         e -= 1;
     }
-    double jd = nearbyint(m * 256);
+    // The nearest integer to m 256 (in [181, 363)) by adding and removing
+    // 1.5 2^52: the same as nearbyint in the default rounding, without its
+    // saving and restoring of the floating-point environment.
+    const double kRound = 0x1.8p52;
+    double jd = (m * 256 + kRound) - kRound;
     double c = jd / 256;
     double d = m - c;
-    Split den = difference(m, -c);
+    Split den = add_local({m, 0}, {c, 0});
     double r = d / den.hi;
-    double rl = (fma(-r, den.hi, d) - r * den.lo) / den.hi;
+    // d - r den.hi is exact in its first step (r den.hi is within a unit of d)
+    Split rd = exact_product(r, den.hi);
+    double rl = (((d - rd.hi) - rd.lo) - r * den.lo) / den.hi;
     Split rr = {r + rl, rl - ((r + rl) - r)};
-    Split r2 = dd_mul(rr, rr);
+    Split r2 = mul_local(rr, rr);
     double t = r2.hi;
     double tail = 1.0 / 7 + t * (1.0 / 9 + t * (1.0 / 11 + t * (1.0 / 13)));
     // 1/3 and 1/5 in two parts.
     const Split kThird = {0.33333333333333331, 1.850371707708594e-17};
     const Split kFifth = {0.20000000000000001, -1.1102230246251566e-17};
-    Split v = dd_add(kFifth, dd_mul(r2, {tail, 0}));
-    Split w = dd_add(kThird, dd_mul(r2, v));
-    Split sum = dd_add({1, 0}, dd_mul(r2, w));
-    Split ln_m = dd_mul({2 * rr.hi, 2 * rr.lo}, sum);
+    Split v = add_local(kFifth, mul_local(r2, {tail, 0}));
+    Split w = add_local(kThird, mul_local(r2, v));
+    Split sum = add_local({1, 0}, mul_local(r2, w));
+    Split ln_m = mul_local({2 * rr.hi, 2 * rr.lo}, sum);
     const double* lc = kLogTable[static_cast<int>(jd) - 181];
-    ln_m = dd_add({lc[0], lc[1]}, ln_m);
+    ln_m = add_local({lc[0], lc[1]}, ln_m);
     if (e == 0)
         return ln_m;
     const double kLn2Hi = 0.6931471805599453, kLn2Lo = 2.3190468138462996e-17;
     double ed = e;
-    double p = ed * kLn2Hi;
-    Split ln2e = {p, fma(ed, kLn2Hi, -p) + ed * kLn2Lo};
-    return dd_add(ln2e, ln_m);
+    Split pe = exact_product(ed, kLn2Hi);
+    Split ln2e = {pe.hi, pe.lo + ed * kLn2Lo};
+    return add_local(ln2e, ln_m);
 }
 
 Split log1p_split(double v)
