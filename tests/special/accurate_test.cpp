@@ -125,8 +125,9 @@ TEST(AccurateReference, EveryRowMeetsTheTarget)
 // the edge in the tails (|eta| = 1.25 on the scale of the smaller parameter, or
 // an exponent of 700), of the smaller parameter's 100 and of a + b = 1000, and
 // near the mean at parameters up to 1e13; for one large parameter, the rows
-// below. References: the density's tail by mpmath quadrature at
-// 50 digits (scripts/accurate_reference.py, beta_quad).
+// below. References: mpmath at 50 digits, the density's tail by quadrature
+// where betainc does not converge (beta_tails in
+// scripts/accuracy_lib/accurate_references.py gives the same doubles).
 TEST(AccurateReference, BetaAcrossTheLargeParameterEdges)
 {
     const double rows[][5] = {

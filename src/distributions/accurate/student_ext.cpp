@@ -239,17 +239,24 @@ double density(double n, double x)
     if (!(r <= kFar))   // w^((n+1)/2) / (sqrt(n) B(n/2, 1/2))
         return far_power(n, x, 0.5, sqrt(n));
     Weights g = weights(n, x);
-    // For n >= 2: (1 + r)^(-(n+1)/2) with (h + 1/2) ln(1 + r) in two parts (r
-    // itself in two parts) times the constant Gamma(h + 1/2) / (Gamma(h)
-    // sqrt(pi n)), whose logarithm, h ln(1 + v) - 1/2 - ln(2)/2 + ln Gamma*(h + 1/2)
-    // - ln Gamma*(h) with v = 1/(2h), is a sum of terms of order 1; where the
-    // result would be subnormal the beta form below keeps its digits.
-    if (h >= 1) {
+    // (1 + r)^(-(n+1)/2) with (h + 1/2) ln(1 + r) in two parts (r itself in
+    // two parts) times the constant Gamma(h + 1/2) / (Gamma(h) sqrt(pi n)).
+    // For n >= 2 its logarithm is h ln(1 + v) - 1/2 - ln(2)/2 + ln Gamma*(h + 1/2)
+    // - ln Gamma*(h) with v = 1/(2h), a sum of terms of order 1; below, the
+    // log-gammas directly, as for the density at 0 above. Where the result
+    // would be subnormal the beta form below keeps its digits.
+    {
         const double kRootPi = 1.7724538509055160273, kHalfLn2 = 0.34657359027997265471;
         Split l = dd_add(log1p_split(g.r), {g.rlo / (1 + g.r), 0});
         Split e = dd_add(scale(h, l), scale(0.5, l));
-        double v = 0.5 / h;
-        double lc = h * log1pmx(v) + fma(h, v, -0.5) - kHalfLn2 + log_gamma_star(h + 0.5) - log_gamma_star(h);
+        double lc;
+        if (h >= 1) {
+            double v = 0.5 / h;
+            lc = h * log1pmx(v) + fma(h, v, -0.5) - kHalfLn2 + log_gamma_star(h + 0.5) - log_gamma_star(h);
+        } else {
+            int sign;
+            lc = lgamma_r(h + 0.5, &sign) - lgamma_r(h, &sign) - 0.5 * log(n);
+        }
         Split t = dd_sub({lc, 0}, e);
         if (t.hi > -700)
             return exp(t.hi) * (1 + t.lo) / kRootPi;
