@@ -42,7 +42,9 @@ double far_power(double n, double x, double lift, double div)
     int sign;
     double log_b = lgamma_r(h, &sign) + 0.57236494292470008707 - lgamma_r(h + 0.5, &sign);
     Split ln_w = dd_sub(log_split(n), scale(2, log_split(fabs(x))));
-    Split e = dd_sub(scale(h + lift, ln_w), {log_b, 0});
+    // (h + lift) ln w with h and lift apart: ln w reaches -1400, and the
+    // rounding of h + 1/2 alone moved the density by 7e-14.
+    Split e = dd_sub(dd_add(scale(h, ln_w), scale(lift, ln_w)), {log_b, 0});
     if (e.hi >= -700)
         return exp(e.hi) * (1 + e.lo) / div;
     e = dd_sub(e, log_split(div));
