@@ -26,7 +26,10 @@ Split difference(double x, double y);
 // ln x for x > 0 as hi + lo, to about 1e-31 relative (for the lognormal,
 // where ln x is divided by a small standard deviation and squared).
 Split log_split(double x);
-// ln(1 + v) for v > -1 as hi + lo, the same accuracy.
+// ln x as hi + lo to 2^-71 (4e-22) relative, at half the cost: for the
+// exponents of the gamma prefactor, which need ln x to some 20 digits.
+Split log_medium(double x);
+// ln(1 + v) for v > -1 as hi + lo, to about 1e-31 relative.
 Split log1p_split(double v);
 // Sums and products of numbers carried as hi + lo; scale(a, x) = a x.
 Split dd_add(Split x, Split y);

@@ -105,7 +105,7 @@ double uniform(double a, Split xs, double *p, double *q, bool *exact, bool sum =
 double small_a(double a, double x, double *p, double *q)
 {
     // ln g = a ln x - ln Gamma(1 + a), with a ln x (up to 745 a) in two parts.
-    Split ws = dd_sub(scale(a, log_split(x)), {log_gamma1p(a), 0});
+    Split ws = dd_sub(scale(a, log_medium(x)), {log_gamma1p(a), 0});
     double w = ws.hi;
     double g = exp(w) * (1 + ws.lo);
     double s = 0, t = 1;

@@ -146,7 +146,7 @@ Split gamma_exponent(double a, Split x)
     // exponent is beyond every double's logarithm, and the prefactor 0.
     if (q.hi == 0)
         return {-INFINITY, 0};
-    Split ln = log_split(q.hi);
+    Split ln = log_medium(q.hi);
     ln.lo += q.lo / q.hi;
     Split m = scale(a, ln);
     if (isinf(m.hi))
@@ -187,7 +187,7 @@ double gamma_prefactor(double a, Split x)
         return 0.0;
     if (a < 1) {
         // a ln x and -x are the large terms in the far tails: both in two parts.
-        Split w = dd_sub(dd_sub(scale(a, log_split(x.hi)), {log_gamma1p(a), 0}), {x.hi, 0});
+        Split w = dd_sub(dd_sub(scale(a, log_medium(x.hi)), {log_gamma1p(a), 0}), {x.hi, 0});
         return exp(w.hi) * (1 + w.lo + low_part(a, x));
     }
     Split e = gamma_exponent(a, x);
@@ -205,7 +205,7 @@ double gamma_prefactor_ratio(double a, Split x, double num, double den)
     Split w;
     double low = 0;   // x.lo, where the exponent does not carry it itself
     if (a < 1) {
-        w = dd_sub(dd_sub(scale(a, log_split(x.hi)), {log_gamma1p(a), 0}), {x.hi, 0});
+        w = dd_sub(dd_sub(scale(a, log_medium(x.hi)), {log_gamma1p(a), 0}), {x.hi, 0});
         low = low_part(a, x);
     } else {
         Split e = gamma_exponent(a, x);
