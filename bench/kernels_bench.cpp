@@ -5,9 +5,19 @@
 // lower part, then the mirror), exactly as those routines run them after
 // their decomposition, against cblas_dgemm of the same shape (the full
 // product: the lower part alone does half its arithmetic); the
-// factorisation against dpotrf at n = 1000.
+// factorisation against dpotrf at n = 1000 and 2000, and against its bound:
+// the time the core takes to read the doubles its sums must read, from a
+// buffer the size of its tile's copy (the "cholesky ceiling" rows).
 #include "arch/paths.h"
 #include "arch/cpu.h"
+// Each path's configuration, for the Cholesky tile and the vector width the
+// bound is measured with (the paths' code is not compiled here).
+#include "arch/config_sse2.h"
+#undef NUVMATH_PATH
+#include "arch/config_avx2.h"
+#undef NUVMATH_PATH
+#include "arch/config_avx512.h"
+#undef NUVMATH_PATH
 #include "kernels/cholesky.h"
 #include "kernels/gemm.h"
 
@@ -65,8 +75,11 @@ struct PathKernels {
     bool (*available)();
     GemmFn *gemm;
     CholFn *cholesky_rows;
+    int cholesky_tile, width;  // rows of a Cholesky tile; doubles a vector
 };
-#define PATH_KERNELS(path, available, ...) {#path, available, path::gemm, path::cholesky_rows},
+#define PATH_KERNELS(path, available, ...)                                   \
+    {#path, available, path::gemm, path::cholesky_rows, nuvmath::arch::path::Cholesky::tile_rows, \
+     nuvmath::arch::path::Cholesky::W},
 const PathKernels kPaths[] = {NUVMATH_ARCH_PATHS(PATH_KERNELS)};
 #undef PATH_KERNELS
 
@@ -178,46 +191,80 @@ void peer_nn(benchmark::State &s) { peer(s, false); }
 void peer_nt(benchmark::State &s) { peer(s, true); }
 
 // What the machine can stream: vector loads summed in eight independent
-// chains over a buffer of range(0) KiB, again and again (bytes read per
-// second), with the widest loads of the dispatched path (AVX-512 where it
-// runs, AVX2 otherwise). 24 KiB stays in L1; 192 KiB (a Cholesky tile's copy
-// at n = 1000 on the AVX2 path), 375 and 750 KiB (the AVX-512 tile's copy at
-// n = 1000 and 2000) and 1000 KiB (matinv's block of 64 right-hand sides at
-// n = 2000) are the working sets the factorisations' bounds are computed
-// from (docs/benchmarks.md); 48 MiB (A and B of the N = 10^6
-// cross-covariance) comes from memory.
-// One body for both widths; each expansion is compiled for its own
-// instruction set, so that the loads and adds are inlined.
-#define NMBENCH_STREAM(name, isa, Reg, W, zero, add, loadu)                          \
-    __attribute__((target(isa))) void name(benchmark::State &state, const std::vector<double> &buf) \
-    {                                                                                \
-        const size_t count = buf.size();                                             \
-        for (auto _ : state) {                                                       \
-            Reg acc[8];                                                              \
-            for (Reg &x : acc)                                                       \
-                x = zero();                                                          \
-            for (size_t i = 0; i + 8 * W <= count; i += 8 * W)                       \
-                for (int v = 0; v < 8; v++)                                          \
-                    acc[v] = add(acc[v], loadu(buf.data() + i + W * v));             \
-            for (int v = 1; v < 8; v++)                                              \
-                acc[0] = add(acc[0], acc[v]);                                        \
-            benchmark::DoNotOptimize(acc[0]);                                        \
-        }                                                                            \
+// chains over a buffer, pass after pass at increasing addresses. The chains
+// stay in registers (only their sum leaves the function), so the loop does
+// nothing but load and add. One body for each width, each expansion compiled
+// for its own instruction set, so that the loads and adds are inlined.
+#define NMBENCH_STREAM(name, isa, Reg, W, zero, add, loadu, low)                    \
+    __attribute__((target(isa))) double name(const double *buf, size_t count, long passes) \
+    {                                                                               \
+        Reg acc[8];                                                                 \
+        for (Reg &x : acc)                                                          \
+            x = zero();                                                             \
+        for (long r = 0; r < passes; r++)                                           \
+            for (size_t i = 0; i + 8 * W <= count; i += 8 * W)                      \
+                for (int v = 0; v < 8; v++)                                         \
+                    acc[v] = add(acc[v], loadu(buf + i + W * v));                   \
+        for (int v = 1; v < 8; v++)                                                 \
+            acc[0] = add(acc[0], acc[v]);                                           \
+        return low(acc[0]);                                                         \
     }
-NMBENCH_STREAM(stream_avx2, "avx2", __m256d, 4, _mm256_setzero_pd, _mm256_add_pd, _mm256_loadu_pd)
-NMBENCH_STREAM(stream_avx512, "avx512f", __m512d, 8, _mm512_setzero_pd, _mm512_add_pd, _mm512_loadu_pd)
+NMBENCH_STREAM(stream_sse2, "sse2", __m128d, 2, _mm_setzero_pd, _mm_add_pd, _mm_loadu_pd, _mm_cvtsd_f64)
+NMBENCH_STREAM(stream_avx2, "avx2", __m256d, 4, _mm256_setzero_pd, _mm256_add_pd, _mm256_loadu_pd, _mm256_cvtsd_f64)
+NMBENCH_STREAM(stream_avx512, "avx512f", __m512d, 8, _mm512_setzero_pd, _mm512_add_pd, _mm512_loadu_pd,
+               _mm512_cvtsd_f64)
 #undef NMBENCH_STREAM
+using StreamFn = double(const double *, size_t, long);
+StreamFn *stream_of_width(int width)
+{
+    return width == 8 ? stream_avx512 : width == 4 ? stream_avx2 : stream_sse2;
+}
+
+// The read rate over a buffer of range(0) KiB, with the widest loads of the
+// dispatched path (AVX-512 where it runs, AVX2 otherwise): 24 KiB stays in
+// L1; 192 KiB (a Cholesky tile's copy at n = 1000 on the AVX2 path), 375
+// and 750 KiB (the AVX-512 tile's copy at n = 1000 and 2000) and 1000 KiB
+// (matinv's block of 64 right-hand sides at n = 2000) are the working sets
+// the factorisations' bounds are computed from (docs/benchmarks.md); 48 MiB
+// (A and B of the N = 10^6 cross-covariance) comes from memory.
 void stream_read(benchmark::State &state)
 {
     const size_t count = (size_t)state.range(0) * 1024 / sizeof(double);
     std::vector<double> buf(count, 1.0);
-    if (nuvmath::arch::cpu_has_avx512())
-        stream_avx512(state, buf);
-    else
-        stream_avx2(state, buf);
+    StreamFn *stream = stream_of_width(nuvmath::arch::cpu_has_avx512() ? 8 : 4);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stream(buf.data(), count, 1));
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)(count * sizeof(double)));
 }
 BENCHMARK(stream_read)->Name("stream read KiB:ours")->Arg(24)->Arg(192)->Arg(375)->Arg(750)->Arg(1000)->Arg(49152)->MinTime(0.3);
+
+// The bound of a path's factorisation of order n = range(0). Each element
+// (j, i) of L, j >= i, is a sum over k = i-1 down to 0 that reads L[j][k]
+// from the tile's transposed copy: (n^3 - n)/6 doubles in all, one for each
+// multiply and subtraction, 8 bytes for 2 flops, and no order of the
+// columns can reuse them (column i+1's first term needs column i finished).
+// The copy holds n x tile rows doubles (375 KiB at n = 1000 on the AVX-512
+// path) and is read at increasing addresses. The ceiling is the time this
+// core takes to read that many doubles, the same way, with the path's own
+// loads, out of a buffer of the copy's size: the ":peer" side of the
+// "cholesky ceiling" rows, whose ":ours" side is the factorisation itself
+// (ratio = ceiling / our time, the share of the bound reached).
+void cholesky_ceiling(benchmark::State &state, const PathKernels &path)
+{
+    if (skipped(state, path.available()))
+        return;
+    const long n = state.range(0);
+    const size_t count = (size_t)n * path.cholesky_tile;
+    const double reads = (double)(n * n * n - n) / 6.0;
+    const long passes = (long)(reads / (double)(count - count % (8 * path.width)) + 0.5);
+    std::vector<double> buf(count, 1.0);
+    StreamFn *stream = stream_of_width(path.width);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stream(buf.data(), count, passes));
+    state.counters["KiB"] = (double)(count * sizeof(double)) / 1024.0;
+    state.counters["GB/s"] = benchmark::Counter(reads * 8.0, benchmark::Counter::kIsIterationInvariantRate,
+                                                benchmark::Counter::kIs1000);
+}
 
 // Where a small product's nanoseconds go, on the dispatched path, C = A*B of
 // order n from zero (range(0) = n):
@@ -308,7 +355,7 @@ SMALL_ROW("small product floor", small_product_floor);
 ROW("kernel gemm", gemm_dispatched, peer_nn, ->Arg(512)->Arg(1024));
 ROW("PseudoinvSymGSL reconstruction", recon_full, peer_nt, ->Arg(1000));
 ROW("InvSymEigenOp reconstruction", recon_lower, peer_nt, ->Arg(1000));
-ROW("kernel cholesky_rows", chol_dispatched, chol_peer, ->Arg(1000));
+ROW("kernel cholesky_rows", chol_dispatched, chol_peer, ->Arg(1000)->Arg(2000));
 
 // One row of each kernel per path, named after it ("kernel gemm avx2").
 const bool path_rows_added = [] {
@@ -322,9 +369,16 @@ const bool path_rows_added = [] {
         const std::string chol_row = std::string("kernel cholesky_rows ") + path.name;
         benchmark::RegisterBenchmark((chol_row + ":ours").c_str(), [path](benchmark::State &s) {
             factor(s, path.cholesky_rows, path.available());
-        })->Unit(benchmark::kMillisecond)->MinTime(0.5)->Arg(1000);
+        })->Unit(benchmark::kMillisecond)->MinTime(0.5)->Arg(1000)->Arg(2000);
         benchmark::RegisterBenchmark((chol_row + ":peer").c_str(), chol_peer)
-            ->Unit(benchmark::kMillisecond)->MinTime(0.5)->Arg(1000);
+            ->Unit(benchmark::kMillisecond)->MinTime(0.5)->Arg(1000)->Arg(2000);
+        const std::string bound_row = std::string("cholesky ceiling ") + path.name;
+        benchmark::RegisterBenchmark((bound_row + ":ours").c_str(), [path](benchmark::State &s) {
+            factor(s, path.cholesky_rows, path.available());
+        })->Unit(benchmark::kMillisecond)->MinTime(0.5)->Arg(1000)->Arg(2000);
+        benchmark::RegisterBenchmark((bound_row + ":peer").c_str(), [path](benchmark::State &s) {
+            cholesky_ceiling(s, path);
+        })->Unit(benchmark::kMillisecond)->MinTime(0.5)->Arg(1000)->Arg(2000);
     }
     return true;
 }();

@@ -67,6 +67,9 @@ TARGETS = {
 for path in ("sse2", "avx2", "avx512"):
     TARGETS["kernel gemm " + path] = ("cblas_dgemm", "info", None)
     TARGETS["kernel cholesky_rows " + path] = ("dpotrf", "info", None)
+    # The factorisation against its bound, the time to read what its sums
+    # must read at the rate this core streams it (bench/kernels_bench.cpp).
+    TARGETS["cholesky ceiling " + path] = ("stream of its reads", ">=", 0.9)
     TARGETS["fill_int32 " + path] = ("std::mt19937", "info", None)
     TARGETS["fill_res53 " + path] = ("nuvmath_mt_res53 calls", "info", None)
 # The full sorts on 10^6 doubles: four kinds of input, the way the library

@@ -488,14 +488,13 @@ NUVMATH_API double nuvmath_beta_ic_inv(double a, double b, double q);
  * relative accuracy where the large one rounds to 1). The Bernoulli and
  * equilikely inverses are exact. Elsewhere a tail within its own rounding of
  * the probability counts as reaching it (2^-46 = 1.4e-14 relative for the
- * Poisson, binomial and Pascal; for the geometric a few units, plus |ln q|
- * units up to 5e-14 for an sf at q), so that a tie (u = 1/2 at a symmetric
- * binomial, u equal to a tail the library returned) gives the k at which the
- * tail meets it: the answer is exact unless u lies that close to a
- * boundary. Beyond 2^53 the answer is the
- * smallest double at which the test holds (equilikely: the nearest double to
- * the integer). u = 1 (q = 0) gives the top of the support, +inf when it has
- * none. The continuous inverses are within a few units of 1e-16 relative of
+ * Poisson, binomial and Pascal; 2^-50 for the geometric), so that a tie
+ * (u = 1/2 at a symmetric binomial, u equal to a tail the library returned)
+ * gives the k at which the tail meets it: the answer is exact unless u lies
+ * that close to a boundary. Beyond 2^53 the answer is the smallest double at
+ * which the test holds (equilikely: the nearest double to the integer).
+ * u = 1 (q = 0) gives the top of the support, +inf when it has none. The
+ * continuous inverses are within a few units of 1e-16 relative of
  * the root of the accurate cdf or sf. Degrees of freedom are doubles; counts
  * (Erlang stages) are long. */
 

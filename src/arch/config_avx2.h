@@ -92,6 +92,13 @@ struct Product : Vec {
     // whole_rows): up to row_accumulators vectors of sums, row_rows_max
     // rows, in a tile.
     static constexpr int row_vectors = 4, row_accumulators = 8, row_rows_max = 8;
+    // Products of at most few_rows rows read B in place (kernels/
+    // gemm_blocked.h, few_rows): strips of few_vectors vectors (eight sums
+    // in registers), blocks of few_depth rows of B streaming side by side.
+    // Eight rows of one vector measured slower than the packed tiles at 8 x
+    // 4000 x 4000 x 1000 (13 against 9 ms on AVX2): with 16 registers the
+    // broadcasts of A outnumber the loads of B, so eight rows stay packed.
+    static constexpr int few_rows = 4, few_vectors = 2, few_depth = 32;
 };
 
 // The LU factorisation (kernels/lu_blocked.h): narrowest panels factored

@@ -106,6 +106,10 @@ struct Product : Vec {
     // whole_rows): up to row_accumulators vectors of sums, row_rows_max
     // rows, in a tile (32 columns: 6 rows of 4 vectors).
     static constexpr int row_vectors = 4, row_accumulators = 24, row_rows_max = 12;
+    // Products of at most few_rows rows read B in place (kernels/
+    // gemm_blocked.h, few_rows): strips of few_vectors vectors (24 sums in
+    // registers), blocks of few_depth rows of B streaming side by side.
+    static constexpr int few_rows = 8, few_vectors = 3, few_depth = 32;
 };
 
 // The LU factorisation (kernels/lu_blocked.h): narrowest panels factored

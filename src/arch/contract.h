@@ -53,6 +53,7 @@ concept ProductConfig = DoubleVector<P> && requires {
     requires P::small_order == 8 && P::small_accumulators >= 1;
     requires P::direct_rows >= 1 && P::direct_vectors >= 1 && P::direct_rows_narrow >= 1;
     requires P::row_vectors >= 1 && P::row_accumulators >= 1 && P::row_rows_max >= 1;
+    requires P::few_rows >= 1 && P::few_vectors >= 1 && P::few_depth >= 1;
 };
 
 // The LU factorisation (kernels/lu_blocked.h): the product's blocking, the

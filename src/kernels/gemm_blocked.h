@@ -693,8 +693,106 @@ struct GemmBlocked {
     static bool direct_shape(int m, int n, const Operand &b, Region part)
     {
         // Few rows but many columns and a long sum (8 x k times k x 1000)
-        // measured faster packed: B is then read row after row, once.
+        // measured faster with B read in blocks of rows (few_rows below)
+        // than down whole strips of columns here.
         return part == Region::full && !b.trans && (n <= V::thin_max || (m <= V::small_max && n <= V::small_max));
+    }
+
+    // ------------------------------------------------------------ few rows
+
+    // At most V::few_rows rows of C against a wide B (8 x k times k x 1000):
+    // packing would copy every element of B to use it once per row of C, so
+    // B is read in place. The sums run over blocks of V::few_depth values of
+    // l, and each block is taken across the whole width of C, strip after
+    // strip of few_vectors vectors, before the next block: the block's rows
+    // of B stream side by side at increasing addresses and each element of B
+    // is read once. Between blocks the sums wait in C, as in the packed path;
+    // each element starts from 0.0 (or from C) and adds its rounded products
+    // in increasing l.
+    static bool few_shape(int m, const Operand &a, const Operand &b, Region part)
+    {
+        return part == Region::full && !a.trans && !b.trans && a.scale == nullptr && m <= V::few_rows;
+    }
+
+    // Rows 0 .. R-1 and columns j .. j+cols-1 of C, cols in ((NVS-1)*W,
+    // NVS*W] (exactly NVS*W unless EDGE), for l = l0 .. l1-1.
+    template <int R, int NVS, bool EDGE>
+    static void few_strip(double *const *C, int j, int cols, int l0, int l1, double *const *A, double *const *B,
+                          bool first)
+    {
+        const typename V::part last = V::first(EDGE ? cols - (NVS - 1) * W : W);
+        typename V::reg acc[R][NVS];
+#pragma GCC unroll 16
+        for (int r = 0; r < R; r++)
+#pragma GCC unroll 16
+            for (int v = 0; v < NVS; v++)
+                acc[r][v] = first ? V::zero()
+                            : EDGE && v == NVS - 1 ? V::load_part(C[r] + j + v * W, last)
+                                                   : V::loadu(C[r] + j + v * W);
+        for (int l = l0; l < l1; l++) {
+            const double *bl = B[l] + j;
+            typename V::reg bv[NVS];
+#pragma GCC unroll 16
+            for (int v = 0; v < NVS; v++)
+                bv[v] = EDGE && v == NVS - 1 ? V::load_part(bl + v * W, last) : V::loadu(bl + v * W);
+#pragma GCC unroll 16
+            for (int r = 0; r < R; r++) {
+                const typename V::reg av = V::bcast(A[r] + l);
+#pragma GCC unroll 16
+                for (int v = 0; v < NVS; v++)
+                    acc[r][v] = V::add(acc[r][v], V::mul(av, bv[v]));
+            }
+        }
+#pragma GCC unroll 16
+        for (int r = 0; r < R; r++)
+#pragma GCC unroll 16
+            for (int v = 0; v < NVS; v++) {
+                if (EDGE && v == NVS - 1)
+                    V::store_part(C[r] + j + v * W, acc[r][v], last);
+                else
+                    V::storeu(C[r] + j + v * W, acc[r][v]);
+            }
+    }
+
+    // The last cols < few_vectors*W columns: the narrowest strip that holds them.
+    template <int R, int NVS = 1>
+    static void few_tail(double *const *C, int j, int cols, int l0, int l1, double *const *A, double *const *B,
+                         bool first)
+    {
+        if constexpr (NVS < V::few_vectors) {
+            if (cols > NVS * W)
+                return few_tail<R, NVS + 1>(C, j, cols, l0, l1, A, B, first);
+        }
+        if (cols == NVS * W)
+            few_strip<R, NVS, false>(C, j, cols, l0, l1, A, B, first);
+        else
+            few_strip<R, NVS, true>(C, j, cols, l0, l1, A, B, first);
+    }
+
+    template <int R>
+    static void few_rows_of(double *const *C, int n, int k, double *const *A, double *const *B, bool from_zero)
+    {
+        constexpr int SW = V::few_vectors * W, KF = V::few_depth;
+        for (int l0 = 0; l0 < k; l0 += KF) {
+            const int l1 = k - l0 < KF ? k : l0 + KF;
+            const bool first = from_zero && l0 == 0;
+            int j = 0;
+            for (; j + SW <= n; j += SW)
+                few_strip<R, V::few_vectors, false>(C, j, SW, l0, l1, A, B, first);
+            if (j < n)
+                few_tail<R>(C, j, n - j, l0, l1, A, B, first);
+        }
+    }
+
+    // few_rows_of<m> for an m known only at run time (1 <= m <= few_rows).
+    template <int R = 1>
+    static void few_rows(double *const *C, int m, int n, int k, double *const *A, double *const *B, bool from_zero)
+    {
+        if constexpr (R < V::few_rows) {
+            if (m > R)
+                return few_rows<R + 1>(C, m, n, k, A, B, from_zero);
+        }
+        few_rows_of<R>(C, n, k, A, B, from_zero);
     }
 
     // gemm on this path (kernels/gemm.h): the checks, the scratch, the sums.
@@ -733,6 +831,10 @@ struct GemmBlocked {
             else
                 a.scale ? direct<false, true>(C, m, n, k, a, b, from_zero)
                         : direct<false, false>(C, m, n, k, a, b, from_zero);
+            return;
+        }
+        if (few_shape(m, a, b, part)) {
+            few_rows(C, m, n, k, a.rows, b.rows, start == Start::zero);
             return;
         }
         const int kcmax = k < KC ? k : KC;

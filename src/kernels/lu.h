@@ -36,6 +36,38 @@
 
 namespace nuvmath::kernels {
 
+// The end of Crout's step for column j, once the pivot search has chosen
+// imax: the exchange of rows imax and j across all n columns (with *parity
+// negated and scale[imax] = scale[j]), index[j], a zero pivot made 1e-15,
+// and the division of the column below the pivot. Returns whether rows were
+// exchanged, for a caller that follows rows of its own. The plain loop and
+// the fast paths' continuation of it (kernels/lu_blocked.h) both take this
+// one step, compiled here for every processor: neither runs it often enough
+// for its width to matter.
+inline bool lu_pivot_step(double *const *a, int n, int j, int imax, double *scale, int *index, double *parity)
+{
+    const bool exchanged = imax != j;
+    if (exchanged) {
+        double *rm = a[imax], *rj = a[j];
+        for (int k = 0; k < n; k++) {
+            const double t = rm[k];
+            rm[k] = rj[k];
+            rj[k] = t;
+        }
+        *parity = -*parity;
+        scale[imax] = scale[j];
+    }
+    index[j] = imax;
+    if (a[j][j] == 0.0)
+        a[j][j] = 1e-15;
+    if (j < n - 1) {
+        const double f = 1.0 / a[j][j];
+        for (int i = j + 1; i < n; i++)
+            a[i][j] = a[i][j] * f;
+    }
+    return exchanged;
+}
+
 // The column loop above on an n x n matrix a (only a[i][j] is used; rows need
 // not be contiguous), scale (n entries, changed as stated), index (n entries,
 // written) and *parity (1.0 on entry). Scratch comes from malloc; without it

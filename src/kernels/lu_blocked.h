@@ -465,26 +465,10 @@ struct LuFactor {
                         }
                     }
                 }
-                if (imax != j) {
-                    double *x = a[j], *y = a[imax];
-                    for (int c = 0; c < n; c++) {
-                        const double t = x[c];
-                        x[c] = y[c];
-                        y[c] = t;
-                    }
+                if (lu_pivot_step(a, n, j, imax, scale, index, parity)) {
                     const int o = origin[j];
                     origin[j] = origin[imax];
                     origin[imax] = o;
-                    *parity = -*parity;
-                    scale[imax] = scale[j];
-                }
-                index[j] = imax;
-                if (a[j][j] == 0.0)
-                    a[j][j] = 1e-15;
-                if (j < n - 1) {
-                    const double f = 1.0 / a[j][j];
-                    for (int i = j + 1; i < n; i++)
-                        a[i][j] = a[i][j] * f;
                 }
             }
         }

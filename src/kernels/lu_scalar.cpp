@@ -87,25 +87,7 @@ void lu_columns(double *const *a, int n, double *scale, int *index, double *pari
                 imax = i;
             }
         }
-        if (imax != j) {
-            double *rm = a[imax], *rj = a[j];
-            for (int k = 0; k < n; k++) {
-                const double t = rm[k];
-                rm[k] = rj[k];
-                rj[k] = t;
-            }
-            *parity = -*parity;
-            scale[imax] = scale[j];
-        }
-        index[j] = imax;
-
-        if (a[j][j] == 0.0)
-            a[j][j] = 1e-15;
-        if (j < n - 1) {
-            const double f = 1.0 / a[j][j];
-            for (int i = j + 1; i < n; i++)
-                a[i][j] = a[i][j] * f;
-        }
+        lu_pivot_step(a, n, j, imax, scale, index, parity);
     }
 }
 

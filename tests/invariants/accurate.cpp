@@ -244,7 +244,6 @@ double unit_near(Reader &r, double mean, double sd)
 // accuracy target and the inverses at the roots of their tails. The
 // distributions built on the ratio (binomial, Pascal, Student) are checked
 // alike.
-
 void beta_ratios(Reader &r)
 {
     const double a = shape_arg(r), b = shape_arg(r);

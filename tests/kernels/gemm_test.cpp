@@ -241,6 +241,22 @@ TEST_P(GemmKernel, SkinnyShapes)
         check(kernel(), c, seed++);
 }
 
+// A few rows against a wide B, read in place block by block of l: every row
+// count up to the tile's and one past it, widths that leave every number of
+// columns in the last strip (whole vectors or not, on every path's width),
+// sums within one block, just across one and over several, from zero and
+// from C's contents, with awkward values.
+TEST_P(GemmKernel, FewRowsAgainstAWideB)
+{
+    unsigned seed = 900;
+    for (int m = 1; m <= 9; m++)
+        for (int n : {33, 41, 47, 48, 50, 71, 95})
+            for (int k : {1, 32, 33, 97}) {
+                check(kernel(), {.m = m, .n = n, .k = k}, seed++);
+                check(kernel(), {.m = m, .n = n, .k = k, .awkward = 0.02, .current = true}, seed++);
+            }
+}
+
 // Small products on every order from 1 to 40, in each form the products use,
 // around the direct tiling's limit of 32.
 TEST_P(GemmKernel, SmallSquareOrders)

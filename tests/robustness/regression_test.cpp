@@ -807,6 +807,13 @@ TEST(Regression, AccurateFormsAtExtremeArguments)
          0.99485683105933074},
         {"beta_ic(22.9, 1.28e306, 2.89e-305)", nuvmath_beta_ic(22.92513301700395, 1.2837327267834555e+306, 2.88682047517437e-305),
          0.0051431689406692601},
+        // An ulp of b x = 1.3e33 is four standard deviations of P(a, .): its
+        // low part taken to first order made the ratio 0, 1 and 0.99999999999999
+        // on neighbouring x (not monotone).
+        {"beta_i(1.3e33, 1.23e308, 1.0536e-275)",
+         nuvmath_beta_i(1.2980742146337069e+33, 1.2320323344126812e+308, 1.0536040153950248e-275), 0.93015685016370906},
+        {"beta_ic(1.3e33, 1.23e308, 1.0536e-275)",
+         nuvmath_beta_ic(1.2980742146337069e+33, 1.2320323344126812e+308, 1.0536040153950248e-275), 0.069843149836290943},
         // A subnormal shape: ln(1 + a/b) with a/b = inf (NaN), and a
         // complement of -2^-1074.
         {"beta_i(2^-1074, 1e-5, 0.9)", nuvmath_beta_i(kDenorm, 1e-5, 0.9), 1.0},
@@ -830,8 +837,16 @@ TEST(Regression, AccurateFormsAtExtremeArguments)
         {"beta_i(1 - 8.9e-16, 3.4e-313, 0.595)", nuvmath_beta_i(0.99999999999999911, 3.3951932655444357e-313, 0.59466222025956994),
          3.0659767732458222e-313},
         {"beta_i(1e-5, 1e-320, 0.5)", nuvmath_beta_i(1e-5, 1e-320, 0.5), 9.9998886710043819e-316},
+        // b = 2^-1074: I = b (-ln(1 - x)) is a unit; the series' terms
+        // cancelled to a unit below 0.
+        {"beta_i(1 + 1.1e-15, 2^-1074, 0.649)", nuvmath_beta_i(1.0000000000000011, kDenorm, 0.64935120226236065), kDenorm},
+        {"beta_ic(2^-1074, 2, 0.5)", nuvmath_beta_ic(kDenorm, 2, 0.5), kDenorm},
         {"beta_ic(3.6e-310, 140737488355305, 2.3e-15)",
          nuvmath_beta_ic(3.6071840764422915e-310, 140737488355305, 2.3314683517128287e-15), 3.0307612933732564e-310},
+        // b = 1e300, b x = 1: a ln x and the shift's a ln(b + a) cancelled to
+        // a ln(x b) with an error of a unit of 690 a (1.4e-13); the gamma
+        // limit Q(a, b x) to far below an ulp.
+        {"beta_ic(1e-300, 1e300, 1e-300)", nuvmath_beta_ic(1e-300, 1e300, 1e-300), 2.1938393439552025e-301},
         // 1 - p rounds to 1: the mode's side from terms near 1 that cancel to
         // (a - 1) p = 7.1e-17 (was 0.64 and 0.36).
         {"pascal_cdf(720986057077692, 9.9e-32, 0)", nuvmath_pascal_cdf(720986057077692, 9.8607613152626476e-32, 0),
@@ -877,6 +892,19 @@ TEST(Regression, AccurateFormsAtExtremeArguments)
                                        nextafter(k, 0.0), kTarget, 0),
                   nmtest::DiscreteVerdict::kRight)
             << k;
+    }
+    // One large shape and one below 100 (the series of incomplete gamma
+    // functions): its constant carried S times the rounding of S/L, and the
+    // complement stopped 8e-15 short of 1 where the other tail is e^-(1e285),
+    // so that the inverse's root at 1 was not bracketed (fuzz/regressions/
+    // beta-complement-short-of-one-with-one-large-shape).
+    {
+        const double a = 1.0341030675354349e+299, b = 92.001644753161585, q = 0.99999999999999456;
+        const double x = nuvmath_beta_ic_inv(a, b, q);
+        EXPECT_EQ(x, 1.0);
+        EXPECT_GE(nuvmath_beta_ic(a, b, x * (1 - 1e-14)), q);
+        EXPECT_EQ(nuvmath_beta_i(12, 1e250, 0.5), 1.0);
+        EXPECT_EQ(nuvmath_beta_ic(1e250, 12, 0.5), 1.0);
     }
     {
         const double p = 0.99999998509883881, q = 2.4703282292062327e-323;

@@ -68,6 +68,9 @@ const std::map<std::string, Fn> &functions()
         {"student_cdf", [](double n, double x, double) { return nuvmath_student_cdf(n, x); }},
         {"student_sf", [](double n, double x, double) { return nuvmath_student_sf(n, x); }},
         {"student_pdf", [](double n, double x, double) { return nuvmath_student_pdf(n, x); }},
+        {"geometric_cdf", [](double p, double k, double) { return nuvmath_geometric_cdf(p, k); }},
+        {"geometric_sf", [](double p, double k, double) { return nuvmath_geometric_sf(p, k); }},
+        {"geometric_pmf", [](double p, double k, double) { return nuvmath_geometric_pmf(p, k); }},
         {"binomial_idf", [](double n, double p, double u) { return nuvmath_binomial_idf(static_cast<long>(n), p, u); }},
         {"binomial_isf", [](double n, double p, double q) { return nuvmath_binomial_isf(static_cast<long>(n), p, q); }},
         {"pascal_idf", [](double n, double p, double u) { return nuvmath_pascal_idf(static_cast<long>(n), p, u); }},
@@ -122,8 +125,9 @@ TEST(AccurateReference, EveryRowMeetsTheTarget)
 // the edge in the tails (|eta| = 1.25 on the scale of the smaller parameter, or
 // an exponent of 700), of the smaller parameter's 100 and of a + b = 1000, and
 // near the mean at parameters up to 1e13; for one large parameter, the rows
-// below. References: the density's tail by mpmath quadrature at
-// 50 digits (scripts/accurate_reference.py, beta_quad).
+// below. References: mpmath at 50 digits, the density's tail by quadrature
+// where betainc does not converge (beta_tails in
+// scripts/accuracy_lib/accurate_references.py gives the same doubles).
 TEST(AccurateReference, BetaAcrossTheLargeParameterEdges)
 {
     const double rows[][5] = {

@@ -13,11 +13,12 @@
 // Ties: where the tail is computed (a ratio of Poisson, binomial, Pascal,
 // good to a few units of 1e-15), a tail within kTie of the probability it is
 // compared with counts as reaching it; the geometric allows its own tails'
-// rounding (simple_ext.cpp), and the Bernoulli and equilikely inverses
-// compare exact rationals with no band. So an exact tie (u = 1/2 at a symmetric binomial,
-// a dyadic cdf of a small count, u equal to a tail the library returned)
-// comes out as the exact answer, the k at which the tail meets u; elsewhere
-// the answer is the exact one unless u lies within the band of a boundary.
+// rounding, four units (simple_ext.cpp), and the Bernoulli and equilikely
+// inverses compare exact rationals with no band. So an exact tie (u = 1/2 at
+// a symmetric binomial, a dyadic cdf of a small count, u equal to a tail the
+// library returned) comes out as the exact answer, the k at which the tail
+// meets u; elsewhere the answer is the exact one unless u lies within the
+// band of a boundary.
 #ifndef NUVMATH_DISTRIBUTIONS_ACCURATE_DISCRETE_SEARCH_H
 #define NUVMATH_DISTRIBUTIONS_ACCURATE_DISCRETE_SEARCH_H
 

@@ -1,6 +1,6 @@
 // The accurate forms of the distributions with closed forms: Bernoulli,
 // equilikely, geometric and uniform. Each tail is its own formula (the
-// geometric sf is p^(k+1) = exp((k + 1) ln p), its cdf -expm1 of the same),
+// geometric sf is p^(k+1), its cdf -expm1((k + 1) ln p)),
 // and the discrete inverses decide in exact terms (the geometric's with the
 // tie band of its tails' rounding), on the smaller tail.
 #include "nuvmath_ext.h"
@@ -9,8 +9,6 @@
 
 #include <float.h>
 #include <math.h>
-
-#include <bit>
 
 using namespace nuvmath::acc;
 
@@ -168,22 +166,22 @@ double nuvmath_equilikely_isf(long a, long b, double q)
     return equilikely_inverse(a, b, q, true);
 }
 
-// Geometric: P(x) = (1 - p) p^x on x = 0, 1, 2, ..., p in [0, 1). The tails
-// from e = (floor(x) + 1) ln p, with ln p given (lp) so that a search pays for
-// it once.
-static double geometric_tail_log(double p, double lp, double x, bool upper)
+// Geometric: P(x) = (1 - p) p^x on x = 0, 1, 2, ..., p in [0, 1). The sf
+// p^(k+1) by pow, within a unit (exp((k + 1) ln p) would carry the rounding
+// of the exponent, |e| units: 1.3e-13 at e = -700); beyond 2^53, where k + 1
+// is not a double, p^k p. The cdf 1 - p^(k+1) as -expm1((k + 1) ln p),
+// whose relative error from the exponent's rounding stays below two units
+// (|e| e^e / (1 - e^e) <= 1).
+static double geometric_tail(double p, double x, bool upper)
 {
     if (x < 0)
         return upper ? 1.0 : 0.0;
     if (p == 0)
         return upper ? 0.0 : 1.0;
-    double e = (floor(x) + 1) * lp;
-    return upper ? exp(e) : -expm1(e);
-}
-
-static double geometric_tail(double p, double x, bool upper)
-{
-    return geometric_tail_log(p, x < 0 || p == 0 ? 0.0 : log(p), x, upper);
+    const double k = floor(x);
+    if (upper)
+        return (k + 1) - k == 1 ? pow(p, k + 1) : pow(p, k) * p;
+    return -expm1((k + 1) * log(p));
 }
 
 // The inverses: the smallest k whose tail reaches the threshold t (with the
@@ -204,31 +202,24 @@ static bool geometric_certain(double r)
     return gap > 1e-12 * (r + 1);
 }
 
-// The geometric's tie band is its tails' own rounding: the cdf -expm1(e) is
-// good to a few units, the sf exp(e) to about |e| + 1 units (e's rounding),
-// e = ln t at the answer; |ln t| <= 0.7 (|ilogb t| + 1) (a subnormal t
-// reads as ilogb -1023, and meets the cap). Capped at 225 units
-// (5e-14, half the accuracy target), where the sf's rounding may exceed it.
-static double geometric_threshold(double w, bool upper)
-{
-    if (!upper)
-        return w * (1 - 0x1p-50);
-    const int e = static_cast<int>((std::bit_cast<unsigned long long>(w) >> 52) & 0x7ff) - 1023;   // ilogb for normal w
-    const double units = fmin(0.7 * (e < 0 ? -e : e) + 4.7, 225);
-    return w * (1 + units * 0x1p-52);
-}
+// The geometric's tie band is its tails' own rounding, four units: the sf
+// is within one, the cdf within two.
+static double geometric_threshold(double w, bool upper) { return upper ? w * (1 + 0x1p-50) : w * (1 - 0x1p-50); }
 
 static double geometric_inverse(double p, double w, bool upper)
 {
+    // r from the probability as given, l = ln(1 - u) or ln q: the band and
+    // the choice of tail move it by under 1e-13 (relative), far inside the
+    // certainty margin.
+    const double lp = log(p), r = (upper ? log(w) : log1p(-w)) / lp;
+    const double k0 = ceil(r) - 1;
+    if (geometric_certain(r))
+        return k0;
     if (w > 0.5) {
         w = 1 - w;
         upper = !upper;
     }
     const double t = geometric_threshold(w, upper);
-    const double lp = log(p), l = upper ? log(t) : log1p(-t), r = l / lp;
-    const double k0 = ceil(r) - 1;
-    if (geometric_certain(r))
-        return k0;
     const Split lp2 = log_split(p), l2 = upper ? log_split(t) : log1p_split(-t);
     // (k + 1) ln p <= l, with (k + 1) ln p = k ln p + ln p in two parts.
     return discrete_search(k0, INFINITY, [=](double k) { return dd_sub(dd_add(scale(k, lp2), lp2), l2).hi <= 0; });
@@ -242,7 +233,7 @@ double nuvmath_geometric_pmf(double p, double x)
         return 0;
     if (p == 0)
         return x == 0 ? 1.0 : 0.0;
-    return (1 - p) * exp(x * log(p));
+    return (1 - p) * pow(p, x);
 }
 
 double nuvmath_geometric_cdf(double p, double x)

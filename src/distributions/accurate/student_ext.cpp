@@ -42,7 +42,9 @@ double far_power(double n, double x, double lift, double div)
     int sign;
     double log_b = lgamma_r(h, &sign) + 0.57236494292470008707 - lgamma_r(h + 0.5, &sign);
     Split ln_w = dd_sub(log_split(n), scale(2, log_split(fabs(x))));
-    Split e = dd_sub(scale(h + lift, ln_w), {log_b, 0});
+    // (h + lift) ln w with h and lift apart: ln w reaches -1400, and the
+    // rounding of h + 1/2 alone moved the density by 7e-14.
+    Split e = dd_sub(dd_add(scale(h, ln_w), scale(lift, ln_w)), {log_b, 0});
     if (e.hi >= -700)
         return exp(e.hi) * (1 + e.lo) / div;
     e = dd_sub(e, log_split(div));
@@ -239,17 +241,24 @@ double density(double n, double x)
     if (!(r <= kFar))   // w^((n+1)/2) / (sqrt(n) B(n/2, 1/2))
         return far_power(n, x, 0.5, sqrt(n));
     Weights g = weights(n, x);
-    // For n >= 2: (1 + r)^(-(n+1)/2) with (h + 1/2) ln(1 + r) in two parts (r
-    // itself in two parts) times the constant Gamma(h + 1/2) / (Gamma(h)
-    // sqrt(pi n)), whose logarithm, h ln(1 + v) - 1/2 - ln(2)/2 + ln Gamma*(h + 1/2)
-    // - ln Gamma*(h) with v = 1/(2h), is a sum of terms of order 1; where the
-    // result would be subnormal the beta form below keeps its digits.
-    if (h >= 1) {
+    // (1 + r)^(-(n+1)/2) with (h + 1/2) ln(1 + r) in two parts (r itself in
+    // two parts) times the constant Gamma(h + 1/2) / (Gamma(h) sqrt(pi n)).
+    // For n >= 2 its logarithm is h ln(1 + v) - 1/2 - ln(2)/2 + ln Gamma*(h + 1/2)
+    // - ln Gamma*(h) with v = 1/(2h), a sum of terms of order 1; below, the
+    // log-gammas directly, as for the density at 0 above. Where the result
+    // would be subnormal the beta form below keeps its digits.
+    {
         const double kRootPi = 1.7724538509055160273, kHalfLn2 = 0.34657359027997265471;
         Split l = dd_add(log1p_split(g.r), {g.rlo / (1 + g.r), 0});
         Split e = dd_add(scale(h, l), scale(0.5, l));
-        double v = 0.5 / h;
-        double lc = h * log1pmx(v) + fma(h, v, -0.5) - kHalfLn2 + log_gamma_star(h + 0.5) - log_gamma_star(h);
+        double lc;
+        if (h >= 1) {
+            double v = 0.5 / h;
+            lc = h * log1pmx(v) + fma(h, v, -0.5) - kHalfLn2 + log_gamma_star(h + 0.5) - log_gamma_star(h);
+        } else {
+            int sign;
+            lc = lgamma_r(h + 0.5, &sign) - lgamma_r(h, &sign) - 0.5 * log(n);
+        }
         Split t = dd_sub({lc, 0}, e);
         if (t.hi > -700)
             return exp(t.hi) * (1 + t.lo) / kRootPi;

@@ -87,8 +87,13 @@ bool beta_large_tail(double big, double s, Split u, double *i, double *ic)
         gamma_pq_prefactor(s, z, &p, &q, &pre);
     }
 
+    // L ln(1 + v) - S = L (ln(1 + v) - v) + (L v - S), whose last term is 0
+    // for the exact v = S/L; the rounded v moves the first by only S v times
+    // its rounding, so the last is left out (L v - S from the rounded v is S
+    // times that rounding, up to 1e-14: a complement of 1 - 8e-15 where the
+    // other tail is e^-(1e285)).
     double v = s / big;
-    double ln_m = big * log1pmx(v) + fma(big, v, -s) - 0.5 * log1p(v) + s * log1p((s + 1) / (2 * th)) +
+    double ln_m = big * log1pmx(v) - 0.5 * log1p(v) + s * log1p((s + 1) / (2 * th)) +
                   log_gamma_star(big + s) - log_gamma_star(big);
     double m = exp(ln_m);
 

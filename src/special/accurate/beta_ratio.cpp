@@ -215,7 +215,7 @@ double quadrature(double a, double b, double x, double y, double pre, bool upper
 // below 2^-64 a, the first step's -ln(1 + a/b) is tens to hundreds (a/b
 // overflows at a subnormal b): it goes to *first, as ln b - ln(a + b) in two
 // parts, and the result is the rest; elsewhere *first is 0.
-double log_gamma_shift(double b, double a, Split *first)
+double log_gamma_shift(double b, double a, Split *first, bool without_log)
 {
     double s = 0;
     *first = {0, 0};
@@ -240,10 +240,12 @@ double log_gamma_shift(double b, double a, Split *first)
     }
     // Where a/b is subnormal (a subnormal a, or b beyond 1/DBL_MIN) it has
     // lost its relative precision, and ln(1 + a/b) = a/b: (b - 1/2) a/b
-    // from a itself.
-    if (a / b < 0x1p-1022)
-        return s + a * ((b - 0.5) / b) + a * log(b + a) - a + star;
-    return s + (b - 0.5) * l1 + a * log(b + a) - a + star;
+    // from a itself. Without the term a ln(b + a) where the caller adds it
+    // in two parts (without_log).
+    double lead = a / b < 0x1p-1022 ? a * ((b - 0.5) / b) : (b - 0.5) * l1;
+    if (without_log)
+        return s + lead - a + star;
+    return s + lead + a * log(b + a) - a + star;
 }
 
 // a < 1 and x small: I = g (1 + a S), 1 - I = -expm1(ln g) - g a S with
@@ -252,9 +254,14 @@ double log_gamma_shift(double b, double a, Split *first)
 // close to 0 when a is small, is not 1 minus a number close to 1.
 void small_first(double a, double b, double x, double *i, double *ic)
 {
+    // From b = 2^64 on (x below 1.5/b), a ln x and the shift's a ln(b + a)
+    // are both hundreds of times a and cancel to a ln(x b) of order a, the
+    // size of the complement: they are summed in two parts, as ln(x (b + a)).
     Split first;
-    double shift = log_gamma_shift(b, a, &first);
-    Split lg = dd_add(scale(a, log_split(x)), {shift - log_gamma1p(a), 0});
+    const bool huge_b = b >= 0x1p64;
+    double shift = log_gamma_shift(b, a, &first, huge_b);
+    Split ln_x = huge_b ? dd_add(log_split(x), log_split(b + a)) : log_split(x);
+    Split lg = dd_add(scale(a, ln_x), {shift - log_gamma1p(a), 0});
     if (first.hi != 0)
         lg = dd_add(lg, first);
     double ln_g = lg.hi;

@@ -114,6 +114,19 @@ static double low_part(double a, Split x)
     return x.lo * (c - 1);
 }
 
+Split gamma_exponent_sum(double a, Split x)
+{
+    // x.hi - a is exact (x.hi within a factor of two of a); x.lo joins it in
+    // two parts, so that t = (x - a)/a carries it in its high part.
+    Split d = difference(x.hi - a, -x.lo);
+    Split t = quotient(d.hi, a);
+    double tl = t.lo + d.lo / a;
+    Split f = log1pmx_split(t.hi);
+    double hi = a * f.hi;
+    double lo = fma(a, f.hi, -hi) + a * f.lo - a * tl * (t.hi / (1 + t.hi));
+    return {hi, lo};
+}
+
 Split gamma_exponent(double a, Split x)
 {
     double l = x.hi / a;
@@ -133,7 +146,7 @@ Split gamma_exponent(double a, Split x)
     // exponent is beyond every double's logarithm, and the prefactor 0.
     if (q.hi == 0)
         return {-INFINITY, 0};
-    Split ln = log_split(q.hi);
+    Split ln = log_medium(q.hi);
     ln.lo += q.lo / q.hi;
     Split m = scale(a, ln);
     if (isinf(m.hi))
@@ -174,7 +187,7 @@ double gamma_prefactor(double a, Split x)
         return 0.0;
     if (a < 1) {
         // a ln x and -x are the large terms in the far tails: both in two parts.
-        Split w = dd_sub(dd_sub(scale(a, log_split(x.hi)), {log_gamma1p(a), 0}), {x.hi, 0});
+        Split w = dd_sub(dd_sub(scale(a, log_medium(x.hi)), {log_gamma1p(a), 0}), {x.hi, 0});
         return exp(w.hi) * (1 + w.lo + low_part(a, x));
     }
     Split e = gamma_exponent(a, x);
@@ -192,7 +205,7 @@ double gamma_prefactor_ratio(double a, Split x, double num, double den)
     Split w;
     double low = 0;   // x.lo, where the exponent does not carry it itself
     if (a < 1) {
-        w = dd_sub(dd_sub(scale(a, log_split(x.hi)), {log_gamma1p(a), 0}), {x.hi, 0});
+        w = dd_sub(dd_sub(scale(a, log_medium(x.hi)), {log_gamma1p(a), 0}), {x.hi, 0});
         low = low_part(a, x);
     } else {
         Split e = gamma_exponent(a, x);

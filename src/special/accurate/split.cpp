@@ -286,7 +286,10 @@ inline Split add_local(Split x, Split y)
 
 }  // namespace
 
-Split log_split(double x)
+namespace {
+
+template <bool kFull>
+Split log_reduced(double x)
 {
     // x = 2^e m with m in [sqrt(1/2), sqrt(2)), m = c (1 + g) with c = j/256
     // the nearest such point, and ln x = e ln 2 + ln c + 2 atanh(r),
@@ -326,16 +329,25 @@ Split log_split(double x)
     Split rd = exact_product(r, den.hi);
     double rl = (((d - rd.hi) - rd.lo) - r * den.lo) / den.hi;
     Split rr = {r + rl, rl - ((r + rl) - r)};
-    Split r2 = mul_local(rr, rr);
-    double t = r2.hi;
-    double tail = 1.0 / 7 + t * (1.0 / 9 + t * (1.0 / 11 + t * (1.0 / 13)));
-    // 1/3 and 1/5 in two parts.
-    const Split kThird = {0.33333333333333331, 1.850371707708594e-17};
-    const Split kFifth = {0.20000000000000001, -1.1102230246251566e-17};
-    Split v = add_local(kFifth, mul_local(r2, {tail, 0}));
-    Split w = add_local(kThird, mul_local(r2, v));
-    Split sum = add_local({1, 0}, mul_local(r2, w));
-    Split ln_m = mul_local({2 * rr.hi, 2 * rr.lo}, sum);
+    Split ln_m;
+    if (kFull) {
+        Split r2 = mul_local(rr, rr);
+        double t = r2.hi;
+        double tail = 1.0 / 7 + t * (1.0 / 9 + t * (1.0 / 11 + t * (1.0 / 13)));
+        // 1/3 and 1/5 in two parts.
+        const Split kThird = {0.33333333333333331, 1.850371707708594e-17};
+        const Split kFifth = {0.20000000000000001, -1.1102230246251566e-17};
+        Split v = add_local(kFifth, mul_local(r2, {tail, 0}));
+        Split w = add_local(kThird, mul_local(r2, v));
+        Split sum = add_local({1, 0}, mul_local(r2, w));
+        ln_m = mul_local({2 * rr.hi, 2 * rr.lo}, sum);
+    } else {
+        // 2 r in two parts and the rest, 2 r^3 (1/3 + r^2/5 + ...) below
+        // 2^-29 of it, in double: 2^-71 relative.
+        double t = rr.hi * rr.hi;
+        double rest = 2 * rr.hi * t * (1.0 / 3 + t * (1.0 / 5 + t * (1.0 / 7 + t * (1.0 / 9))));
+        ln_m = add_local({2 * rr.hi, 2 * rr.lo}, {rest, 0});
+    }
     const double* lc = kLogTable[static_cast<int>(jd) - 181];
     ln_m = add_local({lc[0], lc[1]}, ln_m);
     if (e == 0)
@@ -346,6 +358,12 @@ Split log_split(double x)
     Split ln2e = {pe.hi, pe.lo + ed * kLn2Lo};
     return add_local(ln2e, ln_m);
 }
+
+}  // namespace
+
+Split log_split(double x) { return log_reduced<true>(x); }
+
+Split log_medium(double x) { return log_reduced<false>(x); }
 
 Split log1p_split(double v)
 {
