@@ -906,6 +906,24 @@ TEST(Regression, AccurateFormsAtExtremeArguments)
         EXPECT_EQ(nuvmath_beta_i(12, 1e250, 0.5), 1.0);
         EXPECT_EQ(nuvmath_beta_ic(1e250, 12, 0.5), 1.0);
     }
+    // b beyond 1e300 with a = 4.7e30: the gamma limit P(a, b x), whose x's
+    // low part moved the exponent by 1.2 where it was taken as a first-order
+    // factor (1 + lo): the ratio went 0, 1.9e-167, 0, 7.5e-9 over four steps
+    // of 5e-15 in x (a standard deviation is 4.6e-16 of x), and the inverse
+    // missed its root (fuzz/regressions/beta-limit-off-root-where-b-x-carries-a-low-part).
+    {
+        const double a = 4.6879464649807494e+30, b = 1.262013078430048e+308, x = 3.7146575935746246e-278;
+        double last = 0;
+        for (double f : {1.0, 1 + 5e-15, 1 + 1e-14, 1 + 1.5e-14, 1 + 2e-14}) {
+            const double i = nuvmath_beta_i(a, b, x * f);
+            EXPECT_GE(i, last) << f;
+            last = i;
+        }
+        const double u = 1.1857575500189917e-322, a2 = 1.1965798409302022e+30, b2 = 9.3553136582396405e+307;
+        const double r = nuvmath_beta_i_inv(a2, b2, u);
+        EXPECT_LE(nuvmath_beta_i(a2, b2, r * (1 - 1e-14)), u);
+        EXPECT_GE(nuvmath_beta_i(a2, b2, r * (1 + 1e-14)), u);
+    }
     {
         const double p = 0.99999998509883881, q = 2.4703282292062327e-323;
         const double k = nuvmath_geometric_isf(p, q);
