@@ -227,7 +227,7 @@ StreamFn *stream_of_width(int width)
 // dispatched path (AVX-512 where it runs, AVX2 otherwise): 24 KiB stays in
 // L1; 192 KiB (a Cholesky tile's copy at n = 1000 on the AVX2 path), 375
 // and 750 KiB (the AVX-512 tile's copy at n = 1000 and 2000) and 1000 KiB
-// (matinv's block of 64 right-hand sides at n = 2000) are the working sets
+// (matinv's former block of 64 right-hand sides at n = 2000) are the working sets
 // the factorisations' bounds are computed from (docs/benchmarks.md); 48 MiB
 // (A and B of the N = 10^6 cross-covariance) comes from memory.
 void stream_read(benchmark::State &state)
@@ -272,12 +272,13 @@ void cholesky_ceiling(benchmark::State &state, const PathKernels &path)
 // The bound of matinv of order n = range(0) on the dispatched path, against
 // matinv itself (the "matinv ceiling" rows). matinv is ludcmp, then the
 // solves for the identity's columns in blocks of Inverse::block_vectors
-// vectors (64 columns on the AVX-512 path). Row i of a block's back
+// vectors (96 columns on the AVX-512 path). Row i of a block's back
 // substitution needs row i+1 finished, so each finished row of the block is
 // read again for every row above it: n^3/2 doubles for the n^3 flops, from a
-// block of n x 64 doubles (1000 KiB at n = 2000). The forward substitution,
-// tiled three rows at a time over the identity's zero leading part, reads
-// a third of that per flop over n^3/3 flops: n^3/18 doubles. The ":peer"
+// block of n x 96 doubles (750 KiB at n = 1000, 1500 KiB at n = 2000).
+// The forward substitution, tiled three rows at a time over the identity's
+// zero leading part, reads a third of that per flop over n^3/3 flops:
+// n^3/18 doubles. The ":peer"
 // side is ludcmp of the same matrix, then the time this core takes to read
 // n^3/2 + n^3/18 doubles at increasing addresses from a buffer of the
 // block's size, with the dispatched path's widest loads.
