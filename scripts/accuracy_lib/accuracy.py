@@ -33,6 +33,7 @@ same three.)
 import argparse
 import os
 import platform
+import subprocess
 import sys
 import time
 
@@ -45,6 +46,17 @@ import accuracy_references
 import accuracy_report
 import accurate_cases
 import accurate_measure
+
+
+def tree_commit():
+    """The source tree's commit (short), "+" where it has changes."""
+    try:
+        run = lambda *a: subprocess.run(["git", "-C", accuracy_binding.ROOT] + list(a), capture_output=True,  # noqa: E731
+                                        text=True, timeout=10).stdout.strip()
+        c = run("rev-parse", "--short", "HEAD")
+        return c + ("+" if run("status", "--porcelain", "--untracked-files=no") else "") if c else ""
+    except (OSError, subprocess.SubprocessError):
+        return ""
 
 
 def main():
@@ -83,7 +95,7 @@ def main():
         accurate_measure.print_tables(accurate)
     acc_meta = {"quick": args.quick, "call_timeout": min(args.timeout, 2.0), "ref_timeout": args.ref_timeout,
                 "seed": args.seed, "draws": accurate_cases.REPORT_DRAWS[1 if not args.quick else 0],
-                "seconds": time.time() - t0, "jobs": args.jobs,
+                "seconds": time.time() - t0, "jobs": args.jobs, "commit": tree_commit(),
                 "gsl": lib.gsl_version(), "scipy": accurate_measure.scipy_version()}
     if args.accurate_only:
         with open(os.path.join(args.out, "accurate.md"), "w") as f:

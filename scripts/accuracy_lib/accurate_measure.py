@@ -597,8 +597,9 @@ def section(results, meta, imgdir_rel):
           "Measured with `--quick` (fewer points)." if meta["quick"] else ""))
     if "seconds" in meta:
         A("")
-        A("This part of the report took %.0f s on %d processes (`scripts/accuracy --accurate-only%s`)." % (
-            meta["seconds"], meta.get("jobs", 4), " --quick" if meta["quick"] else ""))
+        A("This part of the report took %.0f s on %d processes (`scripts/accuracy --accurate-only%s`)%s." % (
+            meta["seconds"], meta.get("jobs", 4), " --quick" if meta["quick"] else "",
+            ", on the library of the tree at commit %s" % meta["commit"] if meta.get("commit") else ""))
     A("")
     A("Each cell of the family tables is *worst / median* over the points; below each table the place of "
       "each worst case. The line plots show, over the family's parameter, the worst error in each of 24 bins "

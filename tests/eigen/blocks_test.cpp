@@ -344,3 +344,89 @@ TEST(SafeRangeBlocks, GolubReinschConvergesOnSpreadBlocks)
     }
     gsl_set_error_handler(old);
 }
+
+// Matrices of the random search (tests/eigen/search, seed 11) whose smallest
+// eigenvalues or singular values only the elements the rule reads as zero
+// make: right when GSL was handed the matrix unscaled (where it neither hung
+// nor aborted), lost to zero (or -Inf for the log-determinant) under the
+// rule alone, and found again by bisection on the matrix as given. The
+// references are mpmath's at 700 digits; each value to 1e-13 of its size,
+// and to two subnormal units where it is subnormal. Lists left empty are
+// not checked (there the value was already lost before the rule).
+TEST(SafeRangeBlocks, ValuesThatOnlyTheCutElementsMake)
+{
+    struct Case {
+        const char *what;
+        Matrix a;
+        std::vector<double> eigenvalues;  // ascending
+        std::vector<double> singular;     // largest first
+        double logdet;                    // NaN: not checked
+    };
+    const double unchecked = NAN;
+    Case cases[] = {
+        {"matrix 1008: [[d, e], [e, 0]], sigma = e^2/d",
+         FromLower(2, {0x1.d51bd3cdee9efp+287, -0x1.06e2eebd5216ep-303, 0}),
+         {},
+         {4.5566143989219784e+86, 8.7143869470324196e-270},
+         unchecked},
+        {"matrix 769: a subnormal singular value",
+         FromLower(3, {-0x1.c95a251f0f914p+104, 0x1.3eb47ac379cfap-211, 0x1.6717e3f6e950ep-438, 0,
+                       0x1.2d85bababfab4p-754, 0}),
+         {},
+         {3.6235168796838578e+31, 1.9761925731746723e-132, 7.8180141418688466e-323},
+         -972.2710317346348148},
+        {"matrix 1204: a chain of couplings",
+         FromLower(3, {0, 0x1.458ec339823c6p+155, 0, 0, 0x1.2b6a82074afefp+434, 0x1.db49bdbb71775p+1012}),
+         {-5.8081428525028248e+46, 5.8081428525028248e+46, 8.1484038063481926e+304},
+         {},
+         917.4400406278047912},
+        {"matrix 3664: a pair of tiny eigenvalues",
+         FromLower(4, {0, 0, 0, 0x1.fa4511289a956p-553, 0, 0, 0, -0x1.0f3a626637aa9p+890, -0x1.5df9744fd1f02p+796,
+                       0}),
+         {-8.7456239549190035e+267, -6.7074037322129872e-167, 6.7074037322129872e-167, 8.7456239549190035e+267},
+         {},
+         468.66054941237803183},
+        {"matrix 1996: a value at 1e-8 beside 1e302",
+         FromLower(3, {-0x1.5a98ae7e3bc82p+1003, 0x1.98dc03f74d16dp+694, 0x1.0ce3e690705dep-370, 0,
+                       -0x1.d847d7a276223p+179, 0}),
+         {-1.1605657477214117e+302, -1.3459422957163794e-8, 1.4846782676688578e+116},
+         {1.1605657477214117e+302, 1.4846782676688578e+116, 1.3459422957163794e-8},
+         944.90108818071428226},
+        {"matrix 2377: two couplings of a zero row",
+         FromLower(3, {0, 0, -0x1.d5dc58032d699p+370, 0, 0x1.fc659dfa1b32dp-114, 0}),
+         {},
+         {4.4139516164335209e+111, 2.0713779485390109e-180, 0},
+         unchecked},
+    };
+    auto close = [](double got, double want) {
+        return fabs(got - want) <= 1e-13 * fabs(want) + 2 * 0x1p-1074;
+    };
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int n = c.a.rows();
+        std::vector<double> e(n);
+        if (!c.eigenvalues.empty()) {
+            EigenvalsGSL(c.a, n, e.data());
+            for (int i = 0; i < n; i++)
+                EXPECT_TRUE(close(e[i], c.eigenvalues[i])) << i << ": " << e[i];
+            // The eigensystem takes the same values, in its order.
+            Matrix vectors(n);
+            std::vector<double> d(n);
+            EigenGSL(c.a, n, d.data(), vectors, 1);
+            for (int i = 0; i < n; i++)
+                EXPECT_TRUE(BitsEqual(d[i], e[n - 1 - i])) << i << ": " << d[i];
+            EXPECT_LE(nmtest::OrthonormalityError(vectors, n), 1e-14);
+        }
+        if (!c.singular.empty()) {
+            Matrix u = c.a, v(n);
+            svdGSLDest(u, n, e.data(), v);
+            for (int i = 0; i < n; i++)
+                EXPECT_TRUE(close(e[i], c.singular[i])) << i << ": " << e[i];
+            EXPECT_LE(nmtest::OrthonormalityError(u, n), 1e-14);
+            EXPECT_LE(nmtest::OrthonormalityError(v, n), 1e-14);
+            EXPECT_LE(nmtest::ProductResidual(u, e.data(), v, c.a, n), 1e-14 * c.singular[0]);
+        }
+        if (c.logdet == c.logdet)
+            ExpectLogDet(c.what, c.a, c.logdet);
+    }
+}

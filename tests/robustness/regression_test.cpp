@@ -807,6 +807,13 @@ TEST(Regression, AccurateFormsAtExtremeArguments)
          0.99485683105933074},
         {"beta_ic(22.9, 1.28e306, 2.89e-305)", nuvmath_beta_ic(22.92513301700395, 1.2837327267834555e+306, 2.88682047517437e-305),
          0.0051431689406692601},
+        // An ulp of b x = 1.3e33 is four standard deviations of P(a, .): its
+        // low part taken to first order made the ratio 0, 1 and 0.99999999999999
+        // on neighbouring x (not monotone).
+        {"beta_i(1.3e33, 1.23e308, 1.0536e-275)",
+         nuvmath_beta_i(1.2980742146337069e+33, 1.2320323344126812e+308, 1.0536040153950248e-275), 0.93015685016370906},
+        {"beta_ic(1.3e33, 1.23e308, 1.0536e-275)",
+         nuvmath_beta_ic(1.2980742146337069e+33, 1.2320323344126812e+308, 1.0536040153950248e-275), 0.069843149836290943},
         // A subnormal shape: ln(1 + a/b) with a/b = inf (NaN), and a
         // complement of -2^-1074.
         {"beta_i(2^-1074, 1e-5, 0.9)", nuvmath_beta_i(kDenorm, 1e-5, 0.9), 1.0},

@@ -48,6 +48,10 @@ Split log1pmx_split(double t);
 // two parts, so that exp(hi) (1 + lo) carries no error of the size of
 // |exponent| units (up to 700 of them in the far tails).
 Split gamma_exponent(double a, Split x);
+// The same for x.hi in [a/2, 2a], with x.lo summed into x - a in two parts
+// rather than taken to first order: for a low part of a standard deviation
+// sqrt(a) or more, whose second-order term x.lo^2/(2a) is not small.
+Split gamma_exponent_sum(double a, Split x);
 
 // sqrt(2 pi a) for a > 0, without overflow up to a = DBL_MAX.
 double root_two_pi(double a);
@@ -71,6 +75,11 @@ void gamma_pq(double a, Split x, double *p, double *q);
 // The same, with *pre = gamma_prefactor(a, x) (from the ratio's own
 // computation where it has it, so that an inverse pays for it once).
 void gamma_pq_prefactor(double a, Split x, double *p, double *q, double *pre);
+// P and Q at x = x.hi + x.lo where the low part can move them by more than
+// a first-order step follows (x = b t at a beta shape b beyond 1e300, the
+// shape a beyond 1e30: an ulp of x is then several standard deviations):
+// near the mean the uniform expansion takes x - a with x.lo in it exactly.
+void gamma_pq_sum(double a, Split x, double *p, double *q);
 
 // x with P(a, x) = p (upper = false) or Q(a, x) = p (upper = true), p in [0, 1].
 double gamma_inverse(double a, double p, bool upper);

@@ -9,7 +9,8 @@
 //   B(a, b) = Gamma(a) b^-a (1 + O(a^2/b))), a relative 1e-99 at most wherever
 //   the gamma tails are above the smallest subnormal (u below a + 40 sqrt(a) + 750):
 //   I_x(a, b) = P(a, b x) and 1 - I_x(a, b) = Q(a, b x), b x carried in two
-//   parts, and the prefactor x^a y^b / B(a, b) = a D(a, b x) y with D the gamma
+//   parts, the low one exactly in x - a (beyond a = 1e30 an ulp of b x is
+//   several standard deviations), and the prefactor x^a y^b / B(a, b) = a D(a, b x) y with D the gamma
 //   prefactor. With b the smaller, the same at y with the roles exchanged.
 // - Both shapes at least 1e100: the normal limit I_x(a, b) = Phi(z),
 //   z = (x (a + b) - a) / sqrt(a b / (a + b)); the skewness, of order
@@ -98,9 +99,9 @@ bool beta_ratio_limit(double a, double b, double x, double y, double *i, double 
         *i = normal_tail(z, false);
         *ic = normal_tail(z, true);
     } else if (a <= b) {
-        gamma_pq(a, product(b, x), i, ic);
+        gamma_pq_sum(a, product(b, x), i, ic);
     } else {
-        gamma_pq(b, product(a, y), ic, i);
+        gamma_pq_sum(b, product(a, y), ic, i);
     }
     return true;
 }

@@ -52,10 +52,13 @@ constexpr double kCoef[kOrders][kTerms] = {
 const double kEps = 1e-17;
 const double kTwoOverRootPi = 1.1283791670955126;
 
-// Temme's expansion; returns the prefactor D.
-double uniform(double a, double x, double *p, double *q, bool *exact)
+// Temme's expansion; returns the prefactor D. With sum set, x.lo enters
+// the exponent exactly (gamma_exponent_sum), otherwise it is left to the
+// caller's first-order step.
+double uniform(double a, Split xs, double *p, double *q, bool *exact, bool sum = false)
 {
-    Split e = gamma_exponent(a, {x, 0});   // = -y^2 <= 0
+    double x = xs.hi;
+    Split e = sum ? gamma_exponent_sum(a, xs) : gamma_exponent(a, {x, 0});   // = -y^2 <= 0
     if (e.hi > 0) {
         e = {0, 0};
         *exact = false;
@@ -65,7 +68,7 @@ double uniform(double a, double x, double *p, double *q, bool *exact)
     // one first-order step erfc(y + dy) = erfc(y) - (2/sqrt pi) e^-y^2 dy.
     double y = sqrt(-e.hi);
     double dy = y > 0 ? (fma(-y, y, -e.hi) - e.lo) / (2 * y) : 0;
-    if (x < a) {
+    if (sum ? (x - a) + xs.lo < 0 : x < a) {
         y = -y;
         dy = -dy;
     }
@@ -171,6 +174,19 @@ double fraction(double a, double x, double *p, double *q)
 
 void gamma_pq(double a, Split x, double *p, double *q) { gamma_pq_prefactor(a, x, p, q, nullptr); }
 
+void gamma_pq_sum(double a, Split x, double *p, double *q)
+{
+    double l = x.hi / a;
+    if (x.lo == 0 || !(a >= 12 && l >= 0.5 && l <= 1.5)) {
+        gamma_pq(a, x, p, q);
+        return;
+    }
+    bool exact = false;
+    uniform(a, x, p, q, &exact, true);
+    *p = *p < 0 ? 0 : (*p > 1 ? 1 : *p);
+    *q = *q < 0 ? 0 : (*q > 1 ? 1 : *q);
+}
+
 void gamma_pq_prefactor(double a, Split x, double *p, double *q, double *pre)
 {
     if (pre)
@@ -189,7 +205,7 @@ void gamma_pq_prefactor(double a, Split x, double *p, double *q, double *pre)
     double l = x.hi / a, d;
     bool exact = x.lo == 0;   // d is then gamma_prefactor(a, x) itself
     if (a >= 12 && l >= 0.5 && l <= 1.5)
-        d = uniform(a, x.hi, p, q, &exact);
+        d = uniform(a, {x.hi, 0}, p, q, &exact);
     else if (a < 1 && x.hi < 2) {
         d = small_a(a, x.hi, p, q);
         exact = false;

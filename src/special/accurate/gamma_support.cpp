@@ -114,6 +114,19 @@ static double low_part(double a, Split x)
     return x.lo * (c - 1);
 }
 
+Split gamma_exponent_sum(double a, Split x)
+{
+    // x.hi - a is exact (x.hi within a factor of two of a); x.lo joins it in
+    // two parts, so that t = (x - a)/a carries it in its high part.
+    Split d = difference(x.hi - a, -x.lo);
+    Split t = quotient(d.hi, a);
+    double tl = t.lo + d.lo / a;
+    Split f = log1pmx_split(t.hi);
+    double hi = a * f.hi;
+    double lo = fma(a, f.hi, -hi) + a * f.lo - a * tl * (t.hi / (1 + t.hi));
+    return {hi, lo};
+}
+
 Split gamma_exponent(double a, Split x)
 {
     double l = x.hi / a;
