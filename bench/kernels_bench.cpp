@@ -7,7 +7,9 @@
 // product: the lower part alone does half its arithmetic); the
 // factorisation against dpotrf at n = 1000 and 2000, and against its bound:
 // the time the core takes to read the doubles its sums must read, from a
-// buffer the size of its tile's copy (the "cholesky ceiling" rows).
+// buffer the size of its tile's copy (the "cholesky ceiling" rows); and
+// matinv against its bound, ludcmp plus the time to read what its solves
+// must read (the "matinv ceiling" rows).
 #include "arch/paths.h"
 #include "arch/cpu.h"
 // Each path's configuration, for the Cholesky tile and the vector width the
@@ -20,6 +22,7 @@
 #undef NUVMATH_PATH
 #include "kernels/cholesky.h"
 #include "kernels/gemm.h"
+#include "nuvmath.h"
 
 #include <benchmark/benchmark.h>
 #include <immintrin.h>
@@ -224,7 +227,7 @@ StreamFn *stream_of_width(int width)
 // dispatched path (AVX-512 where it runs, AVX2 otherwise): 24 KiB stays in
 // L1; 192 KiB (a Cholesky tile's copy at n = 1000 on the AVX2 path), 375
 // and 750 KiB (the AVX-512 tile's copy at n = 1000 and 2000) and 1000 KiB
-// (matinv's block of 64 right-hand sides at n = 2000) are the working sets
+// (matinv's former block of 64 right-hand sides at n = 2000) are the working sets
 // the factorisations' bounds are computed from (docs/benchmarks.md); 48 MiB
 // (A and B of the N = 10^6 cross-covariance) comes from memory.
 void stream_read(benchmark::State &state)
@@ -265,6 +268,57 @@ void cholesky_ceiling(benchmark::State &state, const PathKernels &path)
     state.counters["GB/s"] = benchmark::Counter(reads * 8.0, benchmark::Counter::kIsIterationInvariantRate,
                                                 benchmark::Counter::kIs1000);
 }
+
+// The bound of matinv of order n = range(0) on the dispatched path, against
+// matinv itself (the "matinv ceiling" rows). matinv is ludcmp, then the
+// solves for the identity's columns in blocks of Inverse::block_vectors
+// vectors (96 columns on the AVX-512 path). Row i of a block's back
+// substitution needs row i+1 finished, so each finished row of the block is
+// read again for every row above it: n^3/2 doubles for the n^3 flops, from a
+// block of n x 96 doubles (750 KiB at n = 1000, 1500 KiB at n = 2000).
+// The forward substitution, tiled three rows at a time over the identity's
+// zero leading part, reads a third of that per flop over n^3/3 flops:
+// n^3/18 doubles. The ":peer"
+// side is ludcmp of the same matrix, then the time this core takes to read
+// n^3/2 + n^3/18 doubles at increasing addresses from a buffer of the
+// block's size, with the dispatched path's widest loads.
+void general_matrix(Sq &m)
+{
+    for (double &x : m.block)
+        x = (double)(long)(x * 1e6) * 1e-6;  // left unchanged by matinv's truncation
+}
+void matinv_side(benchmark::State &state, bool ours)
+{
+    const int n = (int)state.range(0);
+    Sq keep(n, 6), a(n, 7), y(n, 8);
+    general_matrix(keep);
+    std::vector<int> index(n);
+    const bool wide = nuvmath::arch::cpu_has_avx512();
+    const int width = wide ? 8 : 4;
+    const int columns = (wide ? nuvmath::arch::avx512::Inverse::block_vectors
+                              : nuvmath::arch::avx2::Inverse::block_vectors) * width;
+    const size_t count = (size_t)n * columns;
+    const double nd = (double)n, reads = nd * nd * nd / 2.0 + nd * nd * nd / 18.0;
+    const long passes = (long)(reads / (double)(count - count % (8 * width)) + 0.5);
+    std::vector<double> buf(count, 1.0);
+    StreamFn *stream = stream_of_width(width);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(a.block.data(), keep.block.data(), sizeof(double) * a.block.size());
+        state.ResumeTiming();
+        if (ours) {
+            matinv(a.ptr.data(), y.ptr.data(), n, index.data());
+        } else {
+            double d;
+            ludcmp(a.ptr.data(), n, index.data(), &d);
+            benchmark::DoNotOptimize(stream(buf.data(), count, passes));
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["KiB"] = (double)(count * sizeof(double)) / 1024.0;
+}
+void matinv_ours(benchmark::State &s) { matinv_side(s, true); }
+void matinv_ceiling(benchmark::State &s) { matinv_side(s, false); }
 
 // Where a small product's nanoseconds go, on the dispatched path, C = A*B of
 // order n from zero (range(0) = n):
@@ -356,6 +410,7 @@ ROW("kernel gemm", gemm_dispatched, peer_nn, ->Arg(512)->Arg(1024));
 ROW("PseudoinvSymGSL reconstruction", recon_full, peer_nt, ->Arg(1000));
 ROW("InvSymEigenOp reconstruction", recon_lower, peer_nt, ->Arg(1000));
 ROW("kernel cholesky_rows", chol_dispatched, chol_peer, ->Arg(1000)->Arg(2000));
+ROW("matinv ceiling", matinv_ours, matinv_ceiling, ->Arg(1000)->Arg(2000));
 
 // One row of each kernel per path, named after it ("kernel gemm avx2").
 const bool path_rows_added = [] {

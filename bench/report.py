@@ -52,6 +52,9 @@ TARGETS = {
     "ludcmp parts avx512": ("dgetrf", "info", None),
     "LU first update": ("cblas_dgemm", "info", None),
     "matinv": ("dgetrf+dgetri", ">=", 0.85),
+    # matinv against its bound: ludcmp, then the time to read what the
+    # solves' sums must read at the rate this core streams it.
+    "matinv ceiling": ("ludcmp + stream of its reads", ">=", 0.9),
     "cholesky": ("dpotrf", ">=", 0.8),
     "genrand_int32": ("std::mt19937", ">=", 1.0),
     "genrand_int32_vs_gsl": ("gsl_rng_get", ">=", 1.5),

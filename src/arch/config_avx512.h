@@ -118,11 +118,15 @@ struct Lu : Product {
     static constexpr int panel_cols = 32, triangle_rows = 32;
 };
 
-// The inverse's many-column solves (kernels/lu_inverse_blocked.h): 8 vectors
-// of right-hand sides (64 columns) per block, forward tiles of 3 rows by 4
-// vectors.
+// The inverse's many-column solves (kernels/lu_inverse_blocked.h): 12
+// vectors of right-hand sides (96 columns) per block, forward tiles of 3 rows
+// by 4 vectors. Each row of the back substitution reads the block's finished
+// rows below it; twelve accumulators per broadcast measured 4 to 13 % faster
+// than eight at n = 2000 on Zen 5 and faster in most runs at n = 1000
+// (sixteen no better than twelve), though the block no longer fits L2 at
+// n = 2000.
 struct Inverse : Vec {
-    static constexpr int block_vectors = 8, forward_vectors = 4, forward_rows = 3;
+    static constexpr int block_vectors = 12, forward_vectors = 4, forward_rows = 3;
 };
 
 // The Cholesky factorisation (kernels/cholesky_blocked.h): tiles of 48 rows,

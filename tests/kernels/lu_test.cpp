@@ -334,7 +334,7 @@ TEST_P(LuInverseKernel, AwkwardFactorsAndExchanges)
     // (an entry before its first nonzero) may be Inf*0 or NaN*0, and must
     // not reach the column.
     std::mt19937_64 rng(2002);
-    for (int n : {1, 2, 3, 5, 17, 31, 32, 33, 64, 65, 100}) {
+    for (int n : {1, 2, 3, 5, 17, 31, 32, 33, 64, 65, 97, 100, 193}) {
         for (double share : {0.0, 0.05, 0.4}) {
             Matrix a = Scattered(n, n);
             nmtest::FillMixed(a, rng, share);
