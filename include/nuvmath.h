@@ -244,9 +244,8 @@ NUVMATH_API void cholesky(double **a, int n, double *p);
  * unchanged), by EigenGSL: the determinant's sign is lost, a zero eigenvalue
  * gives -Inf (also beside one that overflows). Where the sum is +Inf only
  * because an eigenvalue overflows once scaled back from its block (the eigen
- * family's rule below), or where the eigenvalues are those found by
- * bisection under that rule, the logarithms are taken before the scaling
- * back, so a finite log-determinant stays finite.
+ * family's rule below), the logarithms are taken before the scaling back,
+ * so a finite log-determinant stays finite.
  * Unallocatable eigenvalue array: perror("\n ERROR"), then
  * "\n ERROR: Failure to allocate array in MatSymLnDet(): (%d)\n" on stdout,
  * exit(1) (MatAlloc's messages for the eigenvectors; handler: NaN). n = 0
@@ -397,15 +396,8 @@ NUVMATH_API void Mat4TransposeOp(double **O, double **A);
  * no other diagonal element.
  * Eigenvalues and singular values are scaled back and ordered as for one
  * matrix, vectors do not depend on the scale and are zero outside their
- * block. Where an element was read as zero and the values come out with a
- * zero (or a non-finite value) where the matrix as given has none at that
- * rank, the eigenvalues (for the Golub-Reinsch SVD the singular values)
- * are instead those found by bisection on GSL's Householder reduction of
- * each block that the matrix as given couples (nothing read as zero; each
- * block's largest element scaled to about 2^960), in the same places; the
- * vectors stay as above. Scratch for the blocks (n*n or 2n*n doubles, n*n
- * more for the matrix as given, and a few arrays of n) unallocatable:
- * perror("\n ERROR"), then
+ * block. Scratch for the blocks (n*n or 2n*n doubles and a few arrays of
+ * n) unallocatable: perror("\n ERROR"), then
  * "\n ERROR: Failure to allocate array in ROUTINE(): (%d)\n" on stdout,
  * exit(1) (handler: outputs untouched).
  * GSL's status is not examined except where it is

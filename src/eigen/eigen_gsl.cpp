@@ -8,8 +8,6 @@
 // by block on gathered copies, each eigenvector placed in the rows of its
 // block; the eigenvalues are scaled back, and the whole is then ordered as
 // the sort code asks (GSL's own order is the blocks' one after another).
-// Where the rule read an element as zero and the eigenvalues lost one that
-// way, those found by bisection take their places (eigen/spread_values.h).
 // After a GSL error routed to the library (nuvmath_route_gsl_errors) the
 // outputs are all NaN.
 #include "nuvmath.h"
@@ -17,7 +15,6 @@
 #include "eigen/eigen_logs.h"
 #include "eigen/gsl_view.h"
 #include "eigen/safe_range.h"
-#include "eigen/spread_values.h"
 #include "common/scratch_or_fail.h"
 
 #include <gsl/gsl_eigen.h>
@@ -33,22 +30,6 @@ void fill_nan(double *p, size_t count)
 {
     for (size_t i = 0; i < count; i++)
         p[i] = __builtin_nan("");
-}
-
-// Where the rule read an element of the n*n block as zero and GSL's values
-// lost one that way: the values found by bisection on the block as given
-// (eigen/spread_values.h) in their places. Returns whether it took them,
-// with their logarithms into *logs; false also where scratch could not be
-// had under a handler (reported) or an element is not finite.
-bool take_spread_values(const nuvmath::Blocks &b, int n, double *eval, double *logs, bool descending,
-                        const char *routine)
-{
-    if (b.original == nullptr || !nuvmath::may_have_lost(eval, n))
-        return false;
-    nuvmath::Spread spread;
-    if (!spread.alloc(n, routine) || nuvmath::spread_eigenvalues(b.original, n, spread, routine) != 1)
-        return false;
-    return spread.take_if_lost(eval, n, logs, descending);
 }
 
 // GSL's eigenvalues of the m*m block, which it overwrites, into eval; false
@@ -102,7 +83,6 @@ void eigenvalues(double *block, int n, double *eval, bool sort, const char *rout
             gsl_sort_vector(&v.vector);
         }
         nuvmath::scale_back(eval, n, b.k);
-        (void)take_spread_values(b, n, eval, nullptr, false, routine);
         return;
     }
     double *work = nuvmath::alloc_squares(n, 1, routine);
@@ -122,7 +102,6 @@ void eigenvalues(double *block, int n, double *eval, bool sort, const char *rout
         gsl_vector_view v = nuvmath::vector_view(eval, n);
         gsl_sort_vector(&v.vector);
     }
-    (void)take_spread_values(b, n, eval, nullptr, false, routine);
 }
 
 // Eigenvalues and eigenvectors (in the columns of evec) of the n*n block,
@@ -132,15 +111,14 @@ void eigenvalues(double *block, int n, double *eval, bool sort, const char *rout
 // in GSL's order (not sorted), each from the value in its block's frame:
 // finite also where an eigenvalue overflows or underflows once scaled back
 // (-Inf for an exact zero).
-bool eigensystem(double *block, int n, double *eval, double **evec, int sort, const char *routine,
+void eigensystem(double *block, int n, double *eval, double **evec, int sort, const char *routine,
                  double *logs = nullptr)
 {
     if (n <= 0)
-        return false;
+        return;
     nuvmath::Blocks b;
     if (!nuvmath::split_into_blocks(block, n, nuvmath::Part::lower, nuvmath::kFloorSymmetricQR, false, b, routine))
-        return false;  // an error handler took the failure: eval, evec untouched
-    const double logs_before = logs != nullptr ? *logs : 0.0;
+        return;  // an error handler took the failure: eval, evec untouched
     gsl_matrix_view e = nuvmath::square_view(evec[0], n);
     gsl_vector_view v = nuvmath::vector_view(eval, n);
     nuvmath::GslScope gsl;
@@ -151,14 +129,14 @@ bool eigensystem(double *block, int n, double *eval, double **evec, int sort, co
     if (b.count <= 1) {
         if (!solve_system(block, n, eval, evec[0], gsl, routine)) {
             fail();
-            return false;
+            return;
         }
         if (logs != nullptr)
             nuvmath::add_log_magnitudes(eval, n, b.k, *logs);
     } else {
         double *work = nuvmath::alloc_squares(n, 2, routine);
         if (work == NULL)
-            return false;
+            return;
         double *vectors = work + static_cast<ptrdiff_t>(n) * n;
         gsl_matrix_set_zero(&e.matrix);
         for (int c = 0; c < b.count; c++) {
@@ -167,7 +145,7 @@ bool eigensystem(double *block, int n, double *eval, double **evec, int sort, co
             if (!solve_system(work, m, eval + s, vectors, gsl, routine)) {
                 free(work);
                 fail();
-                return false;
+                return;
             }
             if (logs != nullptr)
                 nuvmath::add_log_magnitudes(eval + s, m, b.scale[c], *logs);
@@ -183,12 +161,6 @@ bool eigensystem(double *block, int n, double *eval, double **evec, int sort, co
     else if (sort == 1)
         gsl_eigen_symmv_sort(&v.vector, &e.matrix, GSL_EIGEN_SORT_VAL_DESC);
     nuvmath::scale_back(eval, n, b.k);
-    double spread_logs;
-    if (!take_spread_values(b, n, eval, &spread_logs, sort == 1, routine))
-        return false;
-    if (logs != nullptr)
-        *logs = logs_before + spread_logs;
-    return true;
 }
 
 }  // namespace
@@ -227,14 +199,13 @@ void EigenGSLDest(double **a, int n, double *eval, double **evec, int sort)
 
 namespace nuvmath {
 
-bool eigen_with_logs(double **a, int n, double *eval, double **evec, int sort, double *logs)
+void eigen_with_logs(double **a, int n, double *eval, double **evec, int sort, double *logs)
 {
     double *copy = copy_square(a, n, "EigenGSL");
     if (copy == NULL)
-        return false;  // an error handler took the failure: eval, evec, *logs untouched
-    bool exact = eigensystem(copy, n, eval, evec, sort, "EigenGSL", logs);
+        return;  // an error handler took the failure: eval, evec, *logs untouched
+    eigensystem(copy, n, eval, evec, sort, "EigenGSL", logs);
     free(copy);
-    return exact;
 }
 
 }  // namespace nuvmath

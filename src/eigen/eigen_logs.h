@@ -11,10 +11,8 @@ namespace nuvmath {
 // ln|x| - k ln 2 for the value x in its block's frame, scaled there by 2^k
 // (-Inf for an exact zero, NaN for NaN). Errors are reported as EigenGSL's;
 // where a handler took one, *logs is untouched or partly summed (eval and
-// evec as EigenGSL leaves them). Returns whether the eigenvalues are those
-// found by bisection (eigen/spread_values.h), to their own relative
-// accuracy also where they underflow or overflow once scaled back.
-bool eigen_with_logs(double **a, int n, double *eval, double **evec, int sort, double *logs);
+// evec as EigenGSL leaves them).
+void eigen_with_logs(double **a, int n, double *eval, double **evec, int sort, double *logs);
 
 }  // namespace nuvmath
 

@@ -83,11 +83,7 @@ void sort_by_magnitude(const double *block, int *at, int count)
 
 }  // namespace
 
-Blocks::~Blocks()
-{
-    free(storage);
-    free(original);
-}
+Blocks::~Blocks() { free(storage); }
 
 int *alloc_ints(int count, const char *routine)
 {
@@ -118,15 +114,10 @@ bool split_into_blocks(double *block, int n, Part part, int floor, bool cut_diag
         return true;
     int *ints = alloc_ints(5 * n + 1, routine);
     double *sizes = ints == NULL ? NULL : alloc_doubles(3 * n, routine);
-    double *keep = sizes == NULL ? NULL : alloc_squares(n, 1, routine);
-    if (keep == NULL) {  // a handler took the failure: the block is as it was
-        free(sizes);
+    if (sizes == NULL) {  // a handler took the failure: the block is as it was
         free(ints);
         return false;
     }
-    for (ptrdiff_t i = 0; i < static_cast<ptrdiff_t>(n) * n; i++)
-        keep[i] = block[i];
-    bool cut_any = false;
     int *parent = ints, *label = ints + n, *order = ints + 2 * n, *start = ints + 3 * n, *scale = ints + 4 * n + 1;
     double *row = sizes, *col = sizes + n, *top = sizes + 2 * n;
     const bool symmetric = part == Part::lower;
@@ -159,7 +150,6 @@ bool split_into_blocks(double *block, int n, Part part, int floor, bool cut_diag
     if (candidates) {
         int *at = alloc_ints(offdiagonal, routine);
         if (at == NULL) {
-            free(keep);
             free(sizes);
             free(ints);
             return false;
@@ -177,10 +167,9 @@ bool split_into_blocks(double *block, int n, Part part, int floor, bool cut_diag
         for (int e = 0; e < count; e++) {
             const ptrdiff_t i = at[e] / n, j = at[e] % n;
             double &x = block[at[e]];
-            if (fabs(x) < row_cut * fmax(row[i], col[j])) {
+            if (fabs(x) < row_cut * fmax(row[i], col[j]))
                 x = 0.0;
-                cut_any = true;
-            } else
+            else
                 grow(i, j, fabs(x));
         }
         free(at);
@@ -241,7 +230,6 @@ bool split_into_blocks(double *block, int n, Part part, int floor, bool cut_diag
         });
         if (!cut)
             break;
-        cut_any = true;
     }
     // Where asked (the Golub-Reinsch SVD, which does not always converge
     // with one), a diagonal element of a block of two or more that, in the
@@ -269,19 +257,11 @@ bool split_into_blocks(double *block, int n, Part part, int floor, bool cut_diag
             if (start[label[i]] < 2 || !finite_non_zero(x))
                 continue;
             const double m = fabs(ldexp(x, order[label[i]]));  // in the block's frame
-            if (m < DBL_MIN || (m < lowest && fabs(x) < row_cut * fmax(row[i], col[i]))) {
+            if (m < DBL_MIN || (m < lowest && fabs(x) < row_cut * fmax(row[i], col[i])))
                 x = 0.0;
-                cut_any = true;
-            }
         }
     }
 
-    // The block as given, for the values that what was cut may have made
-    // (eigen/spread_values.h).
-    if (cut_any)
-        b.original = keep;
-    else
-        free(keep);
     if (count == 1) {
         b.count = 1;
         b.k = scale[0];

@@ -57,19 +57,13 @@
 // and NaN elements couple like any non-zero element and are left as they
 // are.
 //
-// Where the rule read an element as zero, it keeps the block as given
-// (Blocks::original): an eigenvalue or singular value that only such
-// elements make comes out 0 from GSL, and the wrappers then take the values
-// found by bisection on the matrix as given (eigen/spread_values.h).
-//
 // What remains (measured against mpmath on the random search of
-// tests/eigen/search, compare.py): a tiny value that the cut elements make
-// but that GSL returns at its rounding level rather than 0 stays as GSL
-// gives it (taking the bisection's values there too lost more than it
-// gained: the Householder reduction of a block spanning 2^1000 rounds its
-// small values at the block's largest), as do tiny values of blocks from
-// which nothing was cut; and a block solved alone can give GSL's
-// rounding-level value where the whole matrix happened to give an exact 0.
+// tests/eigen/search, compare.py): a tiny eigenvalue or singular value that
+// only the couplings far below the floor make, as in a zero-diagonal block
+// whose elements span more than 2^600, comes out 0 (GSL on the unscaled
+// matrix may resolve it, where it does not hang or fail); and a block solved
+// alone can give GSL's rounding-level value where the whole matrix happened
+// to give an exact 0.
 #ifndef NUVMATH_EIGEN_SAFE_RANGE_H
 #define NUVMATH_EIGEN_SAFE_RANGE_H
 
@@ -96,7 +90,6 @@ struct Blocks {
     int *start = nullptr;    // count > 1: block b is order[start[b]] ... order[start[b + 1] - 1]
     int *scale = nullptr;    // count > 1: block b's scale k
     int *storage = nullptr;  // what the three arrays live in
-    double *original = nullptr;  // where the rule read an element as zero: the block as given
     ~Blocks();
 };
 

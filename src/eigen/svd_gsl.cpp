@@ -8,11 +8,7 @@
 // permutation). The singular values are scaled back; U and V do not depend
 // on the scale. Put together from blocks, the singular values are ordered
 // largest first across all blocks (equal values in block order), each
-// singular vector in the rows of its block and zero elsewhere. Golub-Reinsch
-// only: where the rule read an element as zero and the singular values lost
-// one that way, those found by bisection take their places
-// (eigen/spread_values.h; for the Jacobi form, which resolves small values
-// more often, the same was measured to lose more than it gained). After a GSL
+// singular vector in the rows of its block and zero elsewhere. After a GSL
 // error routed to the library (nuvmath_route_gsl_errors) the Golub-Reinsch
 // form's outputs are all NaN; the Jacobi form returns GSL's status at once
 // (one block: a, s and v as GSL left them; several: a as the rule left it,
@@ -21,7 +17,6 @@
 #include "common/gsl_route.h"
 #include "eigen/gsl_view.h"
 #include "eigen/safe_range.h"
-#include "eigen/spread_values.h"
 #include "common/scratch_or_fail.h"
 
 #include <gsl/gsl_errno.h>
@@ -141,26 +136,15 @@ int svd(double *a, int n, double *s, double *v, Method how, nuvmath::GslScope &g
     const int floor = how.jacobi ? nuvmath::kFloorJacobi : nuvmath::kFloorGolubReinsch;
     if (!nuvmath::split_into_blocks(a, n, nuvmath::Part::full, floor, !how.jacobi, b, routine))
         return GSL_ENOMEM;  // an error handler took the failure: outputs untouched
-    // Where the rule read an element as zero and GSL's singular values lost
-    // one that way: those found by bisection on the matrix as given
-    // (eigen/spread_values.h) in their places, once the vectors are found.
-    auto take = [&](int status) {
-        if (b.original == nullptr || failed || status != GSL_SUCCESS || how.jacobi || !nuvmath::may_have_lost(s, n))
-            return status;
-        nuvmath::Spread spread;
-        if (spread.alloc(n, routine) && nuvmath::spread_singular_values(b.original, n, spread, routine) == 1)
-            (void)spread.take_if_lost(s, n, nullptr, true);
-        return status;
-    };
     if (b.count > 1)
-        return take(decompose_blocks(a, n, s, v, how, b, gsl, failed, routine));
+        return decompose_blocks(a, n, s, v, how, b, gsl, failed, routine);
     int status = decompose(a, n, s, v, how);
     if (gsl.failed(routine)) {
         failed = true;
         return status;
     }
     nuvmath::scale_back(s, n, b.k);
-    return take(status);
+    return status;
 }
 
 }  // namespace

@@ -2,9 +2,8 @@
 // log|lambda_i| over the eigenvalues EigenGSL finds (-Inf for a zero
 // eigenvalue, whatever the others are). Where that sum is +Inf only because
 // an eigenvalue overflowed when scaled back from its block's frame
-// (src/eigen/safe_range.h), or where the eigenvalues are those found by
-// bisection (src/eigen/spread_values.h), the logarithms are taken in the
-// frames instead: a finite log-determinant stays finite. It lives with the
+// (src/eigen/safe_range.h), the logarithms are taken in the frame instead: a
+// finite log-determinant stays finite. It lives with the
 // eigen family because it calls EigenGSL; the eigen family sits on the
 // matrix storage (MatAlloc), so the two depend one way only.
 #include "nuvmath.h"
@@ -30,7 +29,7 @@ double MatSymLnDet(double **A, int n)
     for (int i = 0; i < n; i++)
         eval[i] = nuvmath::failed_value();
     double framed = 0.0;
-    const bool exact = nuvmath::eigen_with_logs(A, n, eval, evec, 0, &framed);
+    nuvmath::eigen_with_logs(A, n, eval, evec, 0, &framed);
     double total = 0.0;
     bool zero = false, nan = false;
     for (int i = 0; i < n; i++) {
@@ -45,12 +44,10 @@ double MatSymLnDet(double **A, int n)
         total = -INFINITY;
     // +Inf from an eigenvalue that overflowed only when scaled back from its
     // block's frame: the sum of the frames' logarithms instead (the largest
-    // eigenvalues are what GSL resolves to their own precision). Otherwise
-    // -Inf stays: an eigenvalue from GSL that underflows was resolved only
-    // to the rounding of its block's largest, so its logarithm would be no
-    // better than -Inf. Eigenvalues found by bisection are resolved to their
-    // own precision: their frames' logarithms always.
-    if (!nan && (total == INFINITY || exact))
+    // eigenvalues are what GSL resolves to their own precision). -Inf stays:
+    // an eigenvalue that underflows was resolved only to the rounding of its
+    // block's largest, so its logarithm would be no better than -Inf.
+    if (!nan && total == INFINITY)
         total = framed;
     MatDestroy(&evec);
     free(eval);
